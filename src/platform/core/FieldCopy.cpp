@@ -1,0 +1,114 @@
+#include "platform/core/FieldCopy.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Fields.h"
+
+namespace {
+
+struct RefValue {
+    GameObject* object = nullptr;
+    std::string componentType;
+};
+struct AssetValue {
+    std::string name;
+    std::shared_ptr<void> asset;
+};
+struct ListSize {
+    size_t size = 0;
+};
+using FieldValue = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
+                                glm::quat, Color, RefValue, AssetValue, ListSize>;
+
+// Records every field of a component, in visiting order.
+class FieldRecorder final : public FieldVisitor {
+public:
+    std::vector<FieldValue> values;
+
+    void Visit(const char*, bool& v) override { values.emplace_back(v); }
+    void Visit(const char*, int& v) override { values.emplace_back(v); }
+    void Visit(const char*, float& v) override { values.emplace_back(v); }
+    void Visit(const char*, std::string& v) override { values.emplace_back(v); }
+    void Visit(const char*, glm::vec2& v) override { values.emplace_back(v); }
+    void Visit(const char*, glm::vec3& v) override { values.emplace_back(v); }
+    void Visit(const char*, glm::vec4& v) override { values.emplace_back(v); }
+    void Visit(const char*, glm::quat& v) override { values.emplace_back(v); }
+    void Visit(const char*, Color& v) override { values.emplace_back(v); }
+    void VisitEnum(const char*, int& v, const EnumInfo&) override { values.emplace_back(v); }
+    void VisitRef(const char*, RefSlot& ref) override {
+        Component* component = ref.TargetComponent();
+        values.emplace_back(RefValue{ref.TargetObject(),
+                                     component != nullptr ? component->Type().Name() : ""});
+    }
+    void VisitAsset(const char*, AssetSlot& asset) override {
+        values.emplace_back(AssetValue{asset.Name(), asset.Get()});
+    }
+    void VisitList(const char*, ListSlot& list) override {
+        values.emplace_back(ListSize{list.Size()});
+        for (size_t i = 0; i < list.Size(); ++i) {
+            list.VisitElement(i, *this);
+        }
+    }
+    void VisitStruct(const char*, StructSlot& fields) override { fields.VisitFields(*this); }
+};
+
+// Writes recorded values back in the same order into another component of the same type.
+class FieldPlayer final : public FieldVisitor {
+public:
+    FieldPlayer(const std::vector<FieldValue>& values, const ObjectRemap& remap)
+        : values_(values), remap_(remap) {}
+
+    void Visit(const char*, bool& v) override { Take(v); }
+    void Visit(const char*, int& v) override { Take(v); }
+    void Visit(const char*, float& v) override { Take(v); }
+    void Visit(const char*, std::string& v) override { Take(v); }
+    void Visit(const char*, glm::vec2& v) override { Take(v); }
+    void Visit(const char*, glm::vec3& v) override { Take(v); }
+    void Visit(const char*, glm::vec4& v) override { Take(v); }
+    void Visit(const char*, glm::quat& v) override { Take(v); }
+    void Visit(const char*, Color& v) override { Take(v); }
+    void VisitEnum(const char*, int& v, const EnumInfo&) override { Take(v); }
+    void VisitRef(const char*, RefSlot& ref) override {
+        const auto& value = std::get<RefValue>(values_[next_++]);
+        GameObject* target = value.object;
+        if (const auto it = remap_.find(target); it != remap_.end()) {
+            target = it->second;
+        }
+        ref.Bind(target, value.componentType);
+    }
+    void VisitAsset(const char*, AssetSlot& asset) override {
+        const auto& value = std::get<AssetValue>(values_[next_++]);
+        asset.Set(value.name, value.asset);
+    }
+    void VisitList(const char*, ListSlot& list) override {
+        list.Resize(std::get<ListSize>(values_[next_++]).size);
+        for (size_t i = 0; i < list.Size(); ++i) {
+            list.VisitElement(i, *this);
+        }
+    }
+    void VisitStruct(const char*, StructSlot& fields) override { fields.VisitFields(*this); }
+
+private:
+    template <class T>
+    void Take(T& value) {
+        value = std::get<T>(values_[next_++]);
+    }
+
+    const std::vector<FieldValue>& values_;
+    const ObjectRemap& remap_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
+void CopyFields(Component& source, Component& target, const ObjectRemap& remap) {
+    FieldRecorder recorder;
+    source.Fields(recorder);
+    if (recorder.values.empty()) {
+        return;
+    }
+    FieldPlayer player(recorder.values, remap);
+    target.Fields(player);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Base of everything a Ref can point at (game objects and components): it carries the liveness
+// token that weak handles watch, so a handle tests false once its target is freed.
+#include <memory>
+
+class Object {
+public:
+    Object() : life_(std::make_shared<char>(0)) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    // The token expires when this object is freed; Ref and Callback watch it.
+    std::weak_ptr<const void> LifeToken() const { return life_; }
+
+private:
+    std::shared_ptr<char> life_;
+};

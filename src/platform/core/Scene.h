@@ -1,0 +1,222 @@
+#pragma once
+// A scene owns its game objects and runs one frame at a time in the engine's frame order:
+//   systems' EarlyUpdate (fixed physics steps and their reports) -> Start of new components ->
+//   Update -> timed routines and invokes -> systems' AfterRoutines (tweens) -> LateUpdate ->
+//   deferred destroys.
+// Destroying the scene disables, then destroys, every object, so every subscriber unsubscribes.
+//
+// Index: objects and hierarchy | lookup | lifecycle building | frame | systems | routines
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+
+class GameObject;
+class Component;
+class Transform;
+struct RoutineHandle;
+
+class Scene {
+public:
+    // A scene that is not `simulated` only holds objects (object templates): no lifecycle calls.
+    explicit Scene(std::string name = "", bool simulated = true);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    bool IsSimulated() const { return simulated_; }
+
+    // The scene that static lookups search (the loaded level). The first simulated scene made
+    // becomes active; a destroyed active scene leaves none.
+    static Scene* Active() { return active; }
+    static void SetActive(Scene* scene) { active = scene; }
+
+    // --- objects and hierarchy ---
+    // Makes an empty active object under `parent` (null: a root), appended as the last child.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of `original` (its children, components and fields; references inside the copied
+    // tree point into the copy) placed under `parent` with the original's local placement.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // The same, then placed at the given world position and rotation.
+    GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
+                            const glm::quat& rotation, Transform* parent = nullptr);
+    // Destroys at the end of this frame, or after `delaySeconds` of game time. Null is ignored.
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component, float delaySeconds = 0.0f);
+    // Destroys at once (OnDisable, OnDestroy, freed before returning). Rarely what game code wants.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    size_t ObjectCount() const { return objects_.size(); }
+    const std::vector<Transform*>& Roots() const { return roots_; }
+
+    // --- lookup ---
+    // By slash-separated path from a root ("Canvas/Title"), active or not; null when absent.
+    GameObject* Find(std::string_view path) const;
+    // First active object with `tag`, in hierarchy order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // First component of type T on an active object, in hierarchy order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // --- lifecycle building ---
+    // While suspended, new objects and components get no lifecycle calls; the last Resume delivers
+    // Awake and OnEnable to every active component still waiting, in hierarchy order. A scene load
+    // builds the whole file this way, so every Awake/OnEnable runs before any Start.
+    void SuspendLifecycle() { ++suspendDepth_; }
+    void ResumeLifecycle();
+    bool IsLifecycleSuspended() const { return suspendDepth_ > 0 || !simulated_; }
+
+    // --- frame ---
+    // Runs one frame of `dt` seconds of game time (already scaled and clamped).
+    void Tick(float dt);
+    float TimeSinceLoad() const { return timeSinceLoad_; }
+    uint64_t FrameNumber() const { return frameNumber_; }
+
+    // --- systems ---
+    // The scene's system of type T, made on first use.
+    template <class T>
+    T& GetSystem();
+    // The system of type T if it was made, or null.
+    template <class T>
+    T* FindSystem() const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+
+    struct Routine {
+        Component* owner = nullptr;
+        uint64_t id = 0;
+        float remaining = 0.0f;
+        uint64_t startFrame = 0;
+        std::function<void()> continuation;
+        std::string invokeMethod;  // set for Invoke: called by name when due
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        float remaining = 0.0f;
+    };
+
+    // Hierarchy bookkeeping (called by Transform and GameObject).
+    void OnParentChanged(GameObject& object, bool wasRoot);
+    void RefreshActivation(GameObject& object);
+    void OnComponentAdded(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+    void Deliver(Component& component);
+    void DeliverTree(GameObject& object);
+    void SendDisable(Component& component);
+    void SendDisableTree(GameObject& object);
+    void SendDestroyTree(GameObject& object);
+    void FreeTree(GameObject& object);
+    void ForgetComponent(Component& component);
+    GameObject* CloneTree(const GameObject& original, Transform* parent, std::unordered_map<const GameObject*, GameObject*>& remap,
+                          std::vector<std::pair<Component*, Component*>>& components);
+
+    // Routines (called by Component).
+    RoutineHandle AddRoutine(Component& owner, float seconds, std::function<void()> continuation,
+                             std::string invokeMethod);
+    void StopRoutine(uint64_t id);
+    void StopRoutines(const Component& owner, bool routines, bool invokes,
+                      std::string_view invokeMethod);
+    bool HasInvoke(const Component& owner, std::string_view invokeMethod) const;
+
+    // Frame phases.
+    void RunStarts();
+    void RunUpdates(std::vector<Component*>& list, bool late, float dt);
+    void RunRoutines(float dt);
+    void RunDestroys(float dt);
+    void CompactUpdateLists();
+
+    template <class T, class Visit>
+    void VisitComponents(bool includeInactive, Visit&& visit) const;
+
+    static inline Scene* active = nullptr;
+
+    std::string name_;
+    bool simulated_;
+    int suspendDepth_ = 0;
+    float timeSinceLoad_ = 0.0f;
+    uint64_t frameNumber_ = 0;
+    uint64_t nextRoutineId_ = 1;
+    bool updateListsDirty_ = false;
+    bool unloading_ = false;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startsRunning_;
+    std::vector<Routine> routines_;
+    std::vector<Ref<GameObject>> pendingDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+};
+
+#include "platform/core/GameObject.h"
+
+template <class T, class Visit>
+void Scene::VisitComponents(bool includeInactive, Visit&& visit) const {
+    for (const Transform* root : roots_) {
+        if (!root->GetGameObject().VisitComponentsInChildren<T>(includeInactive, visit)) {
+            return;
+        }
+    }
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    VisitComponents<T>(includeInactive, [&](T* match) {
+        found = match;
+        return false;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    VisitComponents<T>(includeInactive, [&](T* match) {
+        found.push_back(match);
+        return true;
+    });
+    return found;
+}
+
+template <class T>
+T& Scene::GetSystem() {
+    if (T* existing = FindSystem<T>()) {
+        return *existing;
+    }
+    auto made = std::make_unique<T>(*this);
+    T& system = *made;
+    systems_.push_back(std::move(made));
+    return system;
+}
+
+template <class T>
+T* Scene::FindSystem() const {
+    for (const auto& system : systems_) {
+        if (auto* match = dynamic_cast<T*>(system.get())) {
+            return match;
+        }
+    }
+    return nullptr;
+}

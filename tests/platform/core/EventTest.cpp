@@ -1,0 +1,70 @@
+#include <vector>
+
+#include "support/SceneFixture.h"
+
+namespace {
+
+Event<int> numberRaised;
+std::vector<int> calls;
+
+class Listener : public Component {
+    STAIRBLADE_COMPONENT(Listener)
+public:
+    int id = 0;
+    bool leaveOnCall = false;
+    void Heard(int value) {
+        calls.push_back(id * 100 + value);
+        if (leaveOnCall) {
+            numberRaised.Unsubscribe(this, &Listener::Heard);
+        }
+    }
+    void Other(int value) { calls.push_back(-value); }
+};
+
+class EventTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        calls.clear();
+        numberRaised.Clear();
+    }
+    Listener* MakeListener(int id) {
+        auto* listener = Make("L")->AddComponent<Listener>();
+        listener->id = id;
+        return listener;
+    }
+};
+
+TEST_F(EventTest, DuplicatesAreCalledTwiceAndUnsubscribeRemovesEveryMatch) {
+    Listener* a = MakeListener(1);
+    numberRaised.Subscribe(a, &Listener::Heard);
+    numberRaised.Subscribe(a, &Listener::Heard);
+    numberRaised.Subscribe(a, &Listener::Other);
+    numberRaised.Raise(5);
+    EXPECT_EQ(calls, (std::vector<int>{105, 105, -5}));
+    numberRaised.Unsubscribe(a, &Listener::Heard);
+    calls.clear();
+    numberRaised.Raise(6);
+    EXPECT_EQ(calls, (std::vector<int>{-6}));
+}
+
+TEST_F(EventTest, ListenerLeavingDuringARaiseIsCalledThenAndNotAfter) {
+    Listener* leaver = MakeListener(1);
+    Listener* stayer = MakeListener(2);
+    leaver->leaveOnCall = true;
+    numberRaised.Subscribe(leaver, &Listener::Heard);
+    numberRaised.Subscribe(stayer, &Listener::Heard);
+    numberRaised.Raise(1);
+    numberRaised.Raise(2);
+    EXPECT_EQ(calls, (std::vector<int>{101, 201, 202}));
+}
+
+TEST_F(EventTest, DestroyedListenerIsSkipped) {
+    Listener* gone = MakeListener(1);
+    numberRaised.Subscribe(gone, &Listener::Heard);
+    scene->DestroyImmediate(&gone->GetGameObject());
+    numberRaised.Raise(3);
+    EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
