@@ -9,7 +9,7 @@
 #include "platform/core/Core.h"
 
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {

@@ -9,7 +9,7 @@
 
 template <class... Args>
 class Callback {
-public:
+  public:
     Callback() = default;
 
     template <class T>
@@ -35,7 +35,7 @@ public:
         return target_ == other.target_ && methodBytes_ == other.methodBytes_;
     }
 
-private:
+  private:
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
 
     template <class T>

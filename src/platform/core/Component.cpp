@@ -4,9 +4,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-Scene& Component::GetScene() const { return owner_->GetScene(); }
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -16,7 +20,9 @@ void Component::SetEnabled(bool enabled) {
     owner_->GetScene().OnComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(float seconds, std::function<void()> continuation) {
     return GetScene().AddRoutine(*this, seconds, std::move(continuation), {});
@@ -29,7 +35,9 @@ void Component::StopRoutine(RoutineHandle& routine) {
     }
 }
 
-void Component::StopAllRoutines() { GetScene().StopRoutines(*this, true, false, {}); }
+void Component::StopAllRoutines() {
+    GetScene().StopRoutines(*this, true, false, {});
+}
 
 void Component::Invoke(std::string_view method, float seconds) {
     if (Type().FindMethod(method) == nullptr) {
@@ -48,4 +56,6 @@ bool Component::IsInvoking(std::string_view method) const {
     return GetScene().HasInvoke(*this, method);
 }
 
-void Component::Fields(FieldVisitor& visitor) { (void)visitor; }
+void Component::Fields(FieldVisitor& visitor) {
+    (void)visitor;
+}

@@ -25,7 +25,7 @@ struct RoutineHandle {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -69,7 +69,7 @@ public:
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
 

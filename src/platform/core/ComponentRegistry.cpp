@@ -17,7 +17,9 @@ const ComponentType::MethodCall* ComponentType::FindMethod(std::string_view name
     return it == methods_.end() ? nullptr : &it->second;
 }
 
-void ComponentRegistry::Add(ComponentType& type) { Types()[type.Name()] = &type; }
+void ComponentRegistry::Add(ComponentType& type) {
+    Types()[type.Name()] = &type;
+}
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
     const auto it = Types().find(name);

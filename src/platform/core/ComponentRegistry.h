@@ -8,7 +8,7 @@
 #include "platform/core/ComponentType.h"
 
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     static void Register() {
         Add(ComponentType::For<T>());
@@ -17,6 +17,6 @@ public:
     static const ComponentType* Find(std::string_view name);
     static std::vector<const ComponentType*> All();
 
-private:
+  private:
     static void Add(ComponentType& type);
 };

@@ -15,7 +15,7 @@
 class Component;
 
 class ComponentType {
-public:
+  public:
     using Factory = std::unique_ptr<Component> (*)();
     using MethodCall = std::function<void(Component&)>;
 
@@ -36,7 +36,7 @@ public:
     // The method registered under `name`, or null.
     const MethodCall* FindMethod(std::string_view name) const;
 
-private:
+  private:
     ComponentType(std::string name, Factory factory, bool hasUpdate, bool hasLateUpdate)
         : name_(std::move(name)),
           factory_(factory),
@@ -50,14 +50,14 @@ private:
     std::unordered_map<std::string, MethodCall> methods_;
 };
 
-#define STAIRBLADE_COMPONENT(ClassName)                            \
-public:                                                            \
-    static constexpr const char* kTypeName = #ClassName;           \
-    const ComponentType& Type() const override {                   \
-        return ComponentType::For<ClassName>();                    \
-    }                                                              \
-                                                                   \
-private:
+#define STAIRBLADE_COMPONENT(ClassName)                  \
+  public:                                                \
+    static constexpr const char* kTypeName = #ClassName; \
+    const ComponentType& Type() const override {         \
+        return ComponentType::For<ClassName>();          \
+    }                                                    \
+                                                         \
+  private:
 
 template <class T>
 ComponentType& ComponentType::For() {
@@ -69,7 +69,7 @@ ComponentType& ComponentType::For() {
         auto* made = new ComponentType(
             T::kTypeName, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
             overridesUpdate, overridesLateUpdate);
-        if constexpr (requires(ComponentType& t) { T::RegisterMethods(t); }) {
+        if constexpr (requires(ComponentType & t) { T::RegisterMethods(t); }) {
             T::RegisterMethods(*made);
         }
         return made;

@@ -19,8 +19,8 @@ EnumInfo::EnumInfo(std::string typeName, std::string_view declaration)
     while (!declaration.empty()) {
         const size_t comma = declaration.find(',');
         std::string_view item = Trim(declaration.substr(0, comma));
-        declaration = comma == std::string_view::npos ? std::string_view{}
-                                                      : declaration.substr(comma + 1);
+        declaration =
+            comma == std::string_view::npos ? std::string_view{} : declaration.substr(comma + 1);
         if (item.empty()) {
             continue;
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class EnumInfo {
-public:
+  public:
     EnumInfo(std::string typeName, std::string_view declaration);
 
     const std::string& TypeName() const { return typeName_; }
@@ -19,21 +19,21 @@ public:
     // Every name, in declaration order, joined by ", " (for error messages).
     std::string AllNames() const;
 
-private:
+  private:
     std::string typeName_;
     std::vector<std::pair<int, std::string>> entries_;
 };
 
-#define STAIRBLADE_ENUM(Name, ...)                                  \
-    enum class Name : int { __VA_ARGS__ };                          \
-    inline const EnumInfo& EnumInfoOf(Name) {                       \
-        static const EnumInfo info(#Name, #__VA_ARGS__);            \
-        return info;                                                \
+#define STAIRBLADE_ENUM(Name, ...)                       \
+    enum class Name : int { __VA_ARGS__ };               \
+    inline const EnumInfo& EnumInfoOf(Name) {            \
+        static const EnumInfo info(#Name, #__VA_ARGS__); \
+        return info;                                     \
     }
 
-#define STAIRBLADE_NESTED_ENUM(Name, ...)                           \
-    enum class Name : int { __VA_ARGS__ };                          \
-    friend const EnumInfo& EnumInfoOf(Name) {                       \
-        static const EnumInfo info(#Name, #__VA_ARGS__);            \
-        return info;                                                \
+#define STAIRBLADE_NESTED_ENUM(Name, ...)                \
+    enum class Name : int { __VA_ARGS__ };               \
+    friend const EnumInfo& EnumInfoOf(Name) {            \
+        static const EnumInfo info(#Name, #__VA_ARGS__); \
+        return info;                                     \
     }

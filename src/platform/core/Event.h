@@ -1,8 +1,8 @@
 #pragma once
 // An ordered listener list: the static events of the game and the event bus are built on it.
-// Subscribing appends (a duplicate is called twice); unsubscribing removes every entry with the same
-// object and method; raising calls a snapshot of the list in subscription order, so a change made
-// during a raise takes effect from the next raise.
+// Subscribing appends (a duplicate is called twice); unsubscribing removes every entry with the
+// same object and method; raising calls a snapshot of the list in subscription order, so a change
+// made during a raise takes effect from the next raise.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -11,7 +11,7 @@
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = Callback<Args...>;
 
     template <class T>
@@ -48,7 +48,7 @@ public:
     size_t Count() const { return listeners_ ? listeners_->size() : 0; }
     void Clear() { listeners_.reset(); }
 
-private:
+  private:
     // Copy-on-write: a raise in progress keeps its own snapshot alive while the list changes.
     void MakeWritable() {
         if (!listeners_) {

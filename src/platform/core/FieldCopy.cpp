@@ -24,7 +24,7 @@ using FieldValue = std::variant<bool, int, float, std::string, glm::vec2, glm::v
 
 // Records every field of a component, in visiting order.
 class FieldRecorder final : public FieldVisitor {
-public:
+  public:
     std::vector<FieldValue> values;
 
     void Visit(const char*, bool& v) override { values.emplace_back(v); }
@@ -39,8 +39,8 @@ public:
     void VisitEnum(const char*, int& v, const EnumInfo&) override { values.emplace_back(v); }
     void VisitRef(const char*, RefSlot& ref) override {
         Component* component = ref.TargetComponent();
-        values.emplace_back(RefValue{ref.TargetObject(),
-                                     component != nullptr ? component->Type().Name() : ""});
+        values.emplace_back(
+            RefValue{ref.TargetObject(), component != nullptr ? component->Type().Name() : ""});
     }
     void VisitAsset(const char*, AssetSlot& asset) override {
         values.emplace_back(AssetValue{asset.Name(), asset.Get()});
@@ -52,11 +52,12 @@ public:
         }
     }
     void VisitStruct(const char*, StructSlot& fields) override { fields.VisitFields(*this); }
+    void VisitHandler(const char*, Handler& handler) override { values.emplace_back(handler.name); }
 };
 
 // Writes recorded values back in the same order into another component of the same type.
 class FieldPlayer final : public FieldVisitor {
-public:
+  public:
     FieldPlayer(const std::vector<FieldValue>& values, const ObjectRemap& remap)
         : values_(values), remap_(remap) {}
 
@@ -89,8 +90,9 @@ public:
         }
     }
     void VisitStruct(const char*, StructSlot& fields) override { fields.VisitFields(*this); }
+    void VisitHandler(const char*, Handler& handler) override { Take(handler.name); }
 
-private:
+  private:
     template <class T>
     void Take(T& value) {
         value = std::get<T>(values_[next_++]);

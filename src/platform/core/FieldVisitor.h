@@ -6,6 +6,7 @@
 //   void Fields(FieldVisitor& v) override { v.Field("gameState", gameState); }
 //
 // Field() dispatches on the member's type: plain values, enumerations (by name), Ref<T>, Asset<T>,
+// Handler,
 // std::vector of any of these, and structs that have a Fields(FieldVisitor&) of their own.
 // Include "platform/core/Fields.h" where Field() is used with Ref, Asset, list or struct members.
 #include <cstddef>
@@ -24,9 +25,15 @@
 class GameObject;
 class Component;
 
+// A public handler named "Component.Method" (a UI button's action), written as that text.
+struct Handler {
+    std::string name;
+    bool operator==(const Handler&) const = default;
+};
+
 // A reference member seen through the visitor.
 class RefSlot {
-public:
+  public:
     virtual ~RefSlot() = default;
     // The object referred to (the owner, for a transform or component reference), or null.
     virtual GameObject* TargetObject() const = 0;
@@ -42,7 +49,7 @@ public:
 
 // An Asset<T> member seen through the visitor.
 class AssetSlot {
-public:
+  public:
     virtual ~AssetSlot() = default;
     virtual const char* Kind() const = 0;
     virtual const std::string& Name() const = 0;
@@ -53,7 +60,7 @@ public:
 
 // A std::vector member seen through the visitor.
 class ListSlot {
-public:
+  public:
     virtual ~ListSlot() = default;
     virtual size_t Size() const = 0;
     virtual void Resize(size_t size) = 0;
@@ -63,13 +70,13 @@ public:
 
 // A struct member that lists its own fields.
 class StructSlot {
-public:
+  public:
     virtual ~StructSlot() = default;
     virtual void VisitFields(class FieldVisitor& visitor) = 0;
 };
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
 
     virtual void Visit(const char* key, bool& value) = 0;
@@ -86,6 +93,7 @@ public:
     virtual void VisitAsset(const char* key, AssetSlot& asset) = 0;
     virtual void VisitList(const char* key, ListSlot& list) = 0;
     virtual void VisitStruct(const char* key, StructSlot& fields) = 0;
+    virtual void VisitHandler(const char* key, Handler& handler) = 0;
 
     // Visits one member; see the header comment for the supported types.
     template <class T>

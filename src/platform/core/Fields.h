@@ -33,7 +33,7 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 
 template <class T>
 class RefSlotFor final : public RefSlot {
-public:
+  public:
     explicit RefSlotFor(Ref<T>& ref) : ref_(ref) {}
 
     GameObject* TargetObject() const override {
@@ -86,45 +86,47 @@ public:
         }
     }
 
-private:
+  private:
     Ref<T>& ref_;
 };
 
 template <class T>
 class AssetSlotFor final : public AssetSlot {
-public:
+  public:
     explicit AssetSlotFor(Asset<T>& asset) : asset_(asset) {}
     const char* Kind() const override { return T::kAssetKind; }
     const std::string& Name() const override { return asset_.name; }
-    std::shared_ptr<void> Get() const override { return std::const_pointer_cast<std::remove_const_t<T>>(asset_.ptr); }
+    std::shared_ptr<void> Get() const override {
+        return std::const_pointer_cast<std::remove_const_t<T>>(asset_.ptr);
+    }
     void Set(std::string name, std::shared_ptr<void> asset) override {
         asset_.name = std::move(name);
         asset_.ptr = std::static_pointer_cast<T>(asset);
     }
 
-private:
+  private:
     Asset<T>& asset_;
 };
 
 template <class V>
 class ListSlotFor final : public ListSlot {
-public:
+  public:
     explicit ListSlotFor(V& list) : list_(list) {}
     size_t Size() const override { return list_.size(); }
     void Resize(size_t size) override { list_.resize(size); }
     void VisitElement(size_t index, FieldVisitor& visitor) override;
 
-private:
+  private:
     V& list_;
 };
 
 template <class T>
 class StructSlotFor final : public StructSlot {
-public:
+  public:
     explicit StructSlotFor(T& value) : value_(value) {}
     void VisitFields(FieldVisitor& visitor) override { value_.Fields(visitor); }
 
-private:
+  private:
     T& value_;
 };
 
@@ -148,7 +150,9 @@ void FieldVisitor::Field(const char* key, T& value) {
                       "use std::vector<int> for a list of flags");
         ListSlotFor<T> slot(value);
         VisitList(key, slot);
-    } else if constexpr (requires(FieldVisitor& v) { value.Fields(v); }) {
+    } else if constexpr (std::is_same_v<T, Handler>) {
+        VisitHandler(key, value);
+    } else if constexpr (requires(FieldVisitor & v) { value.Fields(v); }) {
         StructSlotFor<T> slot(value);
         VisitStruct(key, slot);
     } else {

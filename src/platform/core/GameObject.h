@@ -13,7 +13,7 @@ class Component;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -58,7 +58,7 @@ public:
     Component* GetComponentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     // Calls visit(T*) depth first until it returns false; returns false when it was stopped.
     template <class T, class Visit>

@@ -26,7 +26,7 @@ struct InputState {
 };
 
 class Input {
-public:
+  public:
     // Replaces the state read by the queries; called once per frame before the scene runs.
     static void SetState(const InputState& state);
     static const InputState& State() { return state; }
@@ -42,7 +42,7 @@ public:
     static glm::vec2 MousePosition() { return state.pointerPosition; }
     static bool GetKeyDown(std::string_view key);
 
-private:
+  private:
     static inline InputState state;
     static inline glm::vec2 screenSize{720.0f, 1280.0f};
 };

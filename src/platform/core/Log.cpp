@@ -18,8 +18,18 @@ void Write(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::INFO, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::ERROR, text); }
-const std::vector<LogLine>& Log::Lines() { return Storage(); }
-void Log::Clear() { Storage().clear(); }
-void Log::SetEcho(bool echo) { echoEnabled = echo; }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::INFO, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::ERROR, text);
+}
+const std::vector<LogLine>& Log::Lines() {
+    return Storage();
+}
+void Log::Clear() {
+    Storage().clear();
+}
+void Log::SetEcho(bool echo) {
+    echoEnabled = echo;
+}

@@ -13,7 +13,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
     // Every line written since the start (or the last Clear), oldest first.

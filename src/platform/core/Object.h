@@ -4,7 +4,7 @@
 #include <memory>
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<char>(0)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -13,6 +13,6 @@ public:
     // The token expires when this object is freed; Ref and Callback watch it.
     std::weak_ptr<const void> LifeToken() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<char> life_;
 };

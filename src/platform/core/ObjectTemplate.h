@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 
 class ObjectTemplate {
-public:
+  public:
     static constexpr const char* kAssetKind = "template";
 
     explicit ObjectTemplate(std::string name)
@@ -19,7 +19,7 @@ public:
     // The template's root object (the first root of the holder), or null while empty.
     const GameObject* Root() const;
 
-private:
+  private:
     std::string name_;
     std::unique_ptr<Scene> holder_;
 };

@@ -8,7 +8,7 @@
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // Watches `target` (may be null).
@@ -18,8 +18,8 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.Get())) {}
 
     // The target, or null once it has been freed.
     T* Get() const { return token_.expired() ? nullptr : target_; }
@@ -34,7 +34,7 @@ public:
     bool operator==(const T* other) const { return Get() == other; }
     void Reset() { *this = Ref(); }
 
-private:
+  private:
     T* target_ = nullptr;
     std::weak_ptr<const void> token_;
 };

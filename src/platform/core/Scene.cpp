@@ -450,7 +450,8 @@ void Scene::RunDestroys(float dt) {
             delayed.component.Reset();
         }
     }
-    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object && !d.component; });
+    std::erase_if(delayedDestroys_,
+                  [](const DelayedDestroy& d) { return !d.object && !d.component; });
 
     // Destroying may queue more destroys (OnDestroy of one object destroying another).
     while (!pendingComponentDestroys_.empty() || !pendingDestroys_.empty()) {
@@ -499,7 +500,8 @@ void Scene::StopRoutines(const Component& owner, bool routines, bool invokes,
             continue;
         }
         const bool isInvoke = !routine.invokeMethod.empty();
-        if ((isInvoke && invokes && (invokeMethod.empty() || routine.invokeMethod == invokeMethod)) ||
+        if ((isInvoke && invokes &&
+             (invokeMethod.empty() || routine.invokeMethod == invokeMethod)) ||
             (!isInvoke && routines)) {
             routine.owner = nullptr;
         }

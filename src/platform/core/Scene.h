@@ -26,7 +26,7 @@ class Transform;
 struct RoutineHandle;
 
 class Scene {
-public:
+  public:
     // A scene that is not `simulated` only holds objects (object templates): no lifecycle calls.
     explicit Scene(std::string name = "", bool simulated = true);
     ~Scene();
@@ -93,7 +93,7 @@ public:
     template <class T>
     T* FindSystem() const;
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend class Transform;
@@ -124,7 +124,8 @@ private:
     void SendDestroyTree(GameObject& object);
     void FreeTree(GameObject& object);
     void ForgetComponent(Component& component);
-    GameObject* CloneTree(const GameObject& original, Transform* parent, std::unordered_map<const GameObject*, GameObject*>& remap,
+    GameObject* CloneTree(const GameObject& original, Transform* parent,
+                          std::unordered_map<const GameObject*, GameObject*>& remap,
                           std::vector<std::pair<Component*, Component*>>& components);
 
     // Routines (called by Component).

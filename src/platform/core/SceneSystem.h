@@ -5,7 +5,7 @@
 class GameObject;
 
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // Before new components start and before Update (fixed physics steps run here).
     virtual void EarlyUpdate(float dt) { (void)dt; }

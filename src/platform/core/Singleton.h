@@ -3,10 +3,10 @@
 // still points at the component being destroyed.
 template <class T>
 class Singleton {
-public:
+  public:
     static inline T* Instance = nullptr;
 
-protected:
+  protected:
     void RegisterInstance() { Instance = static_cast<T*>(this); }
     void ClearInstance() {
         if (Instance == static_cast<T*>(this)) {

@@ -9,7 +9,9 @@ void Time::BeginFrame(float measuredSeconds) {
     ++frameCount;
 }
 
-void Time::SetTimeScale(float scale) { timeScale = std::max(scale, 0.0f); }
+void Time::SetTimeScale(float scale) {
+    timeScale = std::max(scale, 0.0f);
+}
 
 void Time::Reset() {
     deltaTime = 0.0f;

@@ -2,7 +2,7 @@
 // Game time. The frame loop sets the frame time once per frame; components read it.
 // Game time is the measured frame time, clamped to kMaxFrameTime and scaled by the time scale.
 class Time {
-public:
+  public:
     static constexpr float kMaxFrameTime = 0.1f;
     static constexpr float kFixedStep = 1.0f / 60.0f;
 
@@ -20,7 +20,7 @@ public:
     // Puts every value back to its start (tests).
     static void Reset();
 
-private:
+  private:
     static inline float deltaTime = 0.0f;
     static inline float unscaledDeltaTime = 0.0f;
     static inline float timeScale = 1.0f;

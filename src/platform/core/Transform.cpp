@@ -9,7 +9,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
-std::weak_ptr<const void> Transform::LifeToken() const { return owner_.LifeToken(); }
+std::weak_ptr<const void> Transform::LifeToken() const {
+    return owner_.LifeToken();
+}
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
@@ -146,7 +148,8 @@ size_t Transform::SiblingIndex() const {
         return 0;
     }
     const auto& siblings = parent_->children_;
-    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) -
+                               siblings.begin());
 }
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {

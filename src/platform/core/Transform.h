@@ -13,7 +13,7 @@
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -50,7 +50,9 @@ public:
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     // Local direction to world (rotation only) and back.
-    glm::vec3 TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
+    glm::vec3 TransformDirection(const glm::vec3& direction) const {
+        return Rotation() * direction;
+    }
     glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
     // Local point to world (scale, rotation, translation) and back.
     glm::vec3 TransformPoint(const glm::vec3& point) const;
@@ -58,7 +60,9 @@ public:
 
     void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
     // Rotates by Euler degrees about the local axes.
-    void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * EulerToQuat(degrees)); }
+    void Rotate(const glm::vec3& degrees) {
+        SetLocalRotation(localRotation_ * EulerToQuat(degrees));
+    }
 
     // Hierarchy.
     Transform* Parent() const { return parent_; }
@@ -78,7 +82,7 @@ public:
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& rotation);
 
-private:
+  private:
     friend class Scene;
     void DetachFromParent();
 

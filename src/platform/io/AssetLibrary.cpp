@@ -46,7 +46,9 @@ std::shared_ptr<void> AssetLibrary::Load(std::string_view kind, const std::strin
     return asset;
 }
 
-void AssetLibrary::ClearCache() { Cache().clear(); }
+void AssetLibrary::ClearCache() {
+    Cache().clear();
+}
 
 const std::string& AssetLibrary::Root() {
     static std::string found;

@@ -9,10 +9,11 @@
 #include <string_view>
 
 class AssetLibrary {
-public:
+  public:
     // Loads the asset `name` of this kind; on failure returns null and sets `error` to a message
     // naming the file and what is wrong.
-    using Loader = std::function<std::shared_ptr<void>(const std::string& name, std::string& error)>;
+    using Loader =
+        std::function<std::shared_ptr<void>(const std::string& name, std::string& error)>;
 
     static void RegisterLoader(std::string kind, Loader loader);
     // The shared asset, loaded on first request. Null with `error` set when the kind is unknown,

@@ -9,7 +9,7 @@ std::vector<int> calls;
 
 class Listener : public Component {
     STAIRBLADE_COMPONENT(Listener)
-public:
+  public:
     int id = 0;
     bool leaveOnCall = false;
     void Heard(int value) {
@@ -22,7 +22,7 @@ public:
 };
 
 class EventTest : public SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         calls.clear();

@@ -9,7 +9,7 @@ std::vector<std::string> journal;
 // Writes every lifecycle call into the journal as "<name>.<call>".
 class Recorder : public Component {
     STAIRBLADE_COMPONENT(Recorder)
-public:
+  public:
     std::string label = "r";
     void Awake() override { journal.push_back(label + ".Awake"); }
     void OnEnable() override { journal.push_back(label + ".OnEnable"); }
@@ -24,7 +24,7 @@ public:
 // Spawns a copy of a Recorder object from its Update, to test objects made mid-frame.
 class Spawner : public Component {
     STAIRBLADE_COMPONENT(Spawner)
-public:
+  public:
     Ref<GameObject> prototype;
     Ref<GameObject> spawned;
     void Update(float) override {
@@ -36,7 +36,7 @@ public:
 };
 
 class LifecycleTest : public SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         journal.clear();
@@ -68,8 +68,8 @@ TEST_F(LifecycleTest, InactiveObjectIsAwokenOnFirstActivation) {
     object->SetActive(true);
     object->SetActive(false);
     object->SetActive(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"h.Awake", "h.OnEnable", "h.OnDisable",
-                                                 "h.OnEnable"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"h.Awake", "h.OnEnable", "h.OnDisable", "h.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, HidingParentDisablesChildrenAndStopsTheirUpdates) {
@@ -129,8 +129,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenTestFalse) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(transformRef);
     // Destroyed during the previous frame's end: no Update in this frame.
-    EXPECT_EQ(journal, (std::vector<std::string>{"d.Update", "d.LateUpdate", "d.OnDisable",
-                                                 "d.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"d.Update", "d.LateUpdate", "d.OnDisable", "d.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsItsGameTime) {

@@ -4,7 +4,7 @@ namespace {
 
 class Timer : public Component {
     STAIRBLADE_COMPONENT(Timer)
-public:
+  public:
     int fired = 0;
     int invoked = 0;
     void Ring() { ++invoked; }
