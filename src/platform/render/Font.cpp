@@ -1,0 +1,306 @@
+#include "platform/render/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+// Index: bake | measure and look up | default font | UTF-8
+
+namespace {
+// Glyphs are baked with a line height of this many pixels; the distance field reaches
+// kPadding pixels beyond each edge, enough for soft edges at every size the game uses.
+constexpr float kBakeLineHeight = 48.0f;
+constexpr int kPadding = 5;
+constexpr int kAtlasWidth = 1024;
+constexpr unsigned char kOnEdge = 128;
+constexpr float kPixelDistScale = 128.0f / kPadding;
+
+std::string& DefaultPath() {
+    static std::string path;
+    return path;
+}
+struct DefaultState {
+    std::shared_ptr<Font> font;
+    bool tried = false;
+};
+DefaultState& DefaultSlot() {
+    static DefaultState state;
+    return state;
+}
+
+// Latin-1 covers the game's texts; U+00D7 '×' is inside it.
+bool Wanted(uint32_t cp) {
+    return (cp >= 32 && cp < 127) || (cp >= 160 && cp < 256);
+}
+}  // namespace
+
+struct Font::Baked {
+    std::vector<uint8_t> bytes;
+    stbtt_fontinfo info{};
+    float scale = 1.0f;  // font units to bake pixels
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+// --- bake ---
+
+bool Font::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "font file \"" + path + "\" cannot be opened";
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    return LoadMemory(std::move(bytes), path, error);
+}
+
+bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std::string& error) {
+    loaded_ = false;
+    glyphs_.clear();
+    auto baked = std::make_unique<Baked>();
+    baked->bytes = std::move(bytes);
+    const int offset =
+        baked->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(baked->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&baked->info, baked->bytes.data(), offset)) {
+        error = "font file \"" + origin + "\" is not a TrueType font";
+        return false;
+    }
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    stbtt_GetFontVMetrics(&baked->info, &ascent, &descent, &lineGap);
+    if (ascent - descent <= 0) {
+        error = "font file \"" + origin + "\" has no usable line metrics";
+        return false;
+    }
+    baked->scale = kBakeLineHeight / static_cast<float>(ascent - descent);
+    ascent_ = static_cast<float>(ascent) / static_cast<float>(ascent - descent);
+    fieldRange_ = kPadding / kBakeLineHeight;
+
+    // Shelf-pack the distance fields of every wanted glyph the font has.
+    struct Bitmap {
+        uint32_t cp;
+        int w, h, xoff, yoff, x, y;
+        unsigned char* data;
+    };
+    std::vector<Bitmap> bitmaps;
+    int penX = 1;
+    int penY = 1;
+    int shelf = 0;
+    for (uint32_t cp = 32; cp < 256; ++cp) {
+        if (!Wanted(cp) || (cp != ' ' && stbtt_FindGlyphIndex(&baked->info, cp) == 0)) {
+            continue;
+        }
+        Bitmap b{cp, 0, 0, 0, 0, 0, 0, nullptr};
+        b.data = stbtt_GetCodepointSDF(&baked->info, baked->scale, static_cast<int>(cp), kPadding,
+                                       kOnEdge, kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
+        if (b.data != nullptr) {
+            if (penX + b.w + 1 > kAtlasWidth) {
+                penX = 1;
+                penY += shelf + 1;
+                shelf = 0;
+            }
+            b.x = penX;
+            b.y = penY;
+            penX += b.w + 1;
+            shelf = std::max(shelf, b.h);
+        }
+        bitmaps.push_back(b);
+    }
+    const int atlasHeight = penY + shelf + 1;
+
+    atlas_ = Texture2D{};
+    atlas_.width = kAtlasWidth;
+    atlas_.height = atlasHeight;
+    atlas_.channels = 1;
+    atlas_.pixels.assign(static_cast<size_t>(kAtlasWidth) * atlasHeight, 0);
+    atlas_.version += 1;
+    for (const Bitmap& b : bitmaps) {
+        Glyph glyph;
+        glyph.codepoint = b.cp;
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetCodepointHMetrics(&baked->info, static_cast<int>(b.cp), &advance, &bearing);
+        glyph.advance = advance * baked->scale / kBakeLineHeight;
+        if (b.data != nullptr) {
+            // Stored bottom row first: the atlas row of bitmap row r (top-down) is flipped.
+            for (int r = 0; r < b.h; ++r) {
+                const int atlasRow = atlasHeight - 1 - (b.y + r);
+                std::copy_n(
+                    b.data + static_cast<size_t>(r) * b.w, b.w,
+                    atlas_.pixels.begin() + static_cast<size_t>(atlasRow) * kAtlasWidth + b.x);
+            }
+            const float top = static_cast<float>(atlasHeight - b.y);
+            const float bottom = static_cast<float>(atlasHeight - b.y - b.h);
+            glyph.uvMin = {static_cast<float>(b.x) / kAtlasWidth, bottom / atlasHeight};
+            glyph.uvMax = {static_cast<float>(b.x + b.w) / kAtlasWidth, top / atlasHeight};
+            glyph.offset = glm::vec2(b.xoff, -b.yoff - b.h) / kBakeLineHeight;
+            glyph.size = glm::vec2(b.w, b.h) / kBakeLineHeight;
+            stbtt_FreeSDF(b.data, nullptr);
+        }
+        glyphs_.push_back(glyph);
+    }
+    baked_ = std::move(baked);
+    path_ = origin;
+    loaded_ = Find('?') != nullptr || !glyphs_.empty();
+    if (!loaded_) {
+        error = "font file \"" + origin + "\" has none of the glyphs the game shows";
+    }
+    return loaded_;
+}
+
+// --- measure and look up ---
+
+const Font::Glyph* Font::Find(uint32_t codepoint) const {
+    const auto at = [this](uint32_t cp) -> const Glyph* {
+        auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp,
+                                   [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
+        return it != glyphs_.end() && it->codepoint == cp ? &*it : nullptr;
+    };
+    if (const Glyph* glyph = at(codepoint)) {
+        return glyph;
+    }
+    return at('?');
+}
+
+float Font::Kerning(uint32_t left, uint32_t right) const {
+    if (!loaded_) {
+        return 0.0f;
+    }
+    const int kern = stbtt_GetCodepointKernAdvance(&baked_->info, static_cast<int>(left),
+                                                   static_cast<int>(right));
+    return kern * baked_->scale / kBakeLineHeight;
+}
+
+glm::vec2 Font::Measure(std::string_view text, float size, float lineSpacing) const {
+    if (!loaded_ || text.empty()) {
+        return glm::vec2(0.0f);
+    }
+    float widest = 0.0f;
+    float width = 0.0f;
+    int lines = 1;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = DecodeUtf8(text, i);
+        if (cp == '\n') {
+            widest = std::max(widest, width);
+            width = 0.0f;
+            previous = 0;
+            ++lines;
+            continue;
+        }
+        const Glyph* glyph = Find(cp);
+        if (glyph == nullptr) {
+            continue;
+        }
+        if (previous != 0) {
+            width += Kerning(previous, cp);
+        }
+        width += glyph->advance;
+        previous = cp;
+    }
+    widest = std::max(widest, width);
+    return {widest * size, (lines + (lines - 1) * lineSpacing) * size};
+}
+
+// --- default font ---
+
+void Font::SetDefaultPath(std::string path) {
+    DefaultPath() = std::move(path);
+    ResetDefault();
+}
+
+void Font::ResetDefault() {
+    DefaultSlot() = DefaultState{};
+}
+
+std::shared_ptr<Font> Font::Default() {
+    DefaultState& state = DefaultSlot();
+    if (state.tried) {
+        return state.font;
+    }
+    state.tried = true;
+    std::string error;
+    std::string path = DefaultPath();
+    if (path.empty()) {
+        path = FindSystemFont(error);
+        if (path.empty()) {
+            Log::Error("no font for text: " + error +
+                       "; install fonts-dejavu-core or pass --font <file.ttf>; text is not drawn");
+            return nullptr;
+        }
+    }
+    auto font = std::make_shared<Font>();
+    if (!font->LoadFile(path, error)) {
+        Log::Error("no font for text: " + error + "; text is not drawn");
+        return nullptr;
+    }
+    state.font = std::move(font);
+    return state.font;
+}
+
+std::string Font::FindSystemFont(std::string& error) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
+        error = "fontconfig could not be initialised";
+        return {};
+    }
+    std::string found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Bold"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    if (match != nullptr) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+            found = reinterpret_cast<const char*>(file);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    if (found.empty()) {
+        error = "fontconfig found no font for \"DejaVu Sans:style=Bold\"";
+    }
+    return found;
+}
+
+// --- UTF-8 ---
+
+uint32_t Font::DecodeUtf8(std::string_view text, size_t& index) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(index++);
+    if (lead < 0x80) {
+        return lead;
+    }
+    int extra = 0;
+    uint32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07u;
+    } else {
+        return '?';
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (index >= text.size() || (byte(index) & 0xC0) != 0x80) {
+            return '?';
+        }
+        cp = (cp << 6) | (byte(index++) & 0x3Fu);
+    }
+    return cp;
+}

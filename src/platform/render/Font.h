@@ -1,0 +1,76 @@
+#pragma once
+// A TrueType font baked once into a signed-distance glyph atlas, so one atlas draws crisp text at
+// every size. The UI measures and lays out text with it without a GL context; the GL backend
+// uploads the atlas when text is first drawn. The game's font is DejaVu Sans Bold, found through
+// fontconfig, or the file named by SetDefaultPath (the app's --font option).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Texture2D.h"
+
+class Font {
+  public:
+    // Where a glyph lies in the atlas and how it sits on the baseline, in units of one line
+    // height (multiply by the text size in pixels).
+    struct Glyph {
+        uint32_t codepoint = 0;
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{0.0f};
+        glm::vec2 offset{0.0f};  // bottom-left of the quad relative to the pen on the baseline
+        glm::vec2 size{0.0f};    // quad size
+        float advance = 0.0f;    // pen movement after the glyph
+    };
+
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Reads and bakes the font file at `path`. False, with `error` naming the file and the
+    // problem, when it cannot be read or is not a TrueType font; the font stays unloaded.
+    bool LoadFile(const std::string& path, std::string& error);
+    // The same from bytes already in memory (`origin` names them in messages).
+    bool LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std::string& error);
+    bool IsLoaded() const { return loaded_; }
+    const std::string& Path() const { return path_; }
+
+    // Width and height in pixels that `text` takes at `size` (TextStyle::size).
+    glm::vec2 Measure(std::string_view text, float size, float lineSpacing = 0.0f) const;
+    // Distance from the top of a line to its baseline, in line heights.
+    float Ascent() const { return ascent_; }
+    // The glyph for `codepoint`, or the one for '?' when the font lacks it; null when unloaded.
+    const Glyph* Find(uint32_t codepoint) const;
+    // Extra advance between two glyphs (kerning), in line heights.
+    float Kerning(uint32_t left, uint32_t right) const;
+    // The distance-field atlas (one channel; 0.5 is the glyph edge).
+    const Texture2D& Atlas() const { return atlas_; }
+    // Distance-field spread: how many line heights one step of 0.5 in the field covers.
+    float FieldRange() const { return fieldRange_; }
+
+    // The file the app names with --font; empty means ask fontconfig.
+    static void SetDefaultPath(std::string path);
+    // The game's font, loaded on first use. Null, after one clear error line in the log, when
+    // no font file can be found or read; later calls return null without repeating it.
+    static std::shared_ptr<Font> Default();
+    // Forgets the loaded default font (tests; after SetDefaultPath).
+    static void ResetDefault();
+    // Decodes the UTF-8 sequence at `index` and moves past it; malformed bytes read as '?'.
+    static uint32_t DecodeUtf8(std::string_view text, size_t& index);
+    // Asks fontconfig for DejaVu Sans Bold; empty with `error` set when there is none.
+    static std::string FindSystemFont(std::string& error);
+
+  private:
+    struct Baked;
+    bool loaded_ = false;
+    std::string path_;
+    float ascent_ = 0.8f;
+    float fieldRange_ = 0.1f;
+    Texture2D atlas_;
+    std::vector<Glyph> glyphs_;  // sorted by codepoint
+    std::unique_ptr<Baked> baked_;
+};

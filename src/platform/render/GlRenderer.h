@@ -1,0 +1,56 @@
+#pragma once
+// The GL backend: draws a scene from its main camera (one directional light with soft ambient,
+// flat-shaded, fog, transparency after opaques, outlines, particles) and the 2D layer over it.
+// Renderers that share a mesh and a material are drawn as one instanced call, each instance with
+// its own colour. Needs a current GL 3.3 core or GLES 3 context (GlContext); game code never
+// touches it, the app drives it once per frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Scene;
+class DrawList2D;
+
+class GlRenderer {
+  public:
+    // What the last Render and DrawUi calls drew.
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;  // mesh renderers and particles drawn
+        int triangles = 0;
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds shaders and buffers in the current context. False, with `error` saying what failed
+    // (context too old, a shader that did not compile), and the renderer stays unusable.
+    bool Init(std::string& error);
+    bool IsReady() const;
+    // Frees the GL objects; call while the same context is still current (the destructor does
+    // nothing with GL, since the context may already be gone).
+    void Shutdown();
+
+    // Draws every active MeshRenderer, outline and particle system of `scene` from its main
+    // camera into the bound framebuffer of `width` x `height` pixels. Without a main camera the
+    // frame is cleared to black.
+    void Render(Scene& scene, int width, int height);
+    // Draws the 2D layer over whatever is in the framebuffer.
+    void DrawUi(const DrawList2D& list, int width, int height);
+    const Stats& LastStats() const;
+
+    // The framebuffer's pixels, RGBA8, the top row first (as image files store them).
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Writes RGBA8 top-row-first pixels as a PNG. False with `error` naming the path on failure.
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width,
+                         int height, std::string& error);
+    // ReadPixels then WritePng.
+    bool WritePng(const std::string& path, int width, int height, std::string& error) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
