@@ -1,0 +1,50 @@
+#pragma once
+// The persistent settings store: integer and float values by text key, the player's progress
+// ("levelNumber", "coins"). A missing key reads 0. Kept as settings.json in the data folder.
+//
+// When it saves: every Set or Delete that changes a value writes the file at once (a phone game
+// can be killed at any moment); writing a value it already holds costs nothing. Each write goes
+// to a temporary file in the same folder, is read back and flushed to disk, then renamed over the
+// old file and the folder is flushed, so a crash or a full disk never leaves a torn file. A write
+// that fails keeps the last good file and logs one error line; the values stay in memory.
+// A file that cannot be parsed is moved aside as settings.json.corrupt-<time> (never deleted) and
+// the store starts empty with one error line.
+#include <map>
+#include <string>
+#include <string_view>
+
+class SettingsStore {
+  public:
+    struct Values {
+        std::map<std::string, int, std::less<>> ints;
+        std::map<std::string, float, std::less<>> floats;
+    };
+
+    // The value under `key`, or `fallback` when the key is missing or holds the other type.
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0.0f);
+    // Stores the value (replacing one of the other type under the same key) and saves.
+    static void SetInt(std::string_view key, int value);
+    // Non-finite values cannot be stored; they are refused with an error line.
+    static void SetFloat(std::string_view key, float value);
+    static bool HasKey(std::string_view key);
+    // Removes the key (of either type) and saves.
+    static void DeleteKey(std::string_view key);
+    // Removes every key and saves.
+    static void DeleteAll();
+    // Writes the file now, even when nothing changed. False (with an error line) when it failed.
+    static bool Save();
+    // Every value held, for run reports.
+    static const Values& AllValues();
+
+    // Uses `folder` from now on (the --data-dir option) and reads its settings.json.
+    // Call before the first scene loads; calling it again re-reads the file.
+    static void SetDataDir(std::string folder);
+    // Keeps values in memory only: nothing is read or written (tests, benchmarks). Starts empty.
+    static void UseMemoryOnly();
+    // The folder in use: the one set, else $XDG_DATA_HOME/stairblade, else
+    // ~/.local/share/stairblade. Empty when memory only or no home folder is known.
+    static std::string DataDir();
+    // DataDir() + "/settings.json", or empty.
+    static std::string FilePath();
+};

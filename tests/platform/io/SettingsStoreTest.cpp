@@ -1,0 +1,207 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/io/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> ErrorLines() {
+    std::vector<std::string> errors;
+    for (const LogLine& line : Log::Lines()) {
+        if (line.level == LogLevel::ERROR) {
+            errors.push_back(line.text);
+        }
+    }
+    return errors;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/stairblade-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        Log::Clear();
+        Log::SetEcho(false);
+    }
+    void TearDown() override {
+        SettingsStore::UseMemoryOnly();
+        Log::SetEcho(true);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    fs::path File() const { return dir / "settings.json"; }
+    // File names in the data folder other than settings.json.
+    std::vector<std::string> Others() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().filename() != "settings.json") {
+                found.push_back(entry.path().filename().string());
+            }
+        }
+        return found;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveARestartInTheDocumentedForm) {
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("levelNumber", 4);
+    SettingsStore::SetInt("coins", 120);
+    SettingsStore::SetFloat("revivePercent", 0.4f);
+
+    SettingsStore::SetDataDir(dir);  // a fresh run reads the file again
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 4);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 120);
+    EXPECT_EQ(SettingsStore::GetFloat("revivePercent"), 0.4f);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())),
+              nlohmann::json::parse(
+                  R"({"int": {"levelNumber": 4, "coins": 120}, "float": {"revivePercent": 0.4}})"));
+    EXPECT_NE(ReadFile(File()).find("0.4\n"), std::string::npos) << "floats written shortest";
+    EXPECT_TRUE(Others().empty());
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(SettingsStoreTest, MissingKeysReadZeroAndOneKeyHoldsOneValue) {
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 0);
+    EXPECT_EQ(SettingsStore::GetFloat("revivePercent"), 0.0f);
+    EXPECT_FALSE(SettingsStore::HasKey("levelNumber"));
+    EXPECT_FALSE(fs::exists(File())) << "reading writes nothing";
+
+    SettingsStore::SetFloat("cameraZoom", 1.5f);
+    SettingsStore::SetInt("cameraZoom", 2);  // replaces the float under the same key
+    EXPECT_EQ(SettingsStore::GetFloat("cameraZoom"), 0.0f);
+    EXPECT_EQ(SettingsStore::GetInt("cameraZoom"), 2);
+
+    SettingsStore::DeleteKey("cameraZoom");
+    SettingsStore::SetDataDir(dir);
+    EXPECT_FALSE(SettingsStore::HasKey("cameraZoom"));
+    EXPECT_EQ(SettingsStore::GetInt("cameraZoom"), 0);
+}
+
+TEST_F(SettingsStoreTest, NonFiniteFloatIsRefusedSoTheFileStaysReadable) {
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetFloat("revivePercent", 0.5f);
+    SettingsStore::SetFloat("revivePercent", std::nanf(""));
+    EXPECT_EQ(SettingsStore::GetFloat("revivePercent"), 0.5f);
+    EXPECT_EQ(ErrorLines().size(), 1u);
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetFloat("revivePercent"), 0.5f);
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndTheStoreStartsEmpty) {
+    const std::vector<std::string> broken = {
+        "{\"int\": {\"coins\": 12",                      // torn write
+        "",                                              // empty
+        "[1, 2, 3]",                                     // not an object
+        R"({"int": {"coins": "many"}})",                 // wrong value type
+        R"({"int": {"coins": 1}, "strings": {"a": 1}})"  // unknown section
+    };
+    for (const std::string& text : broken) {
+        SCOPED_TRACE(text);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        Log::Clear();
+        WriteFile(File(), text);
+
+        SettingsStore::SetDataDir(dir);
+        EXPECT_EQ(SettingsStore::GetInt("coins"), 0);
+        ASSERT_EQ(Others().size(), 1u);
+        const std::string aside = Others().front();
+        EXPECT_EQ(aside.rfind("settings.json.corrupt-", 0), 0u) << aside;
+        EXPECT_EQ(ReadFile(dir / aside), text);
+        ASSERT_EQ(ErrorLines().size(), 1u);
+        EXPECT_NE(ErrorLines().front().find(aside), std::string::npos) << ErrorLines().front();
+
+        SettingsStore::SetInt("coins", 5);       // new progress goes to a new file ...
+        EXPECT_EQ(ReadFile(dir / aside), text);  // ... and the old one is still kept
+        SettingsStore::SetDataDir(dir);
+        EXPECT_EQ(SettingsStore::GetInt("coins"), 5);
+    }
+}
+
+TEST_F(SettingsStoreTest, FailedWriteOnAFullDiskKeepsTheLastGoodFile) {
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 120);
+    const std::string good = ReadFile(File());
+
+    // A file size limit makes writes fail part way, as a full disk does.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    SettingsStore::SetInt("coins", 999);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(ReadFile(File()), good);
+    EXPECT_TRUE(Others().empty()) << "the temporary file is removed";
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines().front().find("last saved settings file is kept"), std::string::npos);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 999) << "the run goes on with the new value";
+
+    SettingsStore::SetInt("levelNumber", 2);  // the next write succeeds and carries both
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 999);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 2);
+}
+
+TEST_F(SettingsStoreTest, FailedWriteInAReadOnlyFolderKeepsTheLastGoodFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "folder permissions do not bind root";
+    }
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 120);
+    const std::string good = ReadFile(File());
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    SettingsStore::SetInt("coins", 999);
+    EXPECT_EQ(ReadFile(File()), good);
+    EXPECT_EQ(ErrorLines().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, SaveReplacesTheFileInsteadOfRewritingItInPlace) {
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 120);
+    const std::string before = ReadFile(File());
+    // A second name for the old file: a write in place would change what it shows.
+    fs::create_hard_link(File(), dir / "old");
+    WriteFile(dir / "settings.json.tmp-stale", "{\"int\": {\"coi");  // a write cut short
+
+    SettingsStore::SetDataDir(dir);  // the leftover of the cut write is cleared on start
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 120);
+    SettingsStore::SetInt("coins", 121);
+    EXPECT_EQ(ReadFile(dir / "old"), before);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File()))["int"]["coins"], 121);
+    EXPECT_EQ(Others(), std::vector<std::string>{"old"});
+}
+
+}  // namespace
