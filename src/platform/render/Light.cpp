@@ -1,0 +1,9 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/Fields.h"
+
+void Light::Fields(FieldVisitor& v) {
+    v.Field("type", type);
+    v.Field("color", color);
+    v.Field("intensity", intensity);
+}
