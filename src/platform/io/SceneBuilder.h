@@ -1,0 +1,63 @@
+#pragma once
+// Builds the objects of a scene or template file into a Scene, in two passes: first every object
+// and component (template instances included), then every component's fields, so that references
+// may point at objects written later in the file. Used by SceneFile; the first problem stops the
+// build and the caller discards the half-built scene.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/io/FieldJsonReader.h"
+#include "platform/io/JsonText.h"
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+
+class SceneBuilder final : public ReferenceResolver {
+  public:
+    // How paths in the file are read: from the scene's roots ("Canvas/Title"), or relative to the
+    // template's root ("Model/Head", "." for the root itself).
+    enum class PathMode { SCENE, TEMPLATE };
+
+    // `label` names the file in messages. `target` must outlive the builder and be suspended
+    // (or not simulated) so that no lifecycle call runs while it is built.
+    SceneBuilder(Scene& target, std::string label, PathMode mode);
+
+    // Pass 1: builds the entries of the array `entries` as root objects.
+    bool AddRoots(const Json& entries, std::string& error);
+    // Pass 1: builds one entry as a root; `defaultName` is used when it gives no name.
+    bool AddRoot(const Json& entry, const std::string& defaultName, std::string& error);
+    // Pass 2: applies the fields of every component entry read in pass 1. The JSON given to
+    // AddRoot(s) must still be alive.
+    bool ApplyFields(std::string& error);
+
+    GameObject* Resolve(std::string_view path, std::string& error) const override;
+
+  private:
+    struct PendingFields {
+        Component* component = nullptr;
+        const Json* entry = nullptr;
+    };
+    enum class EntryKind { OBJECT, INSTANCE, OVERRIDE };
+
+    bool BuildEntry(const Json& entry, Transform* parent, const std::string& where,
+                    const std::string& defaultName);
+    bool ApplyEntry(GameObject& object, const Json& entry, EntryKind kind,
+                    const std::string& entryWhere);
+    bool ReadTransform(GameObject& object, const Json& transform);
+    bool ReadComponents(GameObject& object, const Json& components, bool mergeWithExisting);
+    bool ReadOverrides(GameObject& instance, const Json& overrides);
+    // Objects at `path` below `level` (a list of siblings), with a hint when there are none.
+    std::vector<GameObject*> Match(const std::vector<Transform*>& level, std::string_view path,
+                                   std::string& hint) const;
+    bool Fail(const std::string& where, const std::string& problem);
+    static std::string Where(const GameObject& object);
+
+    Scene& target_;
+    std::string label_;
+    PathMode mode_;
+    std::vector<PendingFields> pending_;
+    std::string error_;
+};
