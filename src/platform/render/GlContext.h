@@ -14,6 +14,9 @@ class GlContext {
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
+    // Asks SDL for a depth and stencil buffer and double buffering; call after SDL_Init and
+    // before SDL_CreateWindow (X11 picks the window's pixel format when it is made).
+    static void PrepareWindowAttributes();
     // A context for `window`, which must have been created with SDL_WINDOW_OPENGL. Null, with
     // `error` naming both attempts, when neither GL 3.3 core nor GLES 3 can be made.
     static std::unique_ptr<GlContext> ForWindow(SDL_Window* window, std::string& error);

@@ -1,0 +1,292 @@
+#include "platform/render/GlProgram.h"
+
+#include <vector>
+
+namespace {
+std::string Header(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                : "#version 330 core\n";
+}
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+        glGetShaderInfoLog(shader, length, nullptr, buffer.data());
+        log = buffer.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
+                      std::string& error) {
+    std::string log;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, Header(gles) + vertexBody, log);
+    if (vertex == 0) {
+        error = std::string("the ") + name + " vertex shader does not compile: " + log;
+        return false;
+    }
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, Header(gles) + fragmentBody, log);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        error = std::string("the ") + name + " fragment shader does not compile: " + log;
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+        glGetProgramInfoLog(program_, length, nullptr, buffer.data());
+        error = std::string("the ") + name + " shaders do not link: " + buffer.data();
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+void GlProgram::Destroy() {
+    if (program_ != 0) {
+        glDeleteProgram(program_);
+        program_ = 0;
+    }
+}
+
+// Shaders stay inside the GLSL ES 3.00 subset: explicit attribute locations, no
+// interface blocks, no desktop-only built-ins.
+namespace gl_shaders {
+
+// Meshes drawn instanced: each instance brings its model matrix, colour and emission.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec3 vNormal;
+out vec3 vEyePosition;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 eye = uView * (model * vec4(aPosition, 1.0));
+    vEyePosition = eye.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = aColor;
+    vEmission = aEmission.rgb;
+    gl_Position = uProjection * eye;
+}
+)";
+
+// One directional light over a soft ambient, then fog by the distance from the eye.
+// uFogMode: -1 none, 0 linear, 1 exponential, 2 exponential squared.
+const char* const kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vEyePosition;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 rgb = vColor.rgb;
+    if (uUnlit == 0) {
+        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        rgb *= uAmbient + uLightColor * diffuse;
+    }
+    rgb += vEmission;
+    float distance = length(vEyePosition);
+    float visible = 1.0;
+    if (uFogMode == 0) {
+        float span = uFogParams.z - uFogParams.y;
+        visible = span > 0.0 ? (uFogParams.z - distance) / span : (distance < uFogParams.z ? 1.0 : 0.0);
+    } else if (uFogMode == 1) {
+        visible = exp(-uFogParams.x * distance);
+    } else if (uFogMode == 2) {
+        float d = uFogParams.x * distance;
+        visible = exp(-d * d);
+    }
+    rgb = mix(uFogColor, rgb, clamp(visible, 0.0, 1.0));
+    fragColor = vec4(rgb, vColor.a);
+}
+)";
+
+// The inverted hull: back faces pushed out along the smoothed normal by a width in pixels.
+const char* const kOutlineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec3 aSmoothNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aParams;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec2 uViewport;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 viewProjection = uProjection * uView;
+    vec4 clip = viewProjection * (model * vec4(aPosition, 1.0));
+    vec3 worldNormal = transpose(inverse(mat3(model))) * aSmoothNormal;
+    vec2 direction = (viewProjection * vec4(worldNormal, 0.0)).xy * uViewport;
+    float length2 = dot(direction, direction);
+    direction = length2 > 1e-12 ? direction * inversesqrt(length2) : vec2(0.0);
+    clip.xy += direction * aParams.x * 2.0 / uViewport * clip.w;
+    gl_Position = clip;
+    vColor = aColor;
+}
+)";
+
+const char* const kOutlineFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The 2D layer: one quad per shape; the shape is cut out by a distance function in pixels.
+// aShape = (kind, half width, half height, corner radius or stroke), aFill = (method or -1,
+// amount, origin, clockwise).
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aFill;
+uniform vec2 uViewport;
+out vec2 vLocal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec4 vFill;
+void main() {
+    vLocal = aLocal;
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vLocal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec4 vFill;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+
+float boxDistance(vec2 p, vec2 b) {
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float roundBoxDistance(vec2 p, vec2 b, float r) {
+    return boxDistance(p, b - vec2(r)) - r;
+}
+float segmentDistance(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a;
+    vec2 ba = b - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+// A hand pointing up, in a square from -1 to 1: finger, palm, curled fingers, thumb.
+float handDistance(vec2 q) {
+    float d = segmentDistance(q, vec2(-0.14, 0.0), vec2(-0.14, 0.8)) - 0.16;
+    d = min(d, roundBoxDistance(q - vec2(0.06, -0.45), vec2(0.4, 0.4), 0.18));
+    d = min(d, length(q - vec2(0.13, -0.02)) - 0.14);
+    d = min(d, length(q - vec2(0.36, -0.08)) - 0.13);
+    d = min(d, segmentDistance(q, vec2(-0.3, -0.5), vec2(-0.62, -0.12)) - 0.12);
+    return d;
+}
+
+void main() {
+    int kind = int(vShape.x + 0.5);
+    vec2 b = vShape.yz;
+    vec2 p = vLocal;
+    float shortSide = min(b.x, b.y);
+    vec4 texel = texture(uTexture, vUv);
+    float coverage = 1.0;
+    if (kind == 1) {
+        coverage = clamp(0.5 - roundBoxDistance(p, b, min(vShape.w, shortSide)), 0.0, 1.0);
+    } else if (kind == 2) {
+        coverage = clamp(0.5 - (length(p / b) - 1.0) * shortSide, 0.0, 1.0);
+    } else if (kind == 3) {
+        float ring = abs((length(p / b) - 1.0) * shortSide + vShape.w * 0.5) - vShape.w * 0.5;
+        coverage = clamp(0.5 - ring, 0.0, 1.0);
+    } else if (kind == 4) {
+        float d = min(segmentDistance(p, -b, b), segmentDistance(p, vec2(-b.x, b.y), vec2(b.x, -b.y)));
+        d = max(d - vShape.w * 0.5, boxDistance(p, b));
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    } else if (kind == 5) {
+        coverage = clamp(0.5 - handDistance(p / shortSide) * shortSide, 0.0, 1.0);
+    } else if (kind == 6) {
+        float width = max(fwidth(texel.a), 1e-4) * 0.75;
+        coverage = smoothstep(0.5 - width, 0.5 + width, texel.a);
+        texel = vec4(1.0);
+    }
+    if (vFill.x >= 0.0) {
+        int method = int(vFill.x + 0.5);
+        int origin = int(vFill.z + 0.5);
+        float amount = vFill.y;
+        vec2 t = p / max(b, vec2(1e-6)) * 0.5 + 0.5;
+        bool keep;
+        if (method == 0) {
+            keep = origin == 0 ? t.x <= amount : t.x >= 1.0 - amount;
+        } else if (method == 1) {
+            keep = origin == 0 ? t.y <= amount : t.y >= 1.0 - amount;
+        } else {
+            float start = origin == 0 ? -1.5707963 : (origin == 1 ? 0.0 : (origin == 2 ? 1.5707963 : 3.1415927));
+            float angle = atan(p.y, p.x) - start;
+            if (vFill.w > 0.5) {
+                angle = -angle;
+            }
+            angle = mod(angle + 12.5663706, 6.2831853);
+            keep = angle <= amount * 6.2831853;
+        }
+        if (!keep || amount <= 0.0) {
+            coverage = 0.0;
+        }
+    }
+    vec4 color = vColor * texel;
+    color.a *= coverage;
+    if (color.a <= 0.0) {
+        discard;
+    }
+    fragColor = color;
+}
+)";
+
+}  // namespace gl_shaders

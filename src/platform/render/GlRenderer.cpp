@@ -1,0 +1,556 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlUiPass.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+
+// Index: GPU meshes | collecting the scene | drawing | pixels | the public face
+
+namespace {
+constexpr uint8_t kUnlit = 1;
+// Outline widths are given for a screen this many pixels high.
+constexpr float kOutlineReferenceHeight = 1280.0f;
+constexpr uint64_t kMeshIdleFrames = 600;
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    unsigned revision = 0;
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+    uint64_t lastUsedFrame = 0;
+};
+
+// One instance as the shaders read it: model matrix, colour, and emission (outline: width).
+struct InstanceData {
+    float model[16];
+    float color[4];
+    float extra[4];
+};
+
+struct DrawItem {
+    GpuMesh* mesh = nullptr;
+    uint32_t instance = 0;  // index into the collected instances
+    uint8_t flags = 0;
+    float depth = 0.0f;
+};
+
+void Fill(InstanceData& data, const glm::mat4& model, const Color& color, const glm::vec4& extra) {
+    std::copy_n(glm::value_ptr(model), 16, data.model);
+    data.color[0] = color.r;
+    data.color[1] = color.g;
+    data.color[2] = color.b;
+    data.color[3] = color.a;
+    std::copy_n(glm::value_ptr(extra), 4, data.extra);
+}
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ready = false;
+    bool gles = false;
+    GlProgram lit;
+    GlProgram outline;
+    GlUiPass ui;
+    struct {
+        GLint view, projection, lightDirection, lightColor, ambient, unlit, fogMode, fogParams,
+            fogColor;
+    } litUniforms{};
+    struct {
+        GLint view, projection, viewport;
+    } outlineUniforms{};
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::shared_ptr<Mesh> particleCube;
+    uint64_t frame = 0;
+    Stats stats;
+
+    // Per-frame scratch, kept between frames so a steady frame does not allocate.
+    std::vector<InstanceData> collected;
+    std::vector<InstanceData> ordered;
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    std::vector<DrawItem> outlines;
+    const Light* light = nullptr;
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    float outlineScale = 1.0f;
+
+    GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    void Collect(GameObject& object, const Outline* outline);
+    void AddRenderer(const MeshRenderer& renderer, const Outline* outline);
+    void AddParticles(const ParticleSystem& system);
+    void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, GLint unlitUniform);
+    void PointInstances(size_t firstInstance) const;
+    void ForgetUnusedMeshes();
+};
+
+// --- GPU meshes ---
+
+GpuMesh* GlRenderer::Impl::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& gpu = meshes[mesh.get()];
+    gpu.lastUsedFrame = frame;
+    const bool current = gpu.vao != 0 && !gpu.source.expired() && gpu.source.lock() == mesh &&
+                         gpu.revision == mesh->revision;
+    if (current) {
+        return &gpu;
+    }
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+    }
+    gpu.source = mesh;
+    gpu.revision = mesh->revision;
+
+    // Outlines push vertices along the normal averaged over every face meeting at a point, so
+    // the pushed-out hull of a flat-shaded mesh stays closed at its corners.
+    using Point = std::tuple<float, float, float>;
+    std::map<Point, glm::vec3> smooth;
+    const bool hasNormals = mesh->normals.size() == mesh->positions.size();
+    for (size_t i = 0; i < mesh->positions.size(); ++i) {
+        const glm::vec3& p = mesh->positions[i];
+        smooth[{p.x, p.y, p.z}] += hasNormals ? mesh->normals[i] : glm::vec3(0.0f);
+    }
+    std::vector<float> vertices;
+    vertices.reserve(mesh->positions.size() * 9);
+    for (size_t i = 0; i < mesh->positions.size(); ++i) {
+        const glm::vec3& p = mesh->positions[i];
+        const glm::vec3 n = hasNormals ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+        glm::vec3 s = smooth[{p.x, p.y, p.z}];
+        s = glm::length(s) > 1e-6f ? glm::normalize(s) : n;
+        for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, s.x, s.y, s.z}) {
+            vertices.push_back(value);
+        }
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 9 * sizeof(float);
+    for (GLuint location = 0; location < 3; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(location * 3 * sizeof(float)));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(unsigned)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    for (GLuint location = 3; location <= 8; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    glBindVertexArray(0);
+    return &gpu;
+}
+
+void GlRenderer::Impl::ForgetUnusedMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        GpuMesh& gpu = it->second;
+        if (gpu.source.expired() || frame - gpu.lastUsedFrame > kMeshIdleFrames) {
+            glDeleteBuffers(1, &gpu.vertexBuffer);
+            glDeleteBuffers(1, &gpu.indexBuffer);
+            glDeleteVertexArrays(1, &gpu.vao);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- collecting the scene ---
+
+void GlRenderer::Impl::Collect(GameObject& object, const Outline* outline) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (const auto* o = dynamic_cast<const Outline*>(component.get()); o && o->Enabled()) {
+            outline = o;
+        }
+    }
+    for (const auto& component : object.Components()) {
+        Component* c = component.get();
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
+            if (renderer->Enabled()) {
+                AddRenderer(*renderer, outline);
+            }
+        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
+            if (system->Enabled()) {
+                AddParticles(*system);
+            }
+        } else if (const auto* candidate = dynamic_cast<const Light*>(c)) {
+            if (light == nullptr && candidate->Enabled()) {
+                light = candidate;
+            }
+        }
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        Collect(child->GetGameObject(), outline);
+    }
+}
+
+void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* outline) {
+    if (!renderer.visible || !renderer.mesh || renderer.mesh->indices.empty()) {
+        return;
+    }
+    static const Material fallback;
+    const Material* material = renderer.DrawnMaterial();
+    if (material == nullptr) {
+        material = &fallback;
+    }
+    GpuMesh* gpu = Upload(renderer.mesh.ptr);
+    const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
+    DrawItem item;
+    item.mesh = gpu;
+    item.flags = material->unlit ? kUnlit : 0;
+    item.instance = static_cast<uint32_t>(collected.size());
+    collected.emplace_back();
+    Fill(collected.back(), model, material->color, material->emissionColor.ToVec4());
+    if (material->transparent) {
+        item.depth = glm::dot(glm::vec3(model[3]) - cameraPosition, cameraForward);
+        transparent.push_back(item);
+    } else {
+        opaque.push_back(item);
+    }
+    if (outline != nullptr) {
+        DrawItem rim = item;
+        rim.instance = static_cast<uint32_t>(collected.size());
+        collected.emplace_back();
+        Fill(collected.back(), model, outline->outlineColor,
+             glm::vec4(outline->outlineWidth * outlineScale, 0.0f, 0.0f, 0.0f));
+        outlines.push_back(rim);
+    }
+}
+
+void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
+    if (system.particles.empty()) {
+        return;
+    }
+    GpuMesh* cube = Upload(particleCube);
+    for (const Particle& p : system.particles) {
+        const float size = system.CurrentSize(p);
+        if (size <= 0.0f) {
+            continue;
+        }
+        const Color color = system.CurrentColor(p);
+        // Each cube tumbles about its own axis as it flies.
+        const glm::mat4 model = glm::scale(
+            glm::rotate(glm::translate(glm::mat4(1.0f), p.position), p.age * 6.0f, p.spinAxis),
+            glm::vec3(size));
+        DrawItem item;
+        item.mesh = cube;
+        item.instance = static_cast<uint32_t>(collected.size());
+        collected.emplace_back();
+        Fill(collected.back(), model, color, glm::vec4(0.0f));
+        if (color.a < 0.999f) {
+            item.depth = glm::dot(p.position - cameraPosition, cameraForward);
+            transparent.push_back(item);
+        } else {
+            opaque.push_back(item);
+        }
+    }
+}
+
+// --- drawing ---
+
+void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t base = firstInstance * sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(base + offsetof(InstanceData, model) +
+                                                            column * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, extra)));
+}
+
+// Draws `items` (already in `ordered` from `firstInstance` on) as one instanced call per run of
+// neighbours sharing a mesh and flags.
+void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance,
+                                GLint unlitUniform) {
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t end = start + 1;
+        while (end < items.size() && items[end].mesh == items[start].mesh &&
+               items[end].flags == items[start].flags) {
+            ++end;
+        }
+        const GpuMesh& mesh = *items[start].mesh;
+        if (unlitUniform >= 0) {
+            glUniform1i(unlitUniform, (items[start].flags & kUnlit) != 0 ? 1 : 0);
+        }
+        glBindVertexArray(mesh.vao);
+        PointInstances(firstInstance + start);
+        const auto count = static_cast<GLsizei>(end - start);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        stats.drawCalls += 1;
+        stats.instances += count;
+        stats.triangles += mesh.indexCount / 3 * count;
+        start = end;
+    }
+}
+
+// --- the public face ---
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(std::string& error) {
+    Impl& r = *impl_;
+    if (r.ready) {
+        return true;
+    }
+    r.gles = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (version < (r.gles ? 30 : 33)) {
+        error = "the GL context is version " + std::to_string(version / 10) + "." +
+                std::to_string(version % 10) + "; drawing needs OpenGL 3.3 or OpenGL ES 3.0";
+        return false;
+    }
+    if (!r.lit.Build("mesh", gl_shaders::kLitVertex, gl_shaders::kLitFragment, r.gles, error) ||
+        !r.outline.Build("outline", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment,
+                         r.gles, error) ||
+        !r.ui.Init(r.gles, error)) {
+        r.lit.Destroy();
+        r.outline.Destroy();
+        return false;
+    }
+    r.litUniforms = {r.lit.Uniform("uView"),           r.lit.Uniform("uProjection"),
+                     r.lit.Uniform("uLightDirection"), r.lit.Uniform("uLightColor"),
+                     r.lit.Uniform("uAmbient"),        r.lit.Uniform("uUnlit"),
+                     r.lit.Uniform("uFogMode"),        r.lit.Uniform("uFogParams"),
+                     r.lit.Uniform("uFogColor")};
+    r.outlineUniforms = {r.outline.Uniform("uView"), r.outline.Uniform("uProjection"),
+                         r.outline.Uniform("uViewport")};
+    glGenBuffers(1, &r.instanceBuffer);
+    r.particleCube = Mesh::Box();
+    r.ready = true;
+    return true;
+}
+
+bool GlRenderer::IsReady() const {
+    return impl_->ready;
+}
+
+void GlRenderer::Shutdown() {
+    Impl& r = *impl_;
+    if (!r.ready) {
+        return;
+    }
+    for (auto& [key, gpu] : r.meshes) {
+        glDeleteBuffers(1, &gpu.vertexBuffer);
+        glDeleteBuffers(1, &gpu.indexBuffer);
+        glDeleteVertexArrays(1, &gpu.vao);
+    }
+    r.meshes.clear();
+    glDeleteBuffers(1, &r.instanceBuffer);
+    r.instanceBuffer = 0;
+    r.instanceCapacity = 0;
+    r.lit.Destroy();
+    r.outline.Destroy();
+    r.ui.Destroy();
+    r.ready = false;
+}
+
+void GlRenderer::Render(Scene& scene, int width, int height) {
+    Impl& r = *impl_;
+    r.stats = {};
+    if (!r.ready || width <= 0 || height <= 0) {
+        return;
+    }
+    ++r.frame;
+    glViewport(0, 0, width, height);
+    const Camera* camera = Camera::MainOf(scene);
+    const Color background = camera != nullptr ? camera->backgroundColor : Color::Black();
+    glClearColor(background.r, background.g, background.b, background.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera == nullptr) {
+        return;
+    }
+
+    // Collect.
+    r.collected.clear();
+    r.opaque.clear();
+    r.transparent.clear();
+    r.outlines.clear();
+    r.light = nullptr;
+    r.cameraPosition = camera->GetTransform().Position();
+    r.cameraForward = camera->GetTransform().Forward();
+    r.outlineScale = static_cast<float>(height) / kOutlineReferenceHeight;
+    for (Transform* root : scene.Roots()) {
+        r.Collect(root->GetGameObject(), nullptr);
+    }
+
+    // Order: opaques by mesh so that instances batch, transparents back to front.
+    const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
+        return std::tie(a.mesh, a.flags, a.instance) < std::tie(b.mesh, b.flags, b.instance);
+    };
+    std::sort(r.opaque.begin(), r.opaque.end(), byMesh);
+    std::sort(r.outlines.begin(), r.outlines.end(), byMesh);
+    std::sort(r.transparent.begin(), r.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
+    });
+    r.ordered.clear();
+    for (const auto* list : {&r.opaque, &r.outlines, &r.transparent}) {
+        for (const DrawItem& item : *list) {
+            r.ordered.push_back(r.collected[item.instance]);
+        }
+    }
+    if (r.ordered.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+    const size_t bytes = r.ordered.size() * sizeof(InstanceData);
+    if (r.ordered.size() > r.instanceCapacity) {
+        r.instanceCapacity = std::max(r.ordered.size(), r.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(r.instanceCapacity * sizeof(InstanceData)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), r.ordered.data());
+
+    // Shared state.
+    const glm::mat4 view = camera->GlViewMatrix();
+    const glm::mat4 projection =
+        camera->GlProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+    const RenderSettings& look = RenderSettings::Of(scene);
+    glm::vec3 lightDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.6f));
+    glm::vec3 lightColor(1.0f);
+    if (r.light != nullptr) {
+        lightDirection = glm::normalize(r.light->GetTransform().Forward());
+        lightColor =
+            glm::vec3(r.light->color.r, r.light->color.g, r.light->color.b) * r.light->intensity;
+    }
+    // A face turned straight at a light of intensity 1 shows its own colour: the light fills
+    // what the ambient leaves.
+    const glm::vec3 ambient(look.ambientLight.r, look.ambientLight.g, look.ambientLight.b);
+    lightColor *= std::max(0.0f, 1.0f - std::max({ambient.r, ambient.g, ambient.b}));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    // Meshes wind counter-clockwise seen from outside in the world's left-handed view, which
+    // the z flip of the view matrix turns into clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    r.lit.Use();
+    glUniformMatrix4fv(r.litUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(r.litUniforms.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform3fv(r.litUniforms.lightDirection, 1, glm::value_ptr(lightDirection));
+    glUniform3fv(r.litUniforms.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(r.litUniforms.ambient, 1, glm::value_ptr(ambient));
+    glUniform1i(r.litUniforms.fogMode, look.fog ? static_cast<int>(look.fogMode) : -1);
+    glUniform3f(r.litUniforms.fogParams, look.fogDensity, look.fogStartDistance,
+                look.fogEndDistance);
+    glUniform3f(r.litUniforms.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+
+    glCullFace(GL_BACK);
+    r.DrawRuns(r.opaque, 0, r.litUniforms.unlit);
+
+    if (!r.outlines.empty()) {
+        r.outline.Use();
+        glUniformMatrix4fv(r.outlineUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(r.outlineUniforms.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        glUniform2f(r.outlineUniforms.viewport, static_cast<float>(width),
+                    static_cast<float>(height));
+        glCullFace(GL_FRONT);
+        r.DrawRuns(r.outlines, r.opaque.size(), -1);
+        glCullFace(GL_BACK);
+    }
+
+    if (!r.transparent.empty()) {
+        r.lit.Use();
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        r.DrawRuns(r.transparent, r.opaque.size() + r.outlines.size(), r.litUniforms.unlit);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    if (r.frame % 300 == 0) {
+        r.ForgetUnusedMeshes();
+    }
+}
+
+void GlRenderer::DrawUi(const DrawList2D& list, int width, int height) {
+    if (impl_->ready) {
+        impl_->stats.drawCalls += impl_->ui.Draw(list, width, height);
+    }
+}
+
+const GlRenderer::Stats& GlRenderer::LastStats() const {
+    return impl_->stats;
+}
+
+// --- pixels ---
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels;
+    if (width <= 0 || height <= 0) {
+        return pixels;
+    }
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(row * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFinish();
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    pixels.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * y), row,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)));
+    }
+    return pixels;
+}
+
+bool GlRenderer::WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width,
+                          int height, std::string& error) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+        error = "no image to write to " + path + " (" + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels, " + std::to_string(rgba.size()) + " bytes)";
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
+        error = "cannot write the image " + path + " (is the folder there and writable?)";
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::WritePng(const std::string& path, int width, int height,
+                          std::string& error) const {
+    return WritePng(path, ReadPixels(width, height), width, height, error);
+}

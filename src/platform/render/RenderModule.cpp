@@ -1,0 +1,21 @@
+#include "platform/render/RenderModule.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/io/AssetLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<MeshRenderer>();
+    ComponentRegistry::Register<Camera>();
+    ComponentRegistry::Register<Light>();
+    ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<Outline>();
+    AssetLibrary::RegisterLoader(Material::kAssetKind, &Material::LoadAsset);
+    AssetLibrary::RegisterLoader(Mesh::kAssetKind, &Mesh::LoadAsset);
+}
