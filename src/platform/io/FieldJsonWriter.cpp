@@ -1,5 +1,6 @@
 #include "platform/io/FieldJsonWriter.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Fields.h"
@@ -20,6 +21,19 @@ Json Vec3Json(const glm::vec3& v) {
     return Numbers(&v.x, 3);
 }
 
+// Euler angles from a quaternion carry float noise (9.999999 for 10); a ten-thousandth of a
+// degree is far below anything visible, and rounding keeps reports readable and stable.
+Json DegreesJson(const glm::vec3& degrees) {
+    glm::vec3 rounded;
+    for (int i = 0; i < 3; ++i) {
+        rounded[i] = std::round(degrees[i] * 10000.0f) / 10000.0f + 0.0f;  // + 0 turns -0 into 0
+        if (rounded[i] >= 360.0f) {
+            rounded[i] -= 360.0f;
+        }
+    }
+    return Vec3Json(rounded);
+}
+
 // Writes each visited field into the innermost open JSON value: an object under the field's key,
 // or the next element of a list for the null key of list elements.
 class Writer final : public FieldVisitor {
@@ -34,7 +48,7 @@ class Writer final : public FieldVisitor {
     void Visit(const char* key, glm::vec3& v) override { Put(key, Numbers(&v.x, 3)); }
     void Visit(const char* key, glm::vec4& v) override { Put(key, Numbers(&v.x, 4)); }
     void Visit(const char* key, glm::quat& v) override {
-        Put(key, Vec3Json(Transform::QuatToEuler(v)));
+        Put(key, DegreesJson(Transform::QuatToEuler(v)));
     }
     void Visit(const char* key, Color& v) override { Put(key, Numbers(&v.r, 4)); }
     void VisitEnum(const char* key, int& v, const EnumInfo& info) override {
@@ -185,7 +199,7 @@ Json FieldJsonWriter::ObjectEntry(GameObject& object) {
     const Transform& t = object.GetTransform();
     Json entry = {{"name", object.Name()}, {"tag", object.Tag()}, {"active", object.ActiveSelf()}};
     entry["transform"] = {{"position", Vec3Json(t.LocalPosition())},
-                          {"rotation", Vec3Json(t.LocalEulerAngles())},
+                          {"rotation", DegreesJson(t.LocalEulerAngles())},
                           {"scale", Vec3Json(t.LocalScale())}};
     Json components = Json::array();
     for (const auto& component : object.Components()) {
