@@ -1,0 +1,41 @@
+#pragma once
+// A sound the game can play: mono 16-bit samples at a sample rate, shared as the asset kind
+// "sound" (assets/sounds/<name>.json, a SoundRecipe synthesised when loaded). On the open sound
+// output it gets an OpenAL buffer, made on first play and freed with the clip.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioClip {
+  public:
+    static constexpr const char* kAssetKind = "sound";
+
+    AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // Synthesises the clip of assets/sounds/<name>.json. Null with `error` naming the file and
+    // the field when it cannot be read or is not a valid recipe.
+    static std::shared_ptr<AudioClip> Load(const std::string& name, std::string& error);
+
+    const std::string& Name() const { return name_; }
+    int SampleRate() const { return sampleRate_; }
+    const std::vector<int16_t>& Samples() const { return samples_; }
+    // Seconds the clip lasts at pitch 1.
+    float Duration() const;
+    // Root mean square level in 0..1 (0: silence).
+    float Rms() const;
+
+    // The OpenAL buffer holding the samples on the open output, uploaded on first call; 0 when
+    // no output is open. Audio module only (sources attach it).
+    unsigned Buffer() const;
+
+  private:
+    std::string name_;
+    int sampleRate_;
+    std::vector<int16_t> samples_;
+    mutable unsigned buffer_ = 0;
+    mutable uint32_t bufferGeneration_ = 0;
+};

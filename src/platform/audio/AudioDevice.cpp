@@ -1,0 +1,93 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <cstdlib>
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "platform/core/Log.h"
+
+namespace {
+
+struct Output {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    uint32_t generation = 0;
+    bool attempted = false;
+    std::string name;
+};
+
+// Never destroyed: clips held by the asset cache free their buffers during exit, after function
+// statics made later than the cache are gone.
+Output& Current() {
+    static Output* output = new Output();
+    return *output;
+}
+
+}  // namespace
+
+bool AudioDevice::Open(const std::string& deviceName) {
+    Close();
+    Output& output = Current();
+    output.attempted = true;
+    // OpenAL Soft reports its own failures on standard error as well; our one line says it all,
+    // unless a developer asks for OpenAL's own report by setting the level.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    ALCcontext* context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
+    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+        if (context != nullptr) {
+            alcDestroyContext(context);
+        }
+        if (device != nullptr) {
+            alcCloseDevice(device);
+        }
+        Log::Error("audio: no sound output" +
+                   (deviceName.empty() ? std::string() : " named \"" + deviceName + "\"") +
+                   " could be opened; the game runs silent (set ALSOFT_LOGLEVEL=3 for "
+                   "OpenAL's report)");
+        return false;
+    }
+    output.device = device;
+    output.context = context;
+    ++output.generation;
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    output.name = name != nullptr ? name : "";
+    return true;
+}
+
+void AudioDevice::Close() {
+    Output& output = Current();
+    if (output.context != nullptr) {
+        // Destroying the context frees its sources; closing the device frees the buffers.
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(output.context);
+        alcCloseDevice(output.device);
+    }
+    output.device = nullptr;
+    output.context = nullptr;
+    output.name.clear();
+}
+
+bool AudioDevice::IsOpen() {
+    return Current().context != nullptr;
+}
+
+bool AudioDevice::Ensure() {
+    Output& output = Current();
+    if (output.context != nullptr) {
+        return true;
+    }
+    if (output.attempted) {
+        return false;
+    }
+    return Open();
+}
+
+uint32_t AudioDevice::Generation() {
+    return Current().generation;
+}
+
+const std::string& AudioDevice::DeviceName() {
+    return Current().name;
+}

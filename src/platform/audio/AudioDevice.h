@@ -1,0 +1,26 @@
+#pragma once
+// The process's one sound output (OpenAL Soft). The app opens it at start-up; sources open it on
+// first use otherwise. Without an output device the game runs silent, saying so in one log line.
+// Headless runs and tests select OpenAL Soft's null output with ALSOFT_DRIVERS=null.
+#include <cstdint>
+#include <string>
+
+class AudioDevice {
+  public:
+    // Opens the output named `deviceName` (empty: the system's default), closing any open one
+    // first. True when sound can play; false, with one error log line, when no output opens.
+    static bool Open(const std::string& deviceName = {});
+    // Stops every sound and closes the output. Sources and clips set themselves up again on the
+    // next Open.
+    static void Close();
+    // True while an output is open.
+    static bool IsOpen();
+    // Opens the default output the first time sound is wanted. After a failed attempt it stays
+    // silent without trying (or logging) again, until Open is called.
+    static bool Ensure();
+    // Changes whenever an output opens, so that sound handles made for an earlier one are known
+    // to be stale and are never passed to OpenAL.
+    static uint32_t Generation();
+    // The open output's name, or empty.
+    static const std::string& DeviceName();
+};
