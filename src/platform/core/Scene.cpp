@@ -306,8 +306,9 @@ void Scene::FreeTree(GameObject& object) {
     for (Transform* child : children) {
         FreeTree(child->GetGameObject());
     }
-    for (auto& system : systems_) {
-        system->OnObjectDestroyed(object);
+    // By index: a system may be made while the systems are called (GetSystem appends).
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->OnObjectDestroyed(object);
     }
     for (const auto& component : object.components_) {
         ForgetComponent(*component);
@@ -385,14 +386,16 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 void Scene::Tick(float dt) {
     ++frameNumber_;
     timeSinceLoad_ += dt;
-    for (auto& system : systems_) {
-        system->EarlyUpdate(dt);
+    // Systems are called by index: one may be made while they run (the first tween of a level
+    // started from a contact report appends the tween system).
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->EarlyUpdate(dt);
     }
     RunStarts();
     RunUpdates(updaters_, false, dt);
     RunRoutines(dt);
-    for (auto& system : systems_) {
-        system->AfterRoutines(dt);
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->AfterRoutines(dt);
     }
     RunUpdates(lateUpdaters_, true, dt);
     RunDestroys(dt);

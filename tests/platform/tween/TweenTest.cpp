@@ -14,6 +14,27 @@ class Tinted : public Component {
     Color color = Color::White();
 };
 
+// Stands in for the physics world: reports contacts from EarlyUpdate, where game code may start
+// the scene's first tween (and so make the tween system while the systems are being called).
+class ContactReports : public SceneSystem {
+  public:
+    explicit ContactReports(Scene& scene) : scene_(scene) {}
+    void EarlyUpdate(float) override {
+        if (!reported_) {
+            reported_ = true;
+            Tweens::MoveX(scene_.Find("Hit")->GetTransform(), 2.0f, 0.5f);
+        }
+    }
+
+  private:
+    Scene& scene_;
+    bool reported_ = false;
+};
+class Renderer : public SceneSystem {
+  public:
+    explicit Renderer(Scene&) {}
+};
+
 class TweenTest : public SceneFixture {
   protected:
     Transform& MakeAt(const char* name, const glm::vec3& position = glm::vec3(0.0f)) {
@@ -392,6 +413,14 @@ TEST_F(TweenTest, ACompletionCanStartTheNextTweenOnTheSameTargetAndKillOthers) {
     EXPECT_FALSE(Tweens::IsTweening(other));
     Step(30);
     EXPECT_EQ(t.Position().y, 1.0f);
+}
+
+TEST_F(TweenTest, TheFirstTweenMayBeStartedFromAnotherSystemsStep) {
+    Transform& t = MakeAt("Hit");
+    scene->GetSystem<ContactReports>();
+    scene->GetSystem<Renderer>();
+    Step(30);
+    EXPECT_EQ(t.Position().x, 2.0f);
 }
 
 TEST_F(TweenTest, ALaterTweenOfTheSameValueWins) {
