@@ -1,3 +1,4 @@
+// Index: pass 1 (entries, transforms, components, overrides) | pass 2 (fields) | paths | messages
 #include "platform/io/SceneBuilder.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ bool SceneBuilder::AddRoot(const Json& entry, const std::string& defaultName, st
     }
     return true;
 }
+
+// --- pass 2 ---
 
 bool SceneBuilder::ApplyFields(std::string& error) {
     for (const PendingFields& pending : pending_) {

@@ -1,14 +1,8 @@
 #include "platform/io/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,13 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/io/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFileName = "settings.json";
-constexpr const char* kTempPrefix = "settings.json.tmp-";
 
 struct StoreState {
     bool loaded = false;
@@ -51,10 +45,6 @@ std::string DefaultDir() {
         return std::string(home) + "/.local/share/stairblade";
     }
     return {};
-}
-
-std::string ErrnoText() {
-    return std::strerror(errno);
 }
 
 // The shortest decimal text that reads back as the same float, as a JSON number, so that 0.4f is
@@ -139,7 +129,7 @@ std::string CorruptName(const std::string& dir) {
 void RemoveStaleTemps(const std::string& dir) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().rfind(kTempPrefix, 0) == 0) {
+        if (entry.path().filename().string().rfind(AtomicFile::TempPrefix(kFileName), 0) == 0) {
             fs::remove(entry.path(), ec);
         }
     }
@@ -204,106 +194,6 @@ void EnsureLoaded() {
     LoadFromDisk(state);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Reads the file back to check that what reached it is exactly `text`.
-bool ReadsBackAs(int fd, const std::string& text) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return false;
-    }
-    if (static_cast<size_t>(info.st_size) != text.size()) {
-        errno = EIO;
-        return false;
-    }
-    std::string back(text.size(), '\0');
-    size_t done = 0;
-    while (done < back.size()) {
-        const ssize_t n =
-            ::pread(fd, back.data() + done, back.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            errno = n == 0 ? EIO : errno;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (back != text) {
-        errno = EIO;
-        return false;
-    }
-    return true;
-}
-
-// Replaces settings.json with `text` atomically; on failure the old file is untouched and
-// `error` says what went wrong.
-bool AtomicWrite(const std::string& dir, const std::string& text, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot create the folder " + dir + " (" + ec.message() + ")";
-        return false;
-    }
-    std::string tempPath = dir + "/" + kTempPrefix + "XXXXXX";
-    const int fd = ::mkstemp(tempPath.data());
-    if (fd < 0) {
-        error = "cannot create a file in " + dir + " (" + ErrnoText() + ")";
-        return false;
-    }
-    const auto fail = [&](const std::string& what) {
-        error = what + " " + tempPath + " (" + ErrnoText() + ")";
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return false;
-    };
-    if (!WriteAll(fd, text)) {
-        return fail("cannot write");
-    }
-    if (::fsync(fd) != 0) {
-        return fail("cannot flush");
-    }
-    if (!ReadsBackAs(fd, text)) {
-        return fail("wrong contents read back from");
-    }
-    if (::close(fd) != 0) {
-        error = "cannot close " + tempPath + " (" + ErrnoText() + ")";
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    const std::string path = dir + "/" + kFileName;
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + tempPath + " to " + path + " (" + ErrnoText() + ")";
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    // The rename is only durable once the folder entry itself reaches the disk.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        error = "saved, but cannot flush the folder " + dir + " (" + ErrnoText() + ")";
-        if (dirFd >= 0) {
-            ::close(dirFd);
-        }
-        return false;
-    }
-    ::close(dirFd);
-    return true;
-}
-
 bool Persist() {
     StoreState& state = State();
     if (state.memoryOnly) {
@@ -313,7 +203,7 @@ bool Persist() {
         return false;  // said once when the store was read
     }
     std::string error;
-    if (!AtomicWrite(state.dir, Serialize(state.values), error)) {
+    if (!AtomicFile::Replace(state.dir, kFileName, Serialize(state.values), error)) {
         Log::Error("settings: could not save (" + error +
                    "); the last saved settings file is kept");
         return false;

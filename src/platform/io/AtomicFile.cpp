@@ -1,0 +1,122 @@
+#include "platform/io/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads the file back to check that what reached it is exactly `text`.
+bool ReadsBackAs(int fd, const std::string& text) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return false;
+    }
+    if (static_cast<size_t>(info.st_size) != text.size()) {
+        errno = EIO;
+        return false;
+    }
+    std::string back(text.size(), '\0');
+    size_t done = 0;
+    while (done < back.size()) {
+        const ssize_t n =
+            ::pread(fd, back.data() + done, back.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (back != text) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
+                         const std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create the folder " + dir + " (" + ec.message() + ")";
+        return false;
+    }
+    std::string tempPath = dir + "/" + fileName + kTempSuffix + "XXXXXX";
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) {
+        error = "cannot create a file in " + dir + " (" + ErrnoText() + ")";
+        return false;
+    }
+    const auto fail = [&](const std::string& what) {
+        error = what + " " + tempPath + " (" + ErrnoText() + ")";
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return false;
+    };
+    if (!WriteAll(fd, text)) {
+        return fail("cannot write");
+    }
+    if (::fsync(fd) != 0) {
+        return fail("cannot flush");
+    }
+    if (!ReadsBackAs(fd, text)) {
+        return fail("wrong contents read back from");
+    }
+    if (::close(fd) != 0) {
+        error = "cannot close " + tempPath + " (" + ErrnoText() + ")";
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    const std::string path = dir + "/" + fileName;
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        error = "cannot rename " + tempPath + " to " + path + " (" + ErrnoText() + ")";
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // The rename is only durable once the folder entry itself reaches the disk.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        error = "saved, but cannot flush the folder " + dir + " (" + ErrnoText() + ")";
+        if (dirFd >= 0) {
+            ::close(dirFd);
+        }
+        return false;
+    }
+    ::close(dirFd);
+    return true;
+}
+
+std::string AtomicFile::TempPrefix(const std::string& fileName) {
+    return fileName + kTempSuffix;
+}

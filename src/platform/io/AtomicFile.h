@@ -1,0 +1,20 @@
+#pragma once
+// Replaces a small file so that a crash, a power cut or a full disk never leaves it torn: the
+// new contents go to a temporary file in the same folder, are flushed and read back, the
+// temporary file is renamed over the old one, and the folder is flushed. Used by the settings
+// store.
+#include <string>
+
+class AtomicFile {
+  public:
+    // Makes `dir` (and its parents) if needed and replaces dir/fileName with `text`. False with
+    // `error` saying what failed; the old file is then untouched and no temporary file is left.
+    static bool Replace(const std::string& dir, const std::string& fileName,
+                        const std::string& text, std::string& error);
+    // The name prefix of the temporary files for `fileName` ("settings.json.tmp-"); any such
+    // file found later is the leftover of a write that was cut short.
+    static std::string TempPrefix(const std::string& fileName);
+
+  private:
+    static constexpr const char* kTempSuffix = ".tmp-";
+};
