@@ -11,6 +11,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/io/AssetLibrary.h"
+#include "platform/io/IoModule.h"
 #include "platform/io/SceneManager.h"
 
 namespace io_test {
@@ -131,6 +132,7 @@ class AssetsFixture : public ::testing::Test {
         std::filesystem::create_directories(root / "templates");
         AssetLibrary::SetRoot(root.string());
         RegisterTestComponents();
+        RegisterIoComponents();
         journal.clear();
         Log::Clear();
         Log::SetEcho(false);
