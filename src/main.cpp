@@ -1,7 +1,37 @@
-// The stairblade executable: until the window lands it runs the headless demo scene.
+// The stairblade executable: reads the command line, registers the engine's and the game's
+// component types, and runs the game (in its window, or headless).
 #include <cstdio>
 
-int main() {
-    std::puts("stairblade: the window and the game are not built yet");
-    return 0;
+#include "platform/app/Application.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/PlatformModule.h"
+
+#if __has_include("flow/GameRegistry.h")
+#include "flow/GameRegistry.h"
+#define STAIRBLADE_HAS_GAME_REGISTRY 1
+#endif
+
+#ifndef STAIRBLADE_VERSION
+#define STAIRBLADE_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string output;
+    switch (CommandLine::Parse(argc, argv, STAIRBLADE_VERSION, options, output)) {
+        case CommandLine::Outcome::EXIT_OK:
+            std::fputs(output.c_str(), stdout);
+            return 0;
+        case CommandLine::Outcome::EXIT_ERROR:
+            std::fputs(output.c_str(), stderr);
+            return 2;
+        case CommandLine::Outcome::RUN:
+            break;
+    }
+    RegisterPlatformComponents();
+#ifdef STAIRBLADE_HAS_GAME_REGISTRY
+    RegisterGameComponents();
+#endif
+    Application application(std::move(options));
+    return application.Run();
 }

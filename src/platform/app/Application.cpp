@@ -1,0 +1,386 @@
+#include "platform/app/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include <SDL.h>
+
+#include "platform/app/FrameClock.h"
+#include "platform/app/FrameDrawer.h"
+#include "platform/app/FrameLoop.h"
+#include "platform/app/HeadlessDriver.h"
+#include "platform/app/InputMapper.h"
+#include "platform/app/RunReport.h"
+#include "platform/app/WindowActivity.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/io/AssetLibrary.h"
+#include "platform/io/SceneManager.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/render/Font.h"
+#include "platform/render/GlContext.h"
+
+// Index: start-up | headless | window | finishing
+
+struct Application::Window {
+    SDL_Window* handle = nullptr;
+    std::unique_ptr<GlContext> context;
+    InputMapper mapper;
+    WindowActivity activity;
+    FrameClock clock;
+    glm::ivec2 drawable{0};
+    bool sdlStarted = false;
+};
+
+namespace {
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+Application::Application(AppOptions options) : options_(std::move(options)) {}
+
+Application::~Application() {
+    CloseWindow();
+}
+
+int Application::Run() {
+    if (!Prepare()) {
+        return 1;
+    }
+    const int code = options_.headless ? RunHeadless() : RunWindow();
+    SceneManager::UnloadAll();
+    return code;
+}
+
+// --- start-up ---
+
+bool Application::Prepare() {
+    if (options_.headless) {
+        // A headless run is never heard: OpenAL Soft's null output, unless the caller chose one.
+        setenv("ALSOFT_DRIVERS", "null", 0);
+    }
+    if (!options_.assetsDir.empty()) {
+        if (!std::filesystem::is_directory(options_.assetsDir)) {
+            Fatal("--assets: " + options_.assetsDir + " is not a folder");
+            return false;
+        }
+        AssetLibrary::SetRoot(options_.assetsDir);
+    }
+    if (AssetLibrary::Root().empty()) {
+        Fatal(
+            "no assets folder found next to the game or where it is installed (give one with "
+            "--assets DIR)");
+        return false;
+    }
+    if (!options_.fontFile.empty()) {
+        if (!std::filesystem::is_regular_file(options_.fontFile)) {
+            Fatal("--font: " + options_.fontFile + " is not a font file that can be read");
+            return false;
+        }
+        Font::SetDefaultPath(options_.fontFile);
+    }
+    if (!options_.dataDir.empty()) {
+        std::error_code fault;
+        std::filesystem::create_directories(options_.dataDir, fault);
+        SettingsStore::SetDataDir(options_.dataDir);
+    } else if (options_.headless) {
+        // A replay or test must not change the player's saved progress, and must not depend on
+        // it either: it starts from an empty store kept in memory.
+        SettingsStore::UseMemoryOnly();
+    }
+    uint64_t seed = options_.seed;
+    if (!options_.seedGiven && !options_.headless) {
+        seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    }
+    Random::Seed(seed);
+    Log::Info("seed " + std::to_string(seed));
+
+    std::string error;
+    if (!RunReport::CheckFields(options_.reportFields, error)) {
+        Fatal(error);
+        return false;
+    }
+    if (!options_.inputsFile.empty() && !InputScript::Load(options_.inputsFile, script_, error)) {
+        Fatal("--inputs: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool Application::LoadFirstScene() {
+    std::string name = options_.scene;
+    if (name.empty()) {
+        const std::vector<std::string>& names = SceneManager::SceneNames();
+        if (names.empty()) {
+            Fatal("no scene to start: the scene list " +
+                  AssetLibrary::PathOf("scenes/scenes.json") + " names none");
+            return false;
+        }
+        name = names.front();
+    } else if (!SceneManager::SceneExists(name)) {
+        std::string listed;
+        for (const std::string& each : SceneManager::SceneNames()) {
+            listed += (listed.empty() ? "" : ", ") + each;
+        }
+        Fatal("--scene: no scene \"" + name +
+              "\" (the scenes are: " + (listed.empty() ? "none" : listed) + ")");
+        return false;
+    }
+    if (!SceneManager::LoadSceneNow(name)) {
+        // SceneManager has logged the file, the object and the field at fault.
+        Fatal("the scene \"" + name + "\" could not be loaded; see the message above");
+        return false;
+    }
+    return true;
+}
+
+// --- headless ---
+
+int Application::RunHeadless() {
+    if (!LoadFirstScene()) {
+        return 1;
+    }
+    HeadlessDriver driver(glm::vec2(options_.windowWidth, options_.windowHeight));
+    driver.SetScript(std::move(script_));
+    driver.Run(options_.frames);
+    framesRun_ = driver.FramesRun();
+    const bool screenshotOk = options_.screenshotFile.empty() || ScreenshotOffscreen();
+    return Finish(framesRun_) && screenshotOk ? 0 : 1;
+}
+
+bool Application::ScreenshotOffscreen() {
+    std::string error;
+    std::unique_ptr<GlContext> context =
+        GlContext::Offscreen(options_.windowWidth, options_.windowHeight, error);
+    if (context == nullptr || !context->MakeCurrent()) {
+        Log::Error("--screenshot: " + (error.empty() ? "no offscreen GL context" : error));
+        return false;
+    }
+    FrameDrawer drawer;
+    bool ok = drawer.Init(error);
+    if (ok) {
+        drawer.Draw(SceneManager::ActiveScene(), context->Width(), context->Height());
+        ok = drawer.WritePng(options_.screenshotFile, context->Width(), context->Height(), error);
+    }
+    drawer.Shutdown();
+    if (!ok) {
+        Log::Error("--screenshot: " + error);
+    }
+    return ok;
+}
+
+// --- window ---
+
+bool Application::OpenWindow() {
+    window_ = std::make_unique<Window>();
+    Window& w = *window_;
+    // A touch is also the primary pointer (players on phones expect both); the desktop mouse is
+    // the pointer only, so one click is not reported twice as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Fatal(std::string("cannot open the game window: ") + SDL_GetError());
+        return false;
+    }
+    w.sdlStarted = true;
+    GlContext::PrepareWindowAttributes();
+
+    int width = options_.windowWidth;
+    int height = options_.windowHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        // A portrait window taller than the screen would hide the bottom of the game: shrink it
+        // to fit, keeping its shape.
+        const double fit =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+        Log::Info("window " + std::to_string(options_.windowWidth) + "x" +
+                  std::to_string(options_.windowHeight) + " does not fit the screen; using " +
+                  std::to_string(width) + "x" + std::to_string(height));
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    w.handle = SDL_CreateWindow("Stairblade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags);
+    if (w.handle == nullptr) {
+        Fatal(std::string("cannot open the game window: ") + SDL_GetError());
+        return false;
+    }
+    std::string error;
+    w.context = GlContext::ForWindow(w.handle, error);
+    if (w.context == nullptr) {
+        Fatal("cannot draw the game: " + error +
+              ". Update the graphics driver (OpenGL 3.3 or OpenGL ES 3.0 is needed).");
+        return false;
+    }
+    Log::Info("drawing with " + w.context->Description());
+    // Vsync paces the loop; adaptive first (a late frame tears instead of waiting a whole one).
+    if (SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    }
+    drawer_ = std::make_unique<FrameDrawer>();
+    if (!drawer_->Init(error)) {
+        Fatal("cannot draw the game: " + error);
+        return false;
+    }
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(w.handle, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(w.handle, &w.drawable.x, &w.drawable.y);
+    w.context->Resize(w.drawable.x, w.drawable.y);
+    w.mapper.SetWindowSize(glm::vec2(windowW, windowH), glm::vec2(w.drawable));
+    AudioDevice::Open();
+    return true;
+}
+
+void Application::CloseWindow() {
+    if (window_ == nullptr) {
+        return;
+    }
+    Window& w = *window_;
+    if (drawer_ != nullptr && w.context != nullptr && w.context->MakeCurrent()) {
+        drawer_->Shutdown();
+    }
+    drawer_.reset();
+    w.context.reset();
+    if (w.handle != nullptr) {
+        SDL_DestroyWindow(w.handle);
+    }
+    if (w.sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    window_.reset();
+}
+
+int Application::RunWindow() {
+    if (!OpenWindow() || !LoadFirstScene()) {
+        CloseWindow();
+        return 1;
+    }
+    Window& w = *window_;
+    w.clock.Start(Now());
+    bool quit = false;
+    bool screenshotTaken = false;
+    bool ok = true;
+    while (!quit) {
+        if (!WindowFrame(quit)) {
+            continue;
+        }
+        const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
+        if (last && !options_.screenshotFile.empty()) {
+            std::string error;
+            if (!drawer_->WritePng(options_.screenshotFile, w.drawable.x, w.drawable.y, error)) {
+                Log::Error("--screenshot: " + error);
+                ok = false;
+            }
+            screenshotTaken = true;
+        }
+        w.context->Present();
+        quit = quit || last;
+    }
+    if (!options_.screenshotFile.empty() && !screenshotTaken) {
+        // The player quit: the back buffer is gone after the last swap, so draw the scene as it
+        // stands once more for the picture.
+        drawer_->Draw(SceneManager::ActiveScene(), w.drawable.x, w.drawable.y);
+        std::string error;
+        if (!drawer_->WritePng(options_.screenshotFile, w.drawable.x, w.drawable.y, error)) {
+            Log::Error("--screenshot: " + error);
+            ok = false;
+        }
+    }
+    ok = Finish(framesRun_) && ok;
+    CloseWindow();
+    return ok ? 0 : 1;
+}
+
+// Handles the events waiting (or, while paused, waits for one), then runs and draws one frame.
+// False when no frame was run.
+bool Application::WindowFrame(bool& quit) {
+    Window& w = *window_;
+    SDL_Event event;
+    bool haveEvent = false;
+    if (w.activity.IsPaused()) {
+        // In the background: sleep until something happens, drawing nothing.
+        haveEvent = SDL_WaitEvent(&event) != 0;
+    } else {
+        haveEvent = SDL_PollEvent(&event) != 0;
+    }
+    while (haveEvent) {
+        if (event.type == SDL_QUIT) {
+            quit = true;
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
+                                  (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_ESCAPE) {
+                quit = true;
+            } else if (key == SDLK_F11 || altEnter) {
+                const bool full = (SDL_GetWindowFlags(w.handle) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(w.handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        } else if (event.type == SDL_WINDOWEVENT &&
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int windowW = 0;
+            int windowH = 0;
+            SDL_GetWindowSize(w.handle, &windowW, &windowH);
+            SDL_GL_GetDrawableSize(w.handle, &w.drawable.x, &w.drawable.y);
+            w.context->Resize(w.drawable.x, w.drawable.y);
+            w.mapper.SetWindowSize(glm::vec2(windowW, windowH), glm::vec2(w.drawable));
+        }
+        if (w.activity.Handle(event)) {
+            if (w.activity.IsPaused()) {
+                // Touches held when the window went away may never report their end.
+                w.mapper.ReleaseAll();
+                Log::Info("paused: the window is in the background");
+            } else {
+                w.clock.Resume(Now());
+                Log::Info("resumed");
+            }
+        }
+        w.mapper.Handle(event);
+        haveEvent = !quit && SDL_PollEvent(&event) != 0;
+    }
+    if (quit || w.activity.IsPaused()) {
+        return false;
+    }
+    ++framesRun_;
+    script_.Apply(framesRun_, w.mapper);
+    FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.drawable), w.clock.NextFrame(Now()));
+    w.mapper.BeginFrame();
+    drawer_->Draw(SceneManager::ActiveScene(), w.drawable.x, w.drawable.y);
+    return true;
+}
+
+// --- finishing ---
+
+bool Application::Finish(int frames) {
+    if (options_.reportFile.empty()) {
+        return true;
+    }
+    std::string error;
+    if (!RunReport::Write(options_.reportFile, RunReport::Build(frames, options_.reportFields),
+                          error)) {
+        Log::Error(error);
+        return false;
+    }
+    return true;
+}
+
+void Application::Fatal(const std::string& message) {
+    Log::Error(message);
+    // Scripted runs (a frame count given) have nobody to click the box away.
+    if (!options_.headless && options_.frames == 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Stairblade", message.c_str(),
+                                 window_ != nullptr ? window_->handle : nullptr);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The stairblade program once its command line is read: start-up (data folder, assets, font,
+// seed, input script, the first scene), then the window loop or the headless run, then the run
+// report and the screenshot. main() makes one and runs it; the Xvfb tests run it in-process.
+//
+// Window loop, per frame: SDL events -> input state -> FrameLoop (scene Tick, pending load) ->
+// draw (3D, then UI) -> present. While the window is in the background it waits for events
+// without drawing or advancing game time.
+#include <memory>
+#include <string>
+
+#include "platform/app/AppOptions.h"
+#include "platform/app/InputScript.h"
+
+class FrameDrawer;
+
+class Application {
+  public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Runs until the player quits or the frames asked for have run, then writes the report and
+    // screenshot asked for. Returns the process exit code: 0, or 1 when start-up failed (the
+    // reason is logged, and shown in a message box to a player at the window) or an output
+    // could not be written.
+    int Run();
+
+  private:
+    struct Window;
+
+    bool Prepare();
+    bool LoadFirstScene();
+    int RunHeadless();
+    int RunWindow();
+    bool OpenWindow();
+    void CloseWindow();
+    bool WindowFrame(bool& quit);
+    bool Finish(int frames);
+    bool ScreenshotOffscreen();
+    // Logs `message` as an error and, for a player at the window, shows it in a message box.
+    void Fatal(const std::string& message);
+
+    AppOptions options_;
+    InputScript script_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<FrameDrawer> drawer_;
+    int framesRun_ = 0;
+};

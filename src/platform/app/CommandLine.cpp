@@ -1,0 +1,134 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+namespace {
+constexpr int kMaxWindowSide = 16384;
+
+bool ParseSide(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 5) {
+        return false;
+    }
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return fault == std::errc() && end == text.data() + text.size() && value >= 1 &&
+           value <= kMaxWindowSide;
+}
+}  // namespace
+
+bool CommandLine::ParseWindowSize(std::string_view text, int& width, int& height,
+                                  std::string& error) {
+    const size_t cross = text.find_first_of("xX");
+    int w = 0;
+    int h = 0;
+    if (cross == std::string_view::npos || !ParseSide(text.substr(0, cross), w) ||
+        !ParseSide(text.substr(cross + 1), h)) {
+        error = "--window: \"" + std::string(text) +
+                "\" is not a window size (write width x height in pixels, each 1 to " +
+                std::to_string(kMaxWindowSide) + ", such as 720x1280)";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::string_view version,
+                                        AppOptions& options, std::string& output) {
+    CLI::App app{
+        "Stairblade: flip the blade, throw it up the staircases, stick it into the enemies.\n"
+        "Without options it opens the game window and starts the launch scene.",
+        "stairblade"};
+    app.set_version_flag("--version", "stairblade " + std::string(version),
+                         "Print the version and exit");
+
+    AppOptions parsed;
+    std::string window;
+    app.add_option("--scene", parsed.scene,
+                   "Start this scene instead of the launch scene (a name from "
+                   "assets/scenes/scenes.json, e.g. Demo or _Level3)")
+        ->type_name("NAME");
+    app.add_option("--data-dir", parsed.dataDir,
+                   "Keep the saved progress (settings.json) in DIR instead of "
+                   "$XDG_DATA_HOME/stairblade; headless runs keep it in memory unless this is "
+                   "given")
+        ->type_name("DIR");
+    app.add_option("--assets", parsed.assetsDir,
+                   "Read scenes, templates and clips from DIR instead of the game's own assets/")
+        ->type_name("DIR");
+    app.add_option("--font", parsed.fontFile,
+                   "Draw text with this TrueType font instead of DejaVu Sans Bold")
+        ->type_name("FILE");
+    CLI::Option* seed =
+        app.add_option("--seed", parsed.seed,
+                       "Seed the random generator, so a run with the same inputs repeats exactly "
+                       "(default: a fresh seed in the window, 0 headless)");
+    seed->type_name("N");
+    CLI::Option* windowOption =
+        app.add_option("--window", window, "Window size in pixels (default 720x1280)")
+            ->type_name("WxH");
+    CLI::Option* fullscreen =
+        app.add_flag("--fullscreen", parsed.fullscreen,
+                     "Start in full screen (F11 or Alt+Enter toggles it; Esc quits)");
+    CLI::Option* headless =
+        app.add_flag("--headless", parsed.headless,
+                     "Run without a window at a fixed frame time of 1/60 s (needs --frames)");
+    CLI::Option* frames =
+        app.add_option("--frames", parsed.frames,
+                       "Run N frames, then write the report and screenshot and exit")
+            ->type_name("N")
+            ->check(CLI::Range(1, 100'000'000));
+    app.add_option("--inputs", parsed.inputsFile,
+                   "Feed this script of input events by frame: {\"events\": [{\"frame\": 3, "
+                   "\"type\": \"press\", \"x\": 0.5, \"y\": 0.5}, ...]} with types press, "
+                   "release, touch (id, phase began/moved/stationary/ended/cancelled) and key "
+                   "(key); frames count from 1, x and y are fractions of the window, y up")
+        ->type_name("FILE");
+    app.add_option("--report", parsed.reportFile,
+                   "After the last frame write a JSON report: scene, frames, settings, log "
+                   "lines, text labels and the --report-fields")
+        ->type_name("FILE");
+    app.add_option("--report-fields", parsed.reportFields,
+                   "Component fields to add to the report, of the first active component of "
+                   "each type (e.g. GameStateManager.gameState,LevelData.lives)")
+        ->type_name("Type.field,...")
+        ->delimiter(',');
+    app.add_option("--screenshot", parsed.screenshotFile,
+                   "Write a PNG of the last frame (headless runs draw offscreen for it)")
+        ->type_name("FILE");
+    headless->needs(frames);
+    headless->excludes(fullscreen);
+    (void)windowOption;
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& fault) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = app.exit(fault, out, err);
+        output = out.str() + err.str();
+        return code == 0 ? Outcome::EXIT_OK : Outcome::EXIT_ERROR;
+    }
+
+    std::string error;
+    if (!window.empty() &&
+        !ParseWindowSize(window, parsed.windowWidth, parsed.windowHeight, error)) {
+        output = error + "\nRun with --help for more information.\n";
+        return Outcome::EXIT_ERROR;
+    }
+    for (const std::string& field : parsed.reportFields) {
+        const size_t dot = field.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == field.size() ||
+            field.find('.', dot + 1) != std::string::npos) {
+            output = "--report-fields: \"" + field +
+                     "\" is not Type.field (e.g. LevelData.lives)\nRun with --help for more "
+                     "information.\n";
+            return Outcome::EXIT_ERROR;
+        }
+    }
+    parsed.seedGiven = seed->count() > 0;
+    options = std::move(parsed);
+    return Outcome::RUN;
+}

@@ -1,0 +1,20 @@
+#include "platform/app/HeadlessDriver.h"
+
+#include "platform/app/FrameLoop.h"
+
+HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
+    mapper_.SetWindowSize(screenSize, screenSize);
+}
+
+void HeadlessDriver::StepFrame() {
+    ++framesRun_;
+    script_.Apply(framesRun_, mapper_);
+    FrameLoop::RunFrame(mapper_.State(), screenSize_, kFrameTime);
+    mapper_.BeginFrame();
+}
+
+void HeadlessDriver::Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        StepFrame();
+    }
+}

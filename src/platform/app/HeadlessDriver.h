@@ -1,0 +1,37 @@
+#pragma once
+// Runs the game without a window: the running scene is stepped frame by frame at a fixed frame
+// time (1/60 s) with scripted input, so the same script and seed give the same run every time.
+// The --headless mode, replays and whole-level tests use it; drawing (for a screenshot) is the
+// caller's, after the frames it wants.
+#include <glm/vec2.hpp>
+
+#include "platform/app/InputMapper.h"
+#include "platform/app/InputScript.h"
+
+class HeadlessDriver {
+  public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    // A driver for a screen of `screenSize` pixels (script positions are fractions of it).
+    explicit HeadlessDriver(glm::vec2 screenSize = {720.0f, 1280.0f});
+
+    // The events to feed, by frame number (the first frame stepped is frame 1).
+    void SetScript(InputScript script) { script_ = std::move(script); }
+    // Input for the next frame besides the script: calls made on it between two StepFrame calls
+    // land in the next frame.
+    InputMapper& Mapper() { return mapper_; }
+
+    // Runs one frame: the script's events of this frame, the scene's Tick, a pending load.
+    void StepFrame();
+    // Runs `frames` frames.
+    void Run(int frames);
+    // Frames run so far.
+    int FramesRun() const { return framesRun_; }
+    glm::vec2 ScreenSize() const { return screenSize_; }
+
+  private:
+    glm::vec2 screenSize_;
+    InputMapper mapper_;
+    InputScript script_;
+    int framesRun_ = 0;
+};

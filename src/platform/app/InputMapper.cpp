@@ -1,0 +1,221 @@
+#include "platform/app/InputMapper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include <SDL.h>
+#include <glm/common.hpp>
+
+namespace {
+constexpr size_t kExpectedTouches = 10;
+
+bool IsOver(TouchPhase phase) {
+    return phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;
+}
+}  // namespace
+
+InputMapper::InputMapper() {
+    slots_.reserve(kExpectedTouches);
+    state_.touches.reserve(kExpectedTouches);
+    state_.keysDown.reserve(8);
+}
+
+void InputMapper::SetWindowSize(glm::vec2 windowSize, glm::vec2 drawableSize) {
+    windowSize_ = glm::max(windowSize, glm::vec2(1.0f));
+    drawableSize_ = glm::max(drawableSize, glm::vec2(1.0f));
+}
+
+void InputMapper::BeginFrame() {
+    std::erase_if(slots_, [](const Slot& slot) { return IsOver(slot.touch.phase); });
+    for (Slot& slot : slots_) {
+        if (slot.endPending) {
+            slot.touch.phase = slot.cancelPending ? TouchPhase::CANCELLED : TouchPhase::ENDED;
+            slot.endPending = false;
+        } else {
+            slot.touch.phase = TouchPhase::STATIONARY;
+        }
+    }
+    state_.pointerPressed = false;
+    state_.pointerReleased = false;
+    pointerEdgeThisFrame_ = false;
+    if (pendingPointerToggles_ > 0) {
+        --pendingPointerToggles_;
+        ApplyPointerToggle();
+        pointerEdgeThisFrame_ = true;
+    }
+    state_.keysDown.clear();
+}
+
+void InputMapper::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& finger = event.tfinger;
+            if (finger.touchId == SDL_MOUSE_TOUCHID) {
+                return;
+            }
+            const glm::vec2 position = FromNormalized(finger.x, finger.y);
+            Slot* slot = FindSdlSlot(finger.fingerId);
+            if (event.type == SDL_FINGERDOWN) {
+                if (slot == nullptr) {
+                    const int fingerId = FreeFingerId();
+                    TouchBegin(fingerId, position);
+                    Slot* made = FindSlot(fingerId);
+                    made->fromSdl = true;
+                    made->sdlFinger = finger.fingerId;
+                }
+            } else if (slot != nullptr && event.type == SDL_FINGERMOTION) {
+                TouchMove(slot->touch.fingerId, position);
+            } else if (slot != nullptr) {
+                TouchEnd(slot->touch.fingerId, position, false);
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            PointerMove(
+                FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                PointerButton(event.type == SDL_MOUSEBUTTONDOWN,
+                              FromWindow(static_cast<float>(event.button.x),
+                                         static_cast<float>(event.button.y)));
+            }
+            return;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                KeyDown(SDL_GetKeyName(event.key.keysym.sym));
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void InputMapper::PointerMove(glm::vec2 position) {
+    state_.pointerPosition = position;
+}
+
+void InputMapper::PointerButton(bool down, glm::vec2 position) {
+    PointerMove(position);
+    const bool downAfterPending = state_.pointerDown != (pendingPointerToggles_ % 2 == 1);
+    if (down == downAfterPending) {
+        return;
+    }
+    if (!pointerEdgeThisFrame_ && pendingPointerToggles_ == 0) {
+        ApplyPointerToggle();
+        pointerEdgeThisFrame_ = true;
+    } else {
+        ++pendingPointerToggles_;
+    }
+}
+
+void InputMapper::ApplyPointerToggle() {
+    if (state_.pointerDown) {
+        state_.pointerDown = false;
+        state_.pointerReleased = true;
+    } else {
+        state_.pointerDown = true;
+        state_.pointerPressed = true;
+    }
+}
+
+void InputMapper::TouchBegin(int fingerId, glm::vec2 position) {
+    if (FindSlot(fingerId) != nullptr) {
+        return;
+    }
+    Slot slot;
+    slot.touch.fingerId = fingerId;
+    slot.touch.phase = TouchPhase::BEGAN;
+    slot.touch.position = position;
+    slots_.push_back(slot);
+}
+
+void InputMapper::TouchMove(int fingerId, glm::vec2 position) {
+    Slot* slot = FindSlot(fingerId);
+    if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
+        return;
+    }
+    slot->touch.position = position;
+    if (slot->touch.phase != TouchPhase::BEGAN) {
+        slot->touch.phase = TouchPhase::MOVED;
+    }
+}
+
+void InputMapper::TouchEnd(int fingerId, glm::vec2 position, bool cancelled) {
+    Slot* slot = FindSlot(fingerId);
+    if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
+        return;
+    }
+    slot->touch.position = position;
+    if (slot->touch.phase == TouchPhase::BEGAN) {
+        slot->endPending = true;
+        slot->cancelPending = cancelled;
+    } else {
+        slot->touch.phase = cancelled ? TouchPhase::CANCELLED : TouchPhase::ENDED;
+    }
+}
+
+void InputMapper::KeyDown(std::string_view name) {
+    if (name.empty()) {
+        return;
+    }
+    std::string& key = state_.keysDown.emplace_back(name);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+}
+
+void InputMapper::ReleaseAll() {
+    for (Slot& slot : slots_) {
+        TouchEnd(slot.touch.fingerId, slot.touch.position, true);
+    }
+    PointerButton(false, state_.pointerPosition);
+}
+
+const InputState& InputMapper::State() {
+    state_.touches.clear();
+    for (const Slot& slot : slots_) {
+        state_.touches.push_back(slot.touch);
+    }
+    return state_;
+}
+
+glm::vec2 InputMapper::FromNormalized(float x, float y) const {
+    return {x * drawableSize_.x, (1.0f - y) * drawableSize_.y};
+}
+
+glm::vec2 InputMapper::FromWindow(float x, float y) const {
+    const glm::vec2 scale = drawableSize_ / windowSize_;
+    return {x * scale.x, drawableSize_.y - y * scale.y};
+}
+
+InputMapper::Slot* InputMapper::FindSlot(int fingerId) {
+    for (Slot& slot : slots_) {
+        if (slot.touch.fingerId == fingerId) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+InputMapper::Slot* InputMapper::FindSdlSlot(int64_t sdlFinger) {
+    for (Slot& slot : slots_) {
+        if (slot.fromSdl && slot.sdlFinger == sdlFinger && !IsOver(slot.touch.phase) &&
+            !slot.endPending) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+int InputMapper::FreeFingerId() const {
+    int id = 0;
+    while (std::any_of(slots_.begin(), slots_.end(),
+                       [id](const Slot& slot) { return slot.touch.fingerId == id; })) {
+        ++id;
+    }
+    return id;
+}

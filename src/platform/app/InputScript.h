@@ -1,0 +1,53 @@
+#pragma once
+// A script of input events by frame, for headless runs, replays and tests (--inputs FILE):
+//   {"events": [{"frame": 3, "type": "press", "x": 0.5, "y": 0.5},
+//               {"frame": 4, "type": "release", "x": 0.5, "y": 0.5},
+//               {"frame": 9, "type": "touch", "id": 0, "phase": "began", "x": 0.4, "y": 0.3},
+//               {"frame": 12, "type": "key", "key": "q"}]}
+// Frames count from 1 (the first frame run). Positions are fractions of the window, y up.
+// `press` holds the primary pointer down until a `release`; a touch stays down, stationary,
+// from `began` until `ended` or `cancelled`. Parsing checks the whole script, order included,
+// so a run never starts on a script that cannot be played as written.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Input.h"
+
+class InputMapper;
+
+struct ScriptEvent {
+    enum class Kind { PRESS, RELEASE, TOUCH, KEY };
+
+    int frame = 1;
+    Kind kind = Kind::PRESS;
+    glm::vec2 position{0.0f};  // fractions of the window, y up
+    int touchId = 0;
+    TouchPhase phase = TouchPhase::BEGAN;
+    std::string key;  // lower-case
+};
+
+class InputScript {
+  public:
+    // Reads a script from JSON text. False, with `error` naming `label` and the event
+    // ("inputs.json: events[2] (frame 9, touch): unknown phase \"begun\" (...)"), when the text is
+    // malformed or the events cannot be played in order; `out` is left unchanged then.
+    static bool Parse(std::string_view text, const std::string& label, InputScript& out,
+                      std::string& error);
+    // Parse() on the file at `path`; the error names the path.
+    static bool Load(const std::string& path, InputScript& out, std::string& error);
+
+    // Feeds the events of `frame` to `mapper`, positions scaled to its drawable size. Call after
+    // mapper.BeginFrame() of that frame.
+    void Apply(int frame, InputMapper& mapper) const;
+
+    // Every event, sorted by frame (events of one frame keep their order in the file).
+    const std::vector<ScriptEvent>& Events() const { return events_; }
+    // The frame of the last event, 0 for an empty script.
+    int LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+  private:
+    std::vector<ScriptEvent> events_;
+};
