@@ -73,7 +73,7 @@ class Reader final : public FieldVisitor {
     }
     void Visit(const char* key, float& value) override {
         if (const Json* j = Lookup(key)) {
-            if (!j->is_number()) {
+            if (!j->is_number() || !std::isfinite(j->get<float>())) {
                 return Mismatch(*j, "a number", "write a number such as 1.5");
             }
             value = j->get<float>();
