@@ -11,6 +11,7 @@ class AudioClip {
   public:
     static constexpr const char* kAssetKind = "sound";
 
+    // Holds `samples` (mono, 16-bit) played at `sampleRate` samples per second.
     AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
