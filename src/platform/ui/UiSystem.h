@@ -1,0 +1,64 @@
+#pragma once
+// The UI of one scene: the enabled canvases in draw order, the layout pass that brings every
+// RectTransform's Transform up to date, and the buttons' pointer handling. At the start of each
+// frame (with the input phase, before Update) it lays the canvases out and reads Input: a press
+// (primary pointer or a beginning touch) goes to the topmost raycast target under it, in reverse
+// draw order; when that target is a button or lies inside one, the button is held, and releasing
+// on the same button clicks it. Input is only read, never consumed. Made by the first Canvas.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Input.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+
+class Button;
+class Canvas;
+class GameObject;
+class Scene;
+class Transform;
+
+class UiSystem : public SceneSystem {
+  public:
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    // Canvas bookkeeping (Canvas::OnEnable / OnDisable).
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    // The enabled canvases on active objects, in draw order (sortOrder, then enabling order).
+    // The list is rebuilt by each call and valid until the next.
+    const std::vector<Canvas*>& Canvases();
+
+    // Lays out every canvas, from each canvas down through its active objects.
+    void LayoutAll();
+    // Lays out, then reads this frame's Input for the buttons.
+    void EarlyUpdate(float dt) override;
+    // The buttons' handling of one frame of input (EarlyUpdate passes Input::State()).
+    void ProcessInput(const InputState& input);
+
+    // The topmost object under the window point that catches presses (an image or label with
+    // raycastTarget, or a button), as laid out last; null when there is none.
+    GameObject* Raycast(glm::vec2 point);
+    // The button a press at the point would hold: the nearest enabled button at or above the
+    // topmost target, when it is interactable; null otherwise.
+    Button* ButtonAt(glm::vec2 point);
+    // The button held by the current press, or null.
+    Button* PressedButton() const;
+
+  private:
+    enum class Source : uint8_t { NONE, POINTER, TOUCH };
+
+    void BeginPress(Source source, int fingerId, glm::vec2 point, const InputState& input);
+    void TrackPress(glm::vec2 point);
+    void EndPress(glm::vec2 point, bool released);
+    bool StillHeld(const InputState& input) const;
+
+    std::vector<Canvas*> canvases_;  // in enabling order
+    std::vector<Canvas*> ordered_;   // draw order, rebuilt by Canvases()
+    Source source_ = Source::NONE;
+    int fingerId_ = 0;
+    Ref<Button> pressed_;
+};
