@@ -118,7 +118,8 @@ std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window, std::string&
 
 // --- offscreen contexts ---
 
-std::unique_ptr<GlContext> GlContext::Offscreen(int width, int height, std::string& error) {
+std::unique_ptr<GlContext> GlContext::Offscreen(int width, int height, std::string& error,
+                                                bool glesOnly) {
     std::unique_ptr<GlContext> context(new GlContext());
     context->offscreen_ = true;
     Native& n = *context->native_;
@@ -158,6 +159,9 @@ std::unique_ptr<GlContext> GlContext::Offscreen(int width, int height, std::stri
     std::string tried;
     EGLConfig config = nullptr;
     for (const Attempt& attempt : attempts) {
+        if (glesOnly && !attempt.gles) {
+            continue;
+        }
         if (!eglBindAPI(attempt.api)) {
             tried += std::string(tried.empty() ? "" : "; ") + attempt.name + ": API missing";
             continue;

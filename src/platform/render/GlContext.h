@@ -20,9 +20,11 @@ class GlContext {
     // A context for `window`, which must have been created with SDL_WINDOW_OPENGL. Null, with
     // `error` naming both attempts, when neither GL 3.3 core nor GLES 3 can be made.
     static std::unique_ptr<GlContext> ForWindow(SDL_Window* window, std::string& error);
-    // An offscreen context drawing into a `width` x `height` framebuffer object. Null, with
+    // An offscreen context drawing into a `width` x `height` framebuffer object: GL 3.3 core,
+    // else GLES 3 (only GLES 3 with `glesOnly`, to check what phones will run). Null, with
     // `error` saying why, when EGL gives no usable context.
-    static std::unique_ptr<GlContext> Offscreen(int width, int height, std::string& error);
+    static std::unique_ptr<GlContext> Offscreen(int width, int height, std::string& error,
+                                                bool glesOnly = false);
 
     // Makes this the calling thread's current context and binds its framebuffer.
     bool MakeCurrent();

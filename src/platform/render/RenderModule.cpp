@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/io/AssetLibrary.h"
+#include "platform/io/SceneSettings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -9,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 
 void RegisterRenderComponents() {
     ComponentRegistry::Register<MeshRenderer>();
@@ -18,4 +20,5 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<Outline>();
     AssetLibrary::RegisterLoader(Material::kAssetKind, &Material::LoadAsset);
     AssetLibrary::RegisterLoader(Mesh::kAssetKind, &Mesh::LoadAsset);
+    SceneSettings::RegisterSection<RenderSettings>(RenderSettings::kSceneSection);
 }

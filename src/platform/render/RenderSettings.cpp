@@ -6,6 +6,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/io/SceneSettings.h"
 
 namespace {
 // Holds a scene's settings for as long as the scene lives.
@@ -51,6 +52,12 @@ float RenderSettings::FogFactor(float distance) const {
 }
 
 RenderSettings& RenderSettings::Of(Scene& scene) {
+    // A loaded scene file carries its "render" section; scenes built in code get defaults.
+    if (const auto* file = scene.FindSystem<SceneSettings>()) {
+        if (RenderSettings* loaded = file->Section<RenderSettings>(kSceneSection)) {
+            return *loaded;
+        }
+    }
     return scene.GetSystem<RenderSettingsHolder>().settings;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Per-scene look: fog and ambient light. A scene file sets it in its "renderSettings" section
+// Per-scene look: fog and ambient light. A scene file sets it in its "render" section
 // (the fields below, by name); game code changes it at run time:
 //   RenderSettings& look = RenderSettings::Of(scene);
 //   look.fog = true; look.fogMode = FogMode::EXPONENTIAL_SQUARED; look.fogDensity = 0.001f;
@@ -15,6 +15,9 @@ class Scene;
 STAIRBLADE_ENUM(FogMode, LINEAR, EXPONENTIAL, EXPONENTIAL_SQUARED)
 
 struct RenderSettings {
+    // The scene file section these settings are read from.
+    static constexpr const char* kSceneSection = "render";
+
     bool fog = false;
     FogMode fogMode = FogMode::EXPONENTIAL_SQUARED;
     float fogDensity = 0.01f;

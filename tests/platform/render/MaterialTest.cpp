@@ -1,0 +1,110 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/io/AssetLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "support/SceneFixture.h"
+
+class MaterialTest : public SceneFixture {
+  protected:
+    MeshRenderer* MakeRenderer(const char* name, GameObject* parent = nullptr) {
+        GameObject* object = Make(name, parent != nullptr ? &parent->GetTransform() : nullptr);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->sharedMaterial = {"stair", shared};
+        return renderer;
+    }
+    std::shared_ptr<Material> shared = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "stair";
+        m->color = {0.5f, 0.5f, 0.5f, 1.0f};
+        return m;
+    }();
+};
+
+TEST_F(MaterialTest, TheFirstWriteMakesAnOwnCopyAndLeavesTheSharedOneAlone) {
+    MeshRenderer* a = MakeRenderer("A");
+    MeshRenderer* b = MakeRenderer("B");
+    EXPECT_EQ(a->SharedMaterial(), shared.get());
+    EXPECT_FALSE(a->HasOwnMaterial());
+
+    a->SetColor("_Color", {1, 0, 0, 1});
+    EXPECT_TRUE(a->HasOwnMaterial());
+    EXPECT_EQ(a->GetColor("_Color"), Color(1, 0, 0, 1));
+    EXPECT_EQ(shared->color, Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(b->GetColor("_Color"), Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(a->SharedMaterial(), shared.get());
+    Material& own = a->GetMaterial();
+    EXPECT_EQ(&own, &a->GetMaterial());  // one copy, kept
+    EXPECT_EQ(own.name, "stair (Instance)");
+
+    // A new shared material replaces the copy.
+    auto dead = std::make_shared<Material>();
+    dead->color = Color::Black();
+    a->SetSharedMaterial({"dead", dead});
+    EXPECT_FALSE(a->HasOwnMaterial());
+    EXPECT_EQ(a->GetColor("_Color"), Color::Black());
+}
+
+TEST_F(MaterialTest, ACopiedRendererWritesToItsOwnCopyNotTheOriginals) {
+    GameObject* root = Make("Enemy");
+    MeshRenderer* body = MakeRenderer("Body", root);
+    MakeRenderer("Head", root);
+    body->SetColor("_Color", {0, 1, 0, 1});
+
+    GameObject* clone = scene->Instantiate(*root);
+    auto* cloneBody =
+        clone->GetTransform().Find("Body")->GetGameObject().GetComponent<MeshRenderer>();
+    EXPECT_EQ(cloneBody->GetColor("_Color"), Color(0, 1, 0, 1));  // starts as the original looked
+    cloneBody->SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_EQ(body->GetColor("_Color"), Color(0, 1, 0, 1));
+    EXPECT_EQ(cloneBody->GetColor("_Color"), Color(0, 0, 1, 1));
+    EXPECT_EQ(shared->color, Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(root->GetComponentsInChildren<MeshRenderer>().size(), 2u);
+}
+
+TEST_F(MaterialTest, ColourPropertiesByName) {
+    Material m;
+    EXPECT_TRUE(m.SetColor("_Color", {0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_TRUE(m.SetColor("_EmissionColor", {1, 1, 0, 1}));
+    EXPECT_FALSE(m.SetColor("_Colour", {0, 0, 0, 0}));
+    EXPECT_EQ(m.color, Color(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(m.GetColor("_EmissionColor"), Color(1, 1, 0, 1));
+    EXPECT_FALSE(m.HasProperty("_MainTex"));
+}
+
+TEST_F(MaterialTest, MaterialFilesLoadByNameAndBadOnesSayWhy) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / "stairblade-material-test";
+    std::filesystem::create_directories(root / "materials");
+    std::ofstream(root / "materials" / "dead.json")
+        << R"({"color": [0.2, 0.2, 0.2], "unlit": true})";
+    std::ofstream(root / "materials" / "broken.json") << R"({"color": [1, 0], "shiny": true})";
+    AssetLibrary::SetRoot(root.string());
+    RegisterRenderComponents();
+
+    std::string error;
+    auto dead = AssetLibrary::Load<Material>("dead", error);
+    ASSERT_NE(dead, nullptr) << error;
+    EXPECT_EQ(dead->color, Color(0.2f, 0.2f, 0.2f, 1.0f));
+    EXPECT_TRUE(dead->unlit);
+    EXPECT_FALSE(dead->transparent);
+    EXPECT_EQ(dead->name, "dead");
+
+    EXPECT_EQ(AssetLibrary::Load<Material>("broken", error), nullptr);
+    EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+    EXPECT_EQ(AssetLibrary::Load<Material>("missing", error), nullptr);
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    std::string badText;
+    EXPECT_EQ(Material::FromJson(R"({"shiny": true})", "m.json", badText), nullptr);
+    EXPECT_NE(badText.find("shiny"), std::string::npos);
+
+    auto box = AssetLibrary::Load<Mesh>("Box", error);
+    ASSERT_NE(box, nullptr) << error;
+    EXPECT_NEAR(box->Volume(), 1.0f, 1e-5f);
+    EXPECT_EQ(AssetLibrary::Load<Mesh>("Teapot", error), nullptr);
+    EXPECT_NE(error.find("Teapot"), std::string::npos);
+
+    AssetLibrary::SetRoot("");
+    std::filesystem::remove_all(root);
+}

@@ -1,0 +1,178 @@
+#include "RenderFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/Font.h"
+#include "platform/render/Texture2D.h"
+
+namespace {
+const Color kSky{0.1f, 0.1f, 0.1f, 1.0f};
+const glm::ivec4 kSkyBytes{26, 26, 26, 255};
+}  // namespace
+
+class UiDrawTest : public RenderFixture {
+  protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        GameObject* cameraObject = Make("Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->AddComponent<Camera>()->backgroundColor = kSky;
+    }
+    void DrawList(const DrawList2D& list) {
+        renderer->Render(*scene, kWidth, kHeight);
+        renderer->DrawUi(list, kWidth, kHeight);
+        pixels = renderer->ReadPixels(kWidth, kHeight);
+    }
+    // Pixels inside `box` that differ from the background.
+    int InkIn(const Rect2D& box) const {
+        int ink = 0;
+        for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y) {
+            for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && PixelAt(x, y) != kSkyBytes) {
+                    ++ink;
+                }
+            }
+        }
+        return ink;
+    }
+};
+
+TEST_F(UiDrawTest, RoundedRectCoversItsBoxButNotItsCorners) {
+    DrawList2D list;
+    list.RoundedRect({{20, 40}, {120, 100}}, 20.0f, {1, 0, 0, 1});
+    DrawList(list);
+    EXPECT_EQ(PixelAt(70, 70), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(PixelAt(22, 70), glm::ivec4(255, 0, 0, 255));  // straight edge: filled to the side
+    EXPECT_EQ(PixelAt(21, 41), kSkyBytes);                   // the corner is cut round
+    EXPECT_EQ(PixelAt(118, 98), kSkyBytes);
+    EXPECT_EQ(PixelAt(70, 102), kSkyBytes);
+    EXPECT_EQ(PixelAt(10, 70), kSkyBytes);
+}
+
+TEST_F(UiDrawTest, ShapesAndFillsCutWhereTheySay) {
+    DrawList2D list;
+    Shape2D bar;
+    bar.rect = {{10, 10}, {110, 30}};
+    bar.color = {0, 1, 0, 1};
+    bar.filled = true;
+    bar.fillMethod = FillMethod::HORIZONTAL;
+    bar.fillAmount = 0.3f;
+    list.Add(bar);
+    Shape2D dial;
+    dial.shape = ImageShape::CIRCLE;
+    dial.rect = Rect2D::FromCenter({80, 160}, {60, 60});
+    dial.color = {0, 0, 1, 1};
+    dial.filled = true;
+    dial.fillMethod = FillMethod::RADIAL_360;
+    dial.fillOrigin = 2;  // from the top, clockwise: a quarter covers the upper right
+    dial.fillAmount = 0.25f;
+    list.Add(dial);
+    list.Cross(Rect2D::FromCenter({40, 80}, {40, 40}), 8.0f, {1, 1, 1, 1});
+    DrawList(list);
+
+    EXPECT_EQ(PixelAt(20, 20), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(PixelAt(50, 20), kSkyBytes);
+    EXPECT_EQ(PixelAt(95, 175), glm::ivec4(0, 0, 255, 255));     // upper right quarter
+    EXPECT_EQ(PixelAt(65, 175), kSkyBytes);                      // upper left: not yet swept
+    EXPECT_EQ(PixelAt(95, 145), kSkyBytes);                      // lower right: not yet swept
+    EXPECT_EQ(PixelAt(40, 80), glm::ivec4(255, 255, 255, 255));  // the cross's centre
+    EXPECT_EQ(PixelAt(40, 65), kSkyBytes);                       // between its arms
+}
+
+TEST_F(UiDrawTest, ImagesShowTheirPixelsTinted) {
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = 2;
+    texture->height = 1;
+    texture->smooth = false;
+    texture->pixels = {255, 0, 0, 255, 0, 255, 0, 255};  // red left, green right
+    DrawList2D list;
+    list.Image({{0, 0}, {100, 50}}, texture, {1, 1, 1, 1});
+    DrawList(list);
+    EXPECT_EQ(PixelAt(25, 25), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(PixelAt(75, 25), glm::ivec4(0, 255, 0, 255));
+
+    texture->pixels = {0, 0, 255, 255, 0, 0, 255, 255};
+    texture->version += 1;  // edited in place: the GPU copy follows
+    DrawList(list);
+    EXPECT_EQ(PixelAt(25, 25), glm::ivec4(0, 0, 255, 255));
+}
+
+TEST_F(UiDrawTest, TextShowsInsideTheBoxItIsSetIn) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr) << "DejaVu Sans Bold (fonts-dejavu-core) must be installed";
+    DrawList2D list;
+    TextStyle style;
+    style.size = 40.0f;
+    style.color = {1, 1, 0, 1};
+    const Rect2D covered = list.Text(*font, "LEVEL 4", {{0, 150}, {160, 200}}, style);
+    const glm::vec2 measured = font->Measure("LEVEL 4", 40.0f);
+    EXPECT_NEAR(covered.Size().x, measured.x, 0.5f);
+    EXPECT_NEAR(covered.Center().x, 80.0f, 0.5f);
+    EXPECT_NEAR(covered.Center().y, 175.0f, 0.5f);
+    DrawList(list);
+
+    const int ink = InkIn(covered);
+    EXPECT_GT(ink, 300) << "the string left too little ink";
+    int yellow = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        for (int y = static_cast<int>(covered.min.y); y < static_cast<int>(covered.max.y); ++y) {
+            yellow += PixelAt(x, y) == glm::ivec4(255, 255, 0, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 100);
+    // Nothing outside the text's box (a pixel of soft edge allowed).
+    const Rect2D grown{covered.min - glm::vec2(2.0f), covered.max + glm::vec2(2.0f)};
+    EXPECT_EQ(InkIn({{0, 0}, {160, 240}}), InkIn(grown));
+
+    // Right-aligned and longer text is wider and ends at the box's right edge.
+    list.Clear();
+    style.align = TextAlign::RIGHT;
+    const Rect2D right = list.Text(*font, "LEVEL 40", {{0, 50}, {150, 100}}, style);
+    EXPECT_NEAR(right.max.x, 150.0f, 0.5f);
+    EXPECT_GT(right.Size().x, covered.Size().x);
+}
+
+TEST(FontTest, AMissingFontIsReportedOnceAndDrawsNothing) {
+    Log::Clear();
+    Log::SetEcho(false);
+    Font::SetDefaultPath("/no/such/font.ttf");
+    EXPECT_EQ(Font::Default(), nullptr);
+    EXPECT_EQ(Font::Default(), nullptr);
+    int lines = 0;
+    for (const LogLine& line : Log::Lines()) {
+        if (line.text.find("/no/such/font.ttf") != std::string::npos) {
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    Font unloaded;
+    DrawList2D list;
+    list.Text(unloaded, "x2", {{0, 0}, {10, 10}}, TextStyle{});
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(unloaded.Measure("x2", 10.0f), glm::vec2(0.0f));
+
+    std::string error;
+    Font garbage;
+    EXPECT_FALSE(garbage.LoadMemory({1, 2, 3, 4, 5, 6, 7, 8}, "junk.ttf", error));
+    EXPECT_NE(error.find("junk.ttf"), std::string::npos);
+    Font::SetDefaultPath("");
+    Log::SetEcho(true);
+}
+
+TEST(FontTest, MeasuresLinesAndDecodesUtf8) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    const glm::vec2 one = font->Measure("x3", 20.0f);
+    const glm::vec2 two = font->Measure("x3\nx3", 20.0f);
+    EXPECT_FLOAT_EQ(one.y, 20.0f);
+    EXPECT_FLOAT_EQ(two.y, 40.0f);
+    EXPECT_FLOAT_EQ(two.x, one.x);
+    EXPECT_NEAR(font->Measure("x3", 40.0f).x, 2.0f * one.x, 1e-3f);
+    // "×" is two bytes in UTF-8 and one glyph; a broken sequence reads as one '?'.
+    const std::string times = "\xC3\x97";
+    size_t at = 0;
+    EXPECT_EQ(Font::DecodeUtf8(times, at), 0xD7u);
+    EXPECT_EQ(at, 2u);
+    at = 0;
+    EXPECT_EQ(Font::DecodeUtf8("\xC3", at), static_cast<uint32_t>('?'));
+    EXPECT_NE(font->Find(0xD7u), nullptr);
+}
