@@ -1,0 +1,28 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+
+void CapsuleCollider::SetShape(float capsuleRadius, float tipToTip, int axis) {
+    radius = capsuleRadius;
+    height = tipToTip;
+    direction = std::clamp(axis, 0, 2);
+    ShapeChanged();
+}
+
+ColliderShape CapsuleCollider::Shape() const {
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::CAPSULE;
+    shape.radius = radius;
+    shape.height = height;
+    shape.direction = std::clamp(direction, 0, 2);
+    return shape;
+}
+
+void CapsuleCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("direction", direction);
+}
