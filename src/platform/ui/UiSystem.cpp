@@ -243,11 +243,13 @@ void UiSystem::EndPress(glm::vec2 point, bool released) {
     if (button == nullptr) {
         return;
     }
+    // A button hidden while held has forgotten its press (Button::OnDisable).
+    const bool held = button->pressed;
     button->pressed = false;
     button->pointerOver = false;
     // Only a release over the button that took the press clicks it; the handler runs last, as
     // it may change anything (hide this screen, load another level).
-    if (released && button->IsActiveAndEnabled() && ButtonAt(point) == button) {
+    if (released && held && button->IsActiveAndEnabled() && ButtonAt(point) == button) {
         button->Click();
     }
 }
