@@ -86,6 +86,13 @@ layout(location = 8) in vec4 aEmission;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vNormal;
+// Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
+// transform without shear) that is the model itself applied to n divided by the squared scales,
+// which saves a matrix inverse per vertex.
+vec3 NormalToWorld(mat3 m, vec3 n) {
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    return m * (n / max(scale2, vec3(1e-12)));
+}
 out vec3 vEyePosition;
 out vec4 vColor;
 out vec3 vEmission;
@@ -93,7 +100,7 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 eye = uView * (model * vec4(aPosition, 1.0));
     vEyePosition = eye.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = NormalToWorld(mat3(model), aNormal);
     vColor = aColor;
     vEmission = aEmission.rgb;
     gl_Position = uProjection * eye;
@@ -152,11 +159,18 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec2 uViewport;
 out vec4 vColor;
+// Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
+// transform without shear) that is the model itself applied to n divided by the squared scales,
+// which saves a matrix inverse per vertex.
+vec3 NormalToWorld(mat3 m, vec3 n) {
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    return m * (n / max(scale2, vec3(1e-12)));
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat4 viewProjection = uProjection * uView;
     vec4 clip = viewProjection * (model * vec4(aPosition, 1.0));
-    vec3 worldNormal = transpose(inverse(mat3(model))) * aSmoothNormal;
+    vec3 worldNormal = NormalToWorld(mat3(model), aSmoothNormal);
     vec2 direction = (viewProjection * vec4(worldNormal, 0.0)).xy * uViewport;
     float length2 = dot(direction, direction);
     direction = length2 > 1e-12 ? direction * inversesqrt(length2) : vec2(0.0);
