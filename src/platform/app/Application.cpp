@@ -109,31 +109,39 @@ bool Application::Prepare() {
         Fatal("--inputs: " + error);
         return false;
     }
-    return true;
+    return ChooseFirstScene();
 }
 
-bool Application::LoadFirstScene() {
-    std::string name = options_.scene;
-    if (name.empty()) {
+// The scene to start: the one named, else the first of the scene list. Checked before a window
+// opens, so a mistyped name is told at once.
+bool Application::ChooseFirstScene() {
+    firstScene_ = options_.scene;
+    if (firstScene_.empty()) {
         const std::vector<std::string>& names = SceneManager::SceneNames();
         if (names.empty()) {
             Fatal("no scene to start: the scene list " +
                   AssetLibrary::PathOf("scenes/scenes.json") + " names none");
             return false;
         }
-        name = names.front();
-    } else if (!SceneManager::SceneExists(name)) {
+        firstScene_ = names.front();
+    }
+    if (!SceneManager::SceneExists(firstScene_)) {
         std::string listed;
         for (const std::string& each : SceneManager::SceneNames()) {
             listed += (listed.empty() ? "" : ", ") + each;
         }
-        Fatal("--scene: no scene \"" + name +
-              "\" (the scenes are: " + (listed.empty() ? "none" : listed) + ")");
+        Fatal("no scene \"" + firstScene_ + "\" to start (the scenes are: " +
+              (listed.empty() ? "none" : listed) + "; a scene needs its name in " +
+              AssetLibrary::PathOf("scenes/scenes.json") + " and its file beside it)");
         return false;
     }
-    if (!SceneManager::LoadSceneNow(name)) {
+    return true;
+}
+
+bool Application::LoadFirstScene() {
+    if (!SceneManager::LoadSceneNow(firstScene_)) {
         // SceneManager has logged the file, the object and the field at fault.
-        Fatal("the scene \"" + name + "\" could not be loaded; see the message above");
+        Fatal("the scene \"" + firstScene_ + "\" could not be loaded; see the message above");
         return false;
     }
     return true;

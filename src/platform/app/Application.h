@@ -31,6 +31,7 @@ class Application {
     struct Window;
 
     bool Prepare();
+    bool ChooseFirstScene();
     bool LoadFirstScene();
     int RunHeadless();
     int RunWindow();
@@ -44,6 +45,7 @@ class Application {
 
     AppOptions options_;
     InputScript script_;
+    std::string firstScene_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameDrawer> drawer_;
     int framesRun_ = 0;

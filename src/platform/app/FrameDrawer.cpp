@@ -1,10 +1,10 @@
 #include "platform/app/FrameDrawer.h"
 
-#include "platform/render/DrawList2D.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/ui/UiDraw.h"
 
 FrameDrawer::FrameDrawer()
-    : renderer_(std::make_unique<GlRenderer>()), ui_(std::make_unique<DrawList2D>()) {}
+    : renderer_(std::make_unique<GlRenderer>()), ui_(std::make_unique<UiDraw>()) {}
 
 FrameDrawer::~FrameDrawer() = default;
 
@@ -17,8 +17,7 @@ void FrameDrawer::Draw(Scene* scene, int width, int height) {
         return;
     }
     renderer_->Render(*scene, width, height);
-    ui_->Clear();
-    renderer_->DrawUi(*ui_, width, height);
+    ui_->Draw(*scene, *renderer_, width, height);
 }
 
 bool FrameDrawer::WritePng(const std::string& path, int width, int height,

@@ -1,13 +1,13 @@
 #pragma once
 // Draws one frame of a scene: its 3D view from the main camera, then its UI over it. Owns the GL
-// renderer and the reused 2D draw list; needs a current GL context (a window's or an offscreen
+// renderer and the UI's reused 2D draw list; needs a current GL context (a window's or an offscreen
 // one). The window loop, headless screenshots and the frame benchmark use it.
 #include <memory>
 #include <string>
 
 class Scene;
 class GlRenderer;
-class DrawList2D;
+class UiDraw;
 
 class FrameDrawer {
   public:
@@ -28,5 +28,5 @@ class FrameDrawer {
 
   private:
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<DrawList2D> ui_;
+    std::unique_ptr<UiDraw> ui_;
 };

@@ -11,6 +11,7 @@
 #include "platform/io/FieldJsonWriter.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -77,9 +78,18 @@ Json LogJson() {
     return lines;
 }
 
+// Every label, hidden ones included, in hierarchy order. A label is shown when its object is
+// active, the label enabled, and its colour not faded out.
 Json TextsJson(const Scene* scene) {
     Json texts = Json::array();
-    (void)scene;
+    if (scene == nullptr) {
+        return texts;
+    }
+    for (const Text* label : scene->FindObjectsOfType<Text>(true)) {
+        const bool shown = label->IsActiveAndEnabled() && label->Alpha() > 0.0f;
+        texts.push_back(
+            Json{{"path", label->GetGameObject().Path()}, {"text", label->text}, {"shown", shown}});
+    }
     return texts;
 }
 

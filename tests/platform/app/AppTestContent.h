@@ -1,14 +1,15 @@
 #pragma once
 // A tiny assets folder written for the app tests: a scene list of "A" and "B", each a scene with
-// one Wanderer, a component that uses the random generator and the input, and can ask for a
-// scene load on a chosen frame. Lets the driver and report tests run real scene files without
-// the game's content.
+// one Wanderer (B also a few labels), a component that uses the random generator and the input, and
+// can ask for a scene load on a chosen frame. Lets the driver and report tests run real scene files
+// without the game's content.
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/app/PlatformModule.h"
 #include "platform/core/Core.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneManager.h"
@@ -60,6 +61,7 @@ class Wanderer : public Component {
 class AppContentTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        RegisterPlatformComponents();
         ComponentRegistry::Register<Wanderer>();
         root = std::filesystem::path(::testing::TempDir()) /
                ("app-content-" + std::to_string(::getpid()) + "-" +
@@ -69,7 +71,15 @@ class AppContentTest : public ::testing::Test {
         Write("scenes/A.json", R"({"objects": [{"name": "Walker", "components": [
             {"type": "Wanderer", "speed": 2, "loadAtFrame": 3, "nextScene": "B"}]}]})");
         Write("scenes/B.json", R"({"objects": [{"name": "Other", "components": [
-            {"type": "Wanderer"}]}]})");
+            {"type": "Wanderer"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Score", "components": [{"type": "RectTransform"},
+                                               {"type": "Text", "text": "$ 120"}]},
+              {"name": "Over", "active": false, "components": [{"type": "RectTransform"},
+                                               {"type": "Text", "text": "MISSED TOO MANY"}]},
+              {"name": "Faded", "components": [{"type": "RectTransform"},
+                                               {"type": "Text", "text": "x2", "color": [1, 1, 1, 0]}]}
+            ]}]})");
         AssetLibrary::SetRoot(root.string());
         SettingsStore::UseMemoryOnly();
         Log::Clear();

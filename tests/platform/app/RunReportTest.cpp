@@ -33,7 +33,10 @@ TEST_F(RunReportTest, HoldsTheRunsState) {
     const Json& last = report["log"].back();
     EXPECT_EQ(last["level"], "error");
     EXPECT_EQ(last["text"], "something broke");
-    EXPECT_TRUE(report["texts"].is_array());
+    EXPECT_EQ(report["texts"], Json::parse(R"([
+        {"path": "Canvas/Score", "text": "$ 120", "shown": true},
+        {"path": "Canvas/Over", "text": "MISSED TOO MANY", "shown": false},
+        {"path": "Canvas/Faded", "text": "x2", "shown": false}])"));
     EXPECT_EQ(report["fields"]["Wanderer.frames"], 5);
     EXPECT_EQ(report["fields"]["Wanderer.lastPress"], Json::parse("[0, 0]"));
     EXPECT_EQ(report["fields"]["Wanderer.speed"], 1.0);

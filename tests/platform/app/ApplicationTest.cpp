@@ -1,0 +1,191 @@
+// The whole program in-process: the real window under Xvfb (DISPLAY set; scripts/test.sh starts
+// one), the GLES fallback, headless offscreen screenshots, and start-up failures that must be told
+// rather than crash.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/PlatformModule.h"
+#include "platform/core/Log.h"
+#include "platform/io/JsonText.h"
+#include "platform/io/SettingsStore.h"
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        hadOld_ = old != nullptr;
+        old_ = hadOld_ ? old : "";
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (hadOld_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+class ApplicationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterPlatformComponents();
+        Log::Clear();
+        dir =
+            std::filesystem::path(::testing::TempDir()) / ("app-run-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        // A press and release on the demo's button (bottom centre).
+        std::ofstream(dir / "press.json") << R"({"events": [
+            {"frame": 2, "type": "press", "x": 0.5, "y": 0.156},
+            {"frame": 3, "type": "release", "x": 0.5, "y": 0.156}]})";
+    }
+    void TearDown() override {
+        SettingsStore::UseMemoryOnly();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    AppOptions DemoRun(int frames) const {
+        AppOptions options;
+        options.scene = "Demo";
+        options.frames = frames;
+        options.seedGiven = true;
+        options.inputsFile = (dir / "press.json").string();
+        options.reportFile = (dir / "report.json").string();
+        options.reportFields = {"DemoPanel.presses"};
+        options.screenshotFile = (dir / "shot.png").string();
+        options.dataDir = (dir / "data").string();
+        return options;
+    }
+
+    Json Report() const {
+        std::string text;
+        std::string error;
+        Json report;
+        EXPECT_TRUE(JsonText::ReadFile((dir / "report.json").string(), text, error)) << error;
+        EXPECT_TRUE(JsonText::Parse(text, "report", report, error)) << error;
+        return report;
+    }
+
+    // Width and height from the PNG's header; 0 x 0 when the file is not a PNG.
+    std::pair<int, int> PngSize() const {
+        std::ifstream in(dir / "shot.png", std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (!in || !std::equal(signature, signature + 8, header)) {
+            return {0, 0};
+        }
+        const auto big = [&](int at) {
+            return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) |
+                   header[at + 3];
+        };
+        return {big(16), big(20)};
+    }
+
+    bool LogHas(const std::string& fragment) const {
+        for (const LogLine& line : Log::Lines()) {
+            if (line.text.find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(ApplicationTest, WindowOpensPlaysTheDemoAndWritesAScreenshot) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
+    }
+    Application app(DemoRun(6));
+    ASSERT_EQ(app.Run(), 0);
+    EXPECT_TRUE(LogHas("drawing with OpenGL"));
+    const Json report = Report();
+    EXPECT_EQ(report["scene"], "Demo");
+    EXPECT_EQ(report["frames"], 6);
+    EXPECT_EQ(report["fields"]["DemoPanel.presses"], 1);
+    EXPECT_EQ(PngSize(), std::make_pair(720, 1280));
+}
+
+TEST_F(ApplicationTest, FallsBackToGlesWhenCoreGlCannotBeMade) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
+    }
+    // Mesa then offers no desktop GL above 3.0, as an old driver would.
+    ScopedEnv oldDriver("MESA_GL_VERSION_OVERRIDE", "3.0");
+    Application app(DemoRun(2));
+    ASSERT_EQ(app.Run(), 0);
+    EXPECT_TRUE(LogHas("drawing with OpenGL ES"));
+    EXPECT_EQ(PngSize(), std::make_pair(720, 1280));
+}
+
+TEST_F(ApplicationTest, HeadlessRunDrawsItsScreenshotOffscreen) {
+    AppOptions options = DemoRun(4);
+    options.headless = true;
+    options.windowWidth = 360;
+    options.windowHeight = 640;
+    Application app(options);
+    ASSERT_EQ(app.Run(), 0);
+    EXPECT_EQ(Report()["fields"]["DemoPanel.presses"], 1);
+    EXPECT_EQ(PngSize(), std::make_pair(360, 640));
+}
+
+TEST_F(ApplicationTest, AWindowThatCannotOpenIsToldNotCrashed) {
+    ScopedEnv noVideo("SDL_VIDEODRIVER", "no-such-driver");
+    Application app(DemoRun(3));
+    EXPECT_EQ(app.Run(), 1);
+    EXPECT_TRUE(LogHas("cannot open the game window"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "report.json"));
+}
+
+TEST_F(ApplicationTest, BadStartIsRefusedBeforeAnythingRuns) {
+    struct Case {
+        const char* what;
+        void (*change)(AppOptions&, const std::filesystem::path&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown scene", [](AppOptions& o, const auto&) { o.scene = "Nowhere"; },
+         "no scene \"Nowhere\" to start"},
+        {"broken script",
+         [](AppOptions& o, const auto& d) {
+             std::ofstream(d / "bad.json") << R"({"events": [{"frame": 1, "type": "wave"}]})";
+             o.inputsFile = (d / "bad.json").string();
+         },
+         "events[0] (frame 1): unknown type \"wave\""},
+        {"unknown report field",
+         [](AppOptions& o, const auto&) { o.reportFields = {"DemoPanel.clicks"}; },
+         "DemoPanel has no field \"clicks\""},
+        {"missing font", [](AppOptions& o, const auto&) { o.fontFile = "/no/such/font.ttf"; },
+         "--font: /no/such/font.ttf"},
+        {"missing assets", [](AppOptions& o, const auto&) { o.assetsDir = "/no/such/assets"; },
+         "--assets: /no/such/assets is not a folder"},
+    };
+    for (const Case& c : cases) {
+        Log::Clear();
+        AppOptions options = DemoRun(2);
+        options.headless = true;
+        c.change(options, dir);
+        Application app(options);
+        EXPECT_EQ(app.Run(), 1) << c.what;
+        EXPECT_TRUE(LogHas(c.message)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "report.json")) << c.what;
+    }
+}
+
+}  // namespace
