@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <tuple>
-#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -16,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlMeshCache.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlUiPass.h"
 #include "platform/render/Light.h"
@@ -26,23 +25,12 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 
-// Index: GPU meshes | collecting the scene | drawing | pixels | the public face
+// Index: collecting the scene | drawing | the public face | pixels
 
 namespace {
 constexpr uint8_t kUnlit = 1;
 // Outline widths are given for a screen this many pixels high.
 constexpr float kOutlineReferenceHeight = 1280.0f;
-constexpr uint64_t kMeshIdleFrames = 600;
-
-struct GpuMesh {
-    std::weak_ptr<const Mesh> source;
-    unsigned revision = 0;
-    GLuint vao = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLsizei indexCount = 0;
-    uint64_t lastUsedFrame = 0;
-};
 
 // One instance as the shaders read it: model matrix, colour, and emission (outline: width).
 struct InstanceData {
@@ -83,7 +71,7 @@ struct GlRenderer::Impl {
     } outlineUniforms{};
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GlMeshCache meshes;
     std::shared_ptr<Mesh> particleCube;
     uint64_t frame = 0;
     Stats stats;
@@ -99,89 +87,12 @@ struct GlRenderer::Impl {
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     float outlineScale = 1.0f;
 
-    GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     void Collect(GameObject& object, const Outline* outline);
     void AddRenderer(const MeshRenderer& renderer, const Outline* outline);
     void AddParticles(const ParticleSystem& system);
     void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, GLint unlitUniform);
     void PointInstances(size_t firstInstance) const;
-    void ForgetUnusedMeshes();
 };
-
-// --- GPU meshes ---
-
-GpuMesh* GlRenderer::Impl::Upload(const std::shared_ptr<const Mesh>& mesh) {
-    GpuMesh& gpu = meshes[mesh.get()];
-    gpu.lastUsedFrame = frame;
-    const bool current = gpu.vao != 0 && !gpu.source.expired() && gpu.source.lock() == mesh &&
-                         gpu.revision == mesh->revision;
-    if (current) {
-        return &gpu;
-    }
-    if (gpu.vao == 0) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vertexBuffer);
-        glGenBuffers(1, &gpu.indexBuffer);
-    }
-    gpu.source = mesh;
-    gpu.revision = mesh->revision;
-
-    // Outlines push vertices along the normal averaged over every face meeting at a point, so
-    // the pushed-out hull of a flat-shaded mesh stays closed at its corners.
-    using Point = std::tuple<float, float, float>;
-    std::map<Point, glm::vec3> smooth;
-    const bool hasNormals = mesh->normals.size() == mesh->positions.size();
-    for (size_t i = 0; i < mesh->positions.size(); ++i) {
-        const glm::vec3& p = mesh->positions[i];
-        smooth[{p.x, p.y, p.z}] += hasNormals ? mesh->normals[i] : glm::vec3(0.0f);
-    }
-    std::vector<float> vertices;
-    vertices.reserve(mesh->positions.size() * 9);
-    for (size_t i = 0; i < mesh->positions.size(); ++i) {
-        const glm::vec3& p = mesh->positions[i];
-        const glm::vec3 n = hasNormals ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
-        glm::vec3 s = smooth[{p.x, p.y, p.z}];
-        s = glm::length(s) > 1e-6f ? glm::normalize(s) : n;
-        for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, s.x, s.y, s.z}) {
-            vertices.push_back(value);
-        }
-    }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                 vertices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 9 * sizeof(float);
-    for (GLuint location = 0; location < 3; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(location * 3 * sizeof(float)));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(unsigned)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
-    gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
-    for (GLuint location = 3; location <= 8; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribDivisor(location, 1);
-    }
-    glBindVertexArray(0);
-    return &gpu;
-}
-
-void GlRenderer::Impl::ForgetUnusedMeshes() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        GpuMesh& gpu = it->second;
-        if (gpu.source.expired() || frame - gpu.lastUsedFrame > kMeshIdleFrames) {
-            glDeleteBuffers(1, &gpu.vertexBuffer);
-            glDeleteBuffers(1, &gpu.indexBuffer);
-            glDeleteVertexArrays(1, &gpu.vao);
-            it = meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
 
 // --- collecting the scene ---
 
@@ -224,7 +135,7 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     if (material == nullptr) {
         material = &fallback;
     }
-    GpuMesh* gpu = Upload(renderer.mesh.ptr);
+    GpuMesh* gpu = meshes.Get(renderer.mesh.ptr, frame);
     const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
     DrawItem item;
     item.mesh = gpu;
@@ -252,7 +163,7 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
     if (system.particles.empty()) {
         return;
     }
-    GpuMesh* cube = Upload(particleCube);
+    GpuMesh* cube = meshes.Get(particleCube, frame);
     for (const Particle& p : system.particles) {
         const float size = system.CurrentSize(p);
         if (size <= 0.0f) {
@@ -367,12 +278,7 @@ void GlRenderer::Shutdown() {
     if (!r.ready) {
         return;
     }
-    for (auto& [key, gpu] : r.meshes) {
-        glDeleteBuffers(1, &gpu.vertexBuffer);
-        glDeleteBuffers(1, &gpu.indexBuffer);
-        glDeleteVertexArrays(1, &gpu.vao);
-    }
-    r.meshes.clear();
+    r.meshes.Clear();
     glDeleteBuffers(1, &r.instanceBuffer);
     r.instanceBuffer = 0;
     r.instanceCapacity = 0;
@@ -502,7 +408,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     if (r.frame % 300 == 0) {
-        r.ForgetUnusedMeshes();
+        r.meshes.ForgetUnused(r.frame);
     }
 }
 
