@@ -78,6 +78,9 @@ bool ReadKey(const Json& entry, const std::string& where, float length, Animatio
                         "unknown field (a key has time, rotation, position)");
         }
     }
+    if (!track.animatesRotation && !track.animatesPosition) {
+        return Fail(problem, where, "a key gives a rotation, a position or both");
+    }
     AnimationClip::Key made;
     if (!entry.contains("time") || !ReadNumber(entry["time"], made.time)) {
         return Fail(problem, where + ".time", "expected a number of seconds");
@@ -143,9 +146,6 @@ bool ReadTrack(const Json& entry, float length, AnimationClip::Track& track,
     // The first key decides what the track animates; the others must match it.
     track.animatesRotation = keys[0].is_object() && keys[0].contains("rotation");
     track.animatesPosition = keys[0].is_object() && keys[0].contains("position");
-    if (keys[0].is_object() && !track.animatesRotation && !track.animatesPosition) {
-        return Fail(problem, ".keys[0]", "a key gives a rotation, a position or both");
-    }
     track.keys.reserve(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
         if (!ReadKey(keys[k], ".keys[" + std::to_string(k) + "]", length, track, problem)) {

@@ -11,6 +11,10 @@
 
 namespace {
 
+// A clip reaches its end once its time is within rounding of it, so that a one-second clip at
+// 1/60 s frames ends on exactly the 60th frame (as timed routines do).
+constexpr float kEndEpsilon = 1e-5f;
+
 // The clip's own name, or the asset's when the clip carries none (clips built in code).
 const std::string& ClipName(const Asset<AnimationClip>& asset) {
     return asset->name.empty() ? asset.name : asset->name;
@@ -264,8 +268,10 @@ void AnimationPlayer::Advance(AnimationState& state, float dt) {
         if (state.time < 0.0f) {
             state.time += length;
         }
-    } else {
-        state.time = std::clamp(state.time, 0.0f, length);
+    } else if (state.time >= length - kEndEpsilon) {
+        state.time = length;
+    } else if (state.time <= kEndEpsilon) {
+        state.time = 0.0f;
     }
 }
 
