@@ -147,8 +147,9 @@ Button* UiSystem::ButtonAt(glm::vec2 point) {
     for (Transform* t = hit != nullptr ? &hit->GetTransform() : nullptr; t != nullptr;
          t = t->Parent()) {
         GameObject& object = t->GetGameObject();
-        for (Button* button : object.GetComponents<Button>()) {
-            if (button->Enabled()) {
+        for (const auto& component : object.Components()) {
+            auto* button = dynamic_cast<Button*>(component.get());
+            if (button != nullptr && button->Enabled()) {
                 // A button that is not interactable still takes the press, and does nothing.
                 return button->interactable ? button : nullptr;
             }
