@@ -1,0 +1,139 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "flow/CoinMath.h"
+#include "flow/SoundManager.h"
+#include "platform/core/Fields.h"
+#include "platform/io/SettingsStore.h"
+#include "platform/render/RenderSettings.h"
+#include "ui/UILevelDisplay.h"
+#include "ui/UIManager.h"
+
+namespace {
+constexpr float kFogDensity = 0.001f;
+constexpr float kNextLevelDelaySeconds = 2.0f;
+}  // namespace
+
+void GameManager::RegisterMethods(ComponentType& type) {
+    type.Method("AddCoinsOnClear_NoMultiplier", &GameManager::AddCoinsOnClear_NoMultiplier);
+    type.Method("AddCoinsOnClearBONUS_LEVEL", &GameManager::AddCoinsOnClearBONUS_LEVEL);
+    type.Method("WaitAndShowNextLevel", &GameManager::WaitAndShowNextLevel);
+}
+
+void GameManager::Awake() {
+    RegisterInstance();
+    onStarted = EventManager::Listener(this, &GameManager::Started);
+    onCleared = EventManager::Listener(this, &GameManager::Cleared);
+    onGameOver = EventManager::TextListener(this, &GameManager::GameOver);
+}
+
+void GameManager::OnEnable() {
+    EventManager::StartListening(EVENT_TYPE::TAPPED_START, onStarted);
+    EventManager::StartListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
+    EventManager::StartListening(EVENT_TYPE::GAME_OVER, onGameOver);
+}
+
+void GameManager::Start() {
+    RenderSettings& render = RenderSettings::Of(GetScene());
+    render.fog = true;
+    render.fogMode = FogMode::EXPONENTIAL_SQUARED;
+    render.fogDensity = kFogDensity;
+
+    currentLevel = SettingsStore::GetInt(keyLevelNumber);
+    UIManager::Instance->SetLevelText(currentLevel);
+    if (currentLevel > 0) {
+        UILevelDisplay::Instance->SetUp(currentLevel);
+    }
+    coinsCount = SettingsStore::GetInt(keyCoins);
+    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+}
+
+void GameManager::OnDisable() {
+    // The clear and game-over handlers leave the bus themselves when they run.
+    EventManager::StopListening(EVENT_TYPE::TAPPED_START, onStarted);
+}
+
+void GameManager::OnDestroy() {
+    ClearInstance();
+}
+
+void GameManager::Fields(FieldVisitor& v) {
+    v.Field("keyLevelNumber", keyLevelNumber);
+    v.Field("keyCoins", keyCoins);
+    v.Field("prefabHitFX", prefabHitFX);
+    v.Field("prefabShrinkFX", prefabShrinkFX);
+    v.Field("prefabFruitFX", prefabFruitFX);
+    v.Field("prefabExplosionFX", prefabExplosionFX);
+    v.Field("prefabSmokeFX", prefabSmokeFX);
+    v.Field("gameOverExplosiveDetonated", gameOverExplosiveDetonated);
+    v.Field("gameOverMissedTooMany", gameOverMissedTooMany);
+    v.Field("fruitCutTextStrings", fruitCutTextStrings);
+    v.Field("explosiceCutTextStrings", explosiceCutTextStrings);
+    v.Field("coinsCount", coinsCount);
+    v.Field("coinsEarnedInThisLevel", coinsEarnedInThisLevel);
+    v.Field("currentGoalMultiple", currentGoalMultiple);
+    v.Field("currentLevel", currentLevel);
+    v.Field("totalNumOfLevels", totalNumOfLevels);
+}
+
+void GameManager::AddCoin(int count) {
+    coinsEarnedInThisLevel = coin_math::Add(coinsEarnedInThisLevel, count);
+}
+
+void GameManager::AddCoinsOnClear_NoMultiplier() {
+    const int earned = coin_math::Multiply(coinsEarnedInThisLevel, currentGoalMultiple);
+    coinsEarnedInThisLevel = earned;
+    coinsCount = coin_math::Add(coinsCount, earned);
+    UIManager::Instance->SetCoins(coinsCount, earned);
+    StoreAndAdvance();
+}
+
+void GameManager::AddCoinsOnClear(int count) {
+    coinsCount = coin_math::Add(coinsCount, count);
+    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    StoreAndAdvance();
+    WaitAndShowNextLevel();
+}
+
+void GameManager::AddCoinsOnClearBONUS_LEVEL() {
+    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    StoreAndAdvance();
+}
+
+void GameManager::ReduceCoinsOnUpgrade(int count) {
+    coinsCount = coin_math::Subtract(coinsCount, count);
+    SettingsStore::SetInt(keyCoins, coinsCount);
+    UIManager::Instance->SetCoins(coinsCount, 0);
+}
+
+void GameManager::WaitAndShowNextLevel() {
+    StartRoutine(kNextLevelDelaySeconds, [] { UIManager::Instance->OnTapPlayNext(); });
+}
+
+void GameManager::StoreAndAdvance() {
+    SettingsStore::SetInt(keyCoins, coinsCount);
+    // A negative stored number (a damaged store) was played as level 0, so its clear leads to 1.
+    const int64_t played = std::max(0, SettingsStore::GetInt(keyLevelNumber));
+    const int next = played + 1 > totalNumOfLevels ? 1 : static_cast<int>(played + 1);
+    SettingsStore::SetInt(keyLevelNumber, next);
+    SoundManager::Instance->PlaySfx(SoundManager::Instance->win);
+    EventManager::StopListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
+}
+
+void GameManager::Started() {
+    // The balance is read from the store again rather than from coinsCount.
+    UIManager::Instance->SetCoins(SettingsStore::GetInt(keyCoins), coinsEarnedInThisLevel);
+    UILevelDisplay::Instance->SetUpLevelTextInGame(currentLevel);
+}
+
+void GameManager::Cleared() {
+    AddCoinsOnClear_NoMultiplier();
+}
+
+void GameManager::GameOver(const std::string& text) {
+    (void)text;
+    // Coins collected in a lost level are not paid, and the level number stays.
+    EventManager::StopListening(EVENT_TYPE::GAME_OVER, onGameOver);
+}

@@ -1,0 +1,37 @@
+#include "flow/GameRegistry.h"
+
+#include "flow/EventManager.h"
+#include "flow/EventTriggerTest.h"
+#include "flow/GameManager.h"
+#include "flow/GameStateManager.h"
+#include "flow/LevelsData.h"
+#include "flow/SceneLoader.h"
+#include "flow/SoundManager.h"
+#include "flow/Test1.h"
+#include "flow/UIBonusLevel.h"
+#include "platform/core/ComponentRegistry.h"
+#include "ui/LaunchSplash.h"
+#include "ui/UILevelDisplay.h"
+#include "ui/UIManager.h"
+#include "ui/UIPause.h"
+#include "ui/UISoundSettings.h"
+
+void RegisterGameComponents() {
+    // Game flow and persistence.
+    ComponentRegistry::Register<EventManager>();
+    ComponentRegistry::Register<EventTriggerTest>();
+    ComponentRegistry::Register<Test1>();
+    ComponentRegistry::Register<GameStateManager>();
+    ComponentRegistry::Register<GameManager>();
+    ComponentRegistry::Register<SceneLoader>();
+    ComponentRegistry::Register<LevelsData>();
+    ComponentRegistry::Register<UIBonusLevel>();
+    ComponentRegistry::Register<SoundManager>();
+
+    // Interface.
+    ComponentRegistry::Register<UIManager>();
+    ComponentRegistry::Register<UILevelDisplay>();
+    ComponentRegistry::Register<UIPause>();
+    ComponentRegistry::Register<UISoundSettings>();
+    ComponentRegistry::Register<LaunchSplash>();
+}

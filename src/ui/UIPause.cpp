@@ -1,0 +1,83 @@
+#include "ui/UIPause.h"
+
+#include "flow/GameStateManager.h"
+#include "platform/core/AppFocus.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+void UIPause::RegisterMethods(ComponentType& type) {
+    type.Method("OnTapPause", &UIPause::OnTapPause);
+    type.Method("OnTapResume", &UIPause::OnTapResume);
+}
+
+void UIPause::Awake() {
+    RegisterInstance();
+}
+
+void UIPause::OnEnable() {
+    AppFocus::focusChanged.Subscribe(this, &UIPause::OnApplicationFocus);
+}
+
+void UIPause::OnDisable() {
+    AppFocus::focusChanged.Unsubscribe(this, &UIPause::OnApplicationFocus);
+}
+
+void UIPause::OnDestroy() {
+    if (isPaused) {
+        // Time scale is process-wide: the next scene must not start frozen.
+        Time::SetTimeScale(timeScaleBeforePause);
+        isPaused = false;
+    }
+    ClearInstance();
+}
+
+void UIPause::Fields(FieldVisitor& v) {
+    v.Field("panelPause", panelPause);
+    v.Field("pauseButton", pauseButton);
+    v.Field("isPaused", isPaused);
+    v.Field("timeScaleBeforePause", timeScaleBeforePause);
+}
+
+void UIPause::OnTapPause() {
+    const GameStateManager* state = GameStateManager::Instance;
+    if (isPaused || state == nullptr || state->gameState != GAME_STATE::GAME_ACTIVE) {
+        return;
+    }
+    isPaused = true;
+    timeScaleBeforePause = Time::TimeScale();
+    Time::SetTimeScale(0.0f);
+    if (panelPause) {
+        panelPause->SetActive(true);
+    }
+    if (pauseButton) {
+        pauseButton->SetActive(false);
+    }
+}
+
+void UIPause::OnTapResume() {
+    if (!isPaused) {
+        return;
+    }
+    isPaused = false;
+    Time::SetTimeScale(timeScaleBeforePause);
+    if (panelPause) {
+        panelPause->SetActive(false);
+    }
+    if (pauseButton) {
+        pauseButton->SetActive(true);
+    }
+}
+
+void UIPause::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus && !isPaused) {
+        OnTapPause();
+        if (isPaused) {
+            Log::Info("paused: the game window lost focus");
+        }
+    }
+}
+
+bool UIPause::IsGamePaused() {
+    return Instance != nullptr && Instance->isPaused;
+}

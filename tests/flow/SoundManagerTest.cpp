@@ -1,0 +1,74 @@
+#include <cstdlib>
+
+#include "platform/audio/AudioDevice.h"
+#include "support/FlowScene.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+// OpenAL Soft's null output plays (silently) and reports its voices. The library reads its
+// drivers once per process, so this is set before any case runs (ctest sets it too).
+const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+
+class SoundManagerTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        AudioDevice::Open();
+        SceneFixture::SetUp();
+        SettingsStore::UseMemoryOnly();
+        flow.Build(*scene);
+        Step();
+    }
+    AudioSource& Sfx() { return *flow.sound->sfxSource; }
+    FlowScene flow;
+};
+
+TEST_F(SoundManagerTest, EveryEffectPitchLiesInTheRange) {
+    float lowest = 2.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        flow.sound->PlaySfx(flow.sound->win);
+        lowest = std::min(lowest, Sfx().LastStarted().pitch);
+        highest = std::max(highest, Sfx().LastStarted().pitch);
+    }
+    EXPECT_GE(lowest, 0.95f);
+    EXPECT_LE(highest, 1.05f);
+    EXPECT_LT(lowest, 0.97f) << "the pitch should spread over the range";
+    EXPECT_GT(highest, 1.03f);
+
+    flow.sound->lowPitchRange = 1.2f;
+    flow.sound->highPitchRange = 1.2f;
+    flow.sound->PlaySfx(flow.sound->win);
+    EXPECT_FLOAT_EQ(Sfx().LastStarted().pitch, 1.2f);
+}
+
+TEST_F(SoundManagerTest, TwoEffectsInOneFrameBothSound) {
+    Asset<AudioClip> other = FlowScene::Clip("hitMultiple");
+    flow.sound->PlaySfx(flow.sound->win);
+    flow.sound->PlaySfx(other);
+    EXPECT_EQ(Sfx().playsStarted, 2);
+    EXPECT_EQ(Sfx().clip.Get(), other.Get());
+    if (!AudioDevice::IsOpen()) {
+        GTEST_SKIP() << "no sound output, not even the null one";
+    }
+    EXPECT_EQ(Sfx().SoundingVoices().size(), 2u);
+}
+
+TEST_F(SoundManagerTest, EffectsStaySilentFromStopSfxUntilPlaySfx) {
+    EXPECT_FLOAT_EQ(Sfx().volume, 1.0f) << "effects are switched on at creation";
+    flow.sound->StopSfx();
+    flow.sound->PlaySfx(flow.sound->win);
+    Step();
+    flow.sound->PlaySfx(flow.sound->win);
+    EXPECT_FLOAT_EQ(Sfx().LastStarted().gain, 0.0f);
+    flow.sound->PlaySfx();
+    flow.sound->PlaySfx(flow.sound->win);
+    EXPECT_FLOAT_EQ(Sfx().LastStarted().gain, 1.0f);
+
+    flow.sound->StopMusic();
+    EXPECT_FLOAT_EQ(flow.sound->bgmSource->volume, 0.0f);
+    flow.sound->PlayMusic();
+    EXPECT_FLOAT_EQ(flow.sound->bgmSource->volume, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "platform/render/Camera.h"
+#include "support/FlowScene.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+class UIManagerTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        SettingsStore::UseMemoryOnly();
+        flow.Build(*scene);
+        Step();
+    }
+    FlowScene flow;
+};
+
+TEST_F(UIManagerTest, SetCoinsWritesBothBalancesAndTheEarnedAmount) {
+    flow.ui->SetCoins(120, 15);
+    EXPECT_EQ(flow.ui->coinsTextTitle->text, "$ 120");
+    EXPECT_EQ(flow.ui->coinsText->text, "$ 120");
+    EXPECT_EQ(flow.ui->goalCoinsCountText->text, "+ $15");
+    flow.ui->SetCoins(-3, -1);
+    EXPECT_EQ(flow.ui->coinsText->text, "$ -3");
+    EXPECT_EQ(flow.ui->goalCoinsCountText->text, "+ $-1");
+}
+
+struct Group {
+    int level;
+    const char* labels[4];
+    int highlighted;  // marker index, -1: none
+};
+class LevelGroupTest : public UIManagerTest, public ::testing::WithParamInterface<Group> {};
+
+TEST_P(LevelGroupTest, SetUpShowsTheGroupAndHighlightsTheCurrentLevel) {
+    const Group& group = GetParam();
+    const Color plain = flow.markers[0]->color;
+    flow.levels->SetUp(group.level);
+    const Text* labels[4] = {flow.levels->level1.Get(), flow.levels->level2.Get(),
+                             flow.levels->level3.Get(), flow.levels->level4.Get()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(labels[i]->text, group.labels[i]) << "label " << i + 1;
+        const bool lit = i == group.highlighted;
+        EXPECT_EQ(flow.markers[i]->color, lit ? flow.levels->activeColor : plain) << i;
+        EXPECT_FLOAT_EQ(flow.markers[i]->GetTransform().LocalScale().x, lit ? 1.2f : 1.0f) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelGroupTest,
+                         ::testing::Values(Group{7, {"6", "7", "8", "9"}, 1},
+                                           Group{5, {"1", "2", "3", "4"}, -1},
+                                           Group{1, {"1", "2", "3", "4"}, 0},
+                                           Group{10, {"6", "7", "8", "9"}, -1},
+                                           Group{11, {"11", "12", "13", "14"}, 0}));
+
+TEST_F(UIManagerTest, InGameLabelsShowTheCurrentAndNextLevel) {
+    flow.levels->SetUpLevelTextInGame(6);
+    EXPECT_EQ(flow.levels->inGameStartLevelText->text, "6");
+    EXPECT_EQ(flow.levels->inGameNextLevelText->text, "7");
+}
+
+TEST_F(UIManagerTest, TheClearMultiplierGrowsToFiveAndFadesOutOverTwoSeconds) {
+    flow.ui->OnTapStart();
+    flow.game->currentGoalMultiple = 3;
+    EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
+    Text& label = *flow.ui->multipleValueTextOnClear;
+    EXPECT_EQ(label.text, "x3");
+    EXPECT_TRUE(flow.ui->panelClear->ActiveSelf());
+    EXPECT_FALSE(flow.ui->panelGameplay->ActiveSelf());
+
+    StepSeconds(1.0f);
+    const float halfway = label.GetTransform().LocalScale().x;
+    EXPECT_GT(halfway, 1.0f);
+    EXPECT_LT(halfway, 5.0f);
+    EXPECT_GT(label.Alpha(), 0.0f);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(label.GetTransform().LocalScale().x, 5.0f);
+    EXPECT_FLOAT_EQ(label.GetTransform().LocalScale().y, 5.0f);
+    EXPECT_FLOAT_EQ(label.Alpha(), 0.0f);
+}
+
+TEST_F(UIManagerTest, TheRecordingHandShowsOnlyWhenRecording) {
+    GameObject* eye = Make("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    GameObject& hand = flow.ui->touchHandForCursorPos->GetGameObject();
+
+    flow.ui->ShowTouchHandForCursorPosition({0, 0, 10});
+    EXPECT_FALSE(hand.ActiveSelf());
+
+    flow.ui->isRecording = true;
+    flow.ui->ShowTouchHandForCursorPosition({0, 0, 10});
+    EXPECT_TRUE(hand.ActiveSelf());
+    // A point straight ahead of an unturned camera sits in the middle of the screen.
+    EXPECT_NEAR(flow.ui->touchHandForCursorPos->AnchorMin().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(flow.ui->touchHandForCursorPos->AnchorMax().y, 0.5f, 1e-4f);
+    flow.ui->HideTouchHandForCursorPosition();
+    EXPECT_FALSE(hand.ActiveSelf());
+}
+
+}  // namespace
