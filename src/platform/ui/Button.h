@@ -1,14 +1,15 @@
 #pragma once
-// A control that calls its handler ("UIManager.OnTapStart") when a press that began on it is
-// released on it. The handler runs on the first active, enabled component of that registered type
-// in the button's scene. While held (and the pointer is over it) the button and everything inside
-// it draw scaled by pressedScale about its pivot and tinted by pressedTint; a button that is not
-// interactable draws tinted by disabledTint and ignores presses. Buttons only read the input:
-// the game's own touch reader sees every press and release as if no button were there.
+// A control of the game's screens (start, next level, replay) that calls its handler
+// ("UIManager.OnTapStart") when a press that began on it is released on it.
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/FieldVisitor.h"
 
+// The handler runs on the first active, enabled component of that registered type in the
+// button's scene. While held (and the pointer is over it) the button and everything inside it
+// draw scaled by pressedScale about its pivot and tinted by pressedTint; a button that is not
+// interactable draws tinted by disabledTint and ignores presses. Buttons only read the input:
+// the game's own touch reader sees every press and release as if no button were there.
 class Button : public Component {
     STAIRBLADE_COMPONENT(Button)
 

@@ -1,12 +1,13 @@
 #pragma once
-// The root of a screen-space UI tree: everything below it is laid out in canvas units and drawn
-// over the 3D view, in hierarchy order, by UiDraw. The canvas covers the whole window (no
-// letterbox): it is scaled from a portrait reference resolution so that the matched side keeps
-// its reference length in canvas units and the other side grows or shrinks with the window.
+// The root of a screen-space UI tree (screens, HUD, popups): everything below it is laid out in
+// canvas units and drawn over the 3D view, in hierarchy order, by UiDraw.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
 
+// The canvas covers the whole window (no letterbox): it is scaled from a portrait reference
+// resolution so that the matched side keeps its reference length in canvas units and the other
+// side grows or shrinks with the window.
 class Canvas : public Component {
     STAIRBLADE_COMPONENT(Canvas)
 

@@ -1,13 +1,13 @@
 #pragma once
-// A coloured shape filling its RectTransform: a rectangle, a rounded rectangle, a circle, a ring,
-// a cross or a pointing-hand icon. The fill amount cuts it horizontally, vertically or radially,
-// for bars, timers and progress. Images with raycastTarget catch pointer presses, so an image over
-// a button shields it; a button's own image (or one inside it) is how the button is hit.
+// A coloured shape filling its RectTransform (button faces, markers, lives crosses, hand icons),
+// cut by its fill amount for bars, timers and progress.
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumInfo.h"
 #include "platform/render/DrawList2D.h"
 
+// Images with raycastTarget catch pointer presses, so an image over a button shields it; a
+// button's own image (or one inside it) is how the button is hit.
 class Image : public Component {
     STAIRBLADE_COMPONENT(Image)
 

@@ -1,15 +1,6 @@
 #pragma once
-// The rectangle of a UI element, kept beside its object's Transform. Its anchors are fractions of
-// the parent's rectangle; the pivot is a fraction of its own; anchoredPosition places the pivot
-// relative to the anchor point and sizeDelta adds to the anchored span. The Transform's localScale
-// scales the element about its pivot, and the Transform's local x and y mirror the pivot's place in
-// the parent, so transform moves and tweens (world x of a hand icon) move the element too: a move
-// made through the Transform is folded into anchoredPosition at the next read or layout.
-//
-// Under a Canvas, world x and y are window pixels. The parent's rectangle is the parent's
-// RectTransform, the Canvas itself when the parent is the canvas, or an empty rectangle at the
-// parent's origin otherwise. Until an element is first laid out its fields decide its place; a
-// position the scene file gives its transform is then replaced.
+// The rectangle of a UI element, kept beside its object's Transform: anchors in the parent's
+// rectangle, a pivot, an anchored position and a size, for every label, image and button.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -19,6 +10,17 @@
 class Camera;
 class Canvas;
 
+// Anchors are fractions of the parent's rectangle; the pivot is a fraction of the element's own;
+// anchoredPosition places the pivot relative to the anchor point and sizeDelta adds to the
+// anchored span. The Transform's localScale scales the element about its pivot, and the
+// Transform's local x and y mirror the pivot's place in the parent, so transform moves and tweens
+// (the world x of a hand icon) move the element too: a move made through the Transform is folded
+// into anchoredPosition at the next read or layout.
+//
+// Under a Canvas, world x and y are window pixels. The parent's rectangle is the parent's
+// RectTransform, the Canvas itself when the parent is the canvas, or an empty rectangle at the
+// parent's origin otherwise. Until an element is first laid out its fields decide its place; a
+// position the scene file gives its transform is then replaced.
 class RectTransform : public Component {
     STAIRBLADE_COMPONENT(RectTransform)
 

@@ -1,8 +1,6 @@
 #pragma once
-// A text label set inside its RectTransform with the game's font (DejaVu Sans Bold), aligned
-// left, centre or right and top, middle or bottom. Its alpha is its colour's; hiding it is hiding
-// its object. A drop shadow or an outline, drawn as offset copies under the text, keeps labels
-// readable over the bright staircases.
+// A text label (level, coins, popups, score texts) set inside its RectTransform with the game's
+// font, DejaVu Sans Bold, aligned left, centre or right and top, middle or bottom.
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -14,6 +12,8 @@
 
 class Font;
 
+// Its alpha is its colour's; hiding it is hiding its object. A drop shadow or an outline, drawn
+// as offset copies under the text, keeps labels readable over the bright staircases.
 class Text : public Component {
     STAIRBLADE_COMPONENT(Text)
 

@@ -1,13 +1,14 @@
 #pragma once
-// Draws a scene's UI over its 3D view: every enabled canvas in sort order, and under each its
-// active objects in hierarchy order (a parent under its children, earlier siblings under later
-// ones), an object's image under its label. The app calls Draw once per frame after the 3D pass;
+// Draws a scene's UI over its 3D view. The app calls Draw once per frame after the 3D pass;
 // Record builds the same 2D list without a GL context, for headless runs and tests.
 #include "platform/render/DrawList2D.h"
 
 class GlRenderer;
 class Scene;
 
+// Every enabled canvas draws in sort order, and under each its active objects in hierarchy order
+// (a parent under its children, earlier siblings under later ones), an object's image under its
+// label.
 class UiDraw {
   public:
     // Lays out the scene's canvases and records their drawing into `list` (appending to what it

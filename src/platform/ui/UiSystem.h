@@ -1,10 +1,7 @@
 #pragma once
 // The UI of one scene: the enabled canvases in draw order, the layout pass that brings every
-// RectTransform's Transform up to date, and the buttons' pointer handling. At the start of each
-// frame (with the input phase, before Update) it lays the canvases out and reads Input: a press
-// (primary pointer or a beginning touch) goes to the topmost raycast target under it, in reverse
-// draw order; when that target is a button or lies inside one, the button is held, and releasing
-// on the same button clicks it. Input is only read, never consumed. Made by the first Canvas.
+// RectTransform's Transform up to date, and the buttons' pointer handling. Made by the first
+// Canvas.
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +17,10 @@ class GameObject;
 class Scene;
 class Transform;
 
+// At the start of each frame (with the input phase, before Update) it lays the canvases out and
+// reads Input: a press (primary pointer or a beginning touch) goes to the topmost raycast target
+// under it, in reverse draw order; when that target is a button or lies inside one, the button is
+// held, and releasing on the same button clicks it. Input is only read, never consumed.
 class UiSystem : public SceneSystem {
   public:
     explicit UiSystem(Scene& scene);

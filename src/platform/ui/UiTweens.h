@@ -1,8 +1,6 @@
 #pragma once
-// Tweens of UI elements, built on the tween module: anchored-position and anchor moves, sizes,
-// text and image colours and fades, image fills, and uniform scales. Each returns the tween's
-// handle (set ease, loops, completion on it); each tween belongs to the component it moves, so
-// Tweens::Kill on that component, or on its game object, stops it.
+// Tweens of UI elements on top of the tween module, for the screens' animations: anchored-position
+// and anchor moves, sizes, text and image colours and fades, image fills, and uniform scales.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Color.h"
@@ -12,6 +10,8 @@ class Image;
 class RectTransform;
 class Text;
 
+// Each returns the tween's handle (set ease, loops, completion on it); each tween belongs to the
+// component it moves, so Tweens::Kill on that component, or on its game object, stops it.
 class UiTweens {
   public:
     // anchoredPosition to `end` over `duration` seconds; `snapping` rounds to whole units.
