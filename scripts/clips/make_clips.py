@@ -145,10 +145,10 @@ def clip(name, length, keys, loop=True):
 
 def idle():
     base = pose(RELAXED)
-    inhale = pose(base, Chest=(-2.5, 0, 0), Spine=(1, 0, 0), Head=(-2, 8, 0),
+    inhale = pose(base, Chest=(-2.5, 0, 0), Spine=(1, 0, 0), Head=(-2, 12, 0),
                   UpperArm_L=arm("L", out=8), UpperArm_R=arm("R", out=8),
                   Hips=(0, 0, 1.5), pos=(0.01, 0.005, 0))
-    exhale = pose(base, Chest=(1, 0, 0), Head=(1, -6, 1), Hips=(0, 0, -1),
+    exhale = pose(base, Chest=(1, 0, 0), Head=(1, -9, 1), Hips=(0, 0, -1),
                   pos=(-0.008, -0.004, 0))
     return clip("IDLE", 3.0, [(0, base), (0.35, inhale), (0.7, exhale)])
 
@@ -179,8 +179,8 @@ def point_gun():
                UpperLeg_L=leg("L", fwd=8, out=7), UpperLeg_R=leg("R", fwd=-8, out=7),
                Hips=(0, -8, 0), pos=(0, -0.02, 0))
     aim = grounded(aim, left=(0.1, 0), right=(-0.1, 0))
-    jab = pose(aim, UpperArm_R=arm("R", fwd=96, inward=14), Chest=(5, -16, 0), Head=(2, 16, 0),
-               Spine=(3, -4, 0))
+    jab = pose(aim, UpperArm_R=arm("R", fwd=100, inward=14), Chest=(8, -18, 0), Head=(4, 18, 0),
+               Spine=(4, -4, 0), LowerArm_R=elbow(-4))
     sway = pose(aim, UpperArm_R=arm("R", fwd=88, inward=12), Chest=(-1, -12, 0),
                 Hips=(0, -7, 1), pos=(0.01, -0.02, 0))
     return clip("POINT_GUN", 2.0, [(0, aim), (0.3, sway), (0.4, jab), (0.5, aim), (0.55, jab),
@@ -250,7 +250,7 @@ def give_cpr():
                  UpperLeg_L=leg("L", fwd=-12 + 18, out=6), LowerLeg_L=knee(96), Foot_L=(70, 0, 0),
                  UpperLeg_R=leg("R", fwd=-12 + 18, out=6), LowerLeg_R=knee(96), Foot_R=(70, 0, 0),
                  pos=(0, -0.42, -0.08))
-    push = pose(kneel, Hips=(16, 0, 0), Spine=(30, 0, 0), Chest=(21, 0, 0), Head=(20, 0, 0),
+    push = pose(kneel, Hips=(17, 0, 0), Spine=(32, 0, 0), Chest=(23, 0, 0), Head=(24, 0, 0),
                 UpperArm_L=arm("L", fwd=64, inward=16), UpperArm_R=arm("R", fwd=64, inward=16),
                 UpperLeg_L=leg("L", fwd=2, out=6), UpperLeg_R=leg("R", fwd=2, out=6),
                 pos=(0, -0.45, -0.07))
@@ -265,8 +265,9 @@ def receive_cpr():
                  UpperLeg_L=leg("L", out=5), Foot_L=(-70, 0, 0),
                  UpperLeg_R=leg("R", out=7), LowerLeg_R=knee(4), Foot_R=(-65, 0, 0),
                  pos=(0, -0.84, 0))
-    pressed = pose(lying, Chest=(-3, 0, 0), Spine=(2, 0, 0), Head=(-11, 8, 0),
-                   UpperArm_L=arm("L", out=17), UpperArm_R=arm("R", out=21), pos=(0, -0.843, 0))
+    pressed = pose(lying, Chest=(-6, 0, 0), Spine=(2, 0, 0), Head=(-13, 11, 0),
+                   UpperArm_L=arm("L", out=19), UpperArm_R=arm("R", out=23),
+                   LowerArm_L=elbow(18), pos=(0, -0.845, 0))
     return clip("RECEIVE_CPR", 0.5, [(0, lying), (0.4, pressed), (0.55, pressed)])
 
 
@@ -337,7 +338,11 @@ def aim_idle():
     breath = pose(aim, Chest=(0, -13, 0), UpperArm_R=arm("R", fwd=86, inward=18),
                   UpperArm_L=arm("L", fwd=80, inward=46), pos=(0.006, -0.048, 0),
                   Hips=(0, -10, 1.5))
-    return clip("AIM_IDLE", 2.5, [(0, aim), (0.5, breath)])
+    # Sweeping the aim a little to either side, the head following the sights.
+    left = pose(breath, Chest=(1, -22, 0), Spine=(0, -7, 0), Head=(10, 13, 0))
+    right = pose(aim, Chest=(2, -5, 0), Spine=(0, -1, 0), Head=(10, 11, 0))
+    return clip("AIM_IDLE", 3.0, [(0, aim), (0.3, left), (0.45, left), (0.75, right),
+                                  (0.88, right)])
 
 
 def jump():

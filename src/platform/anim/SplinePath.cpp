@@ -72,30 +72,39 @@ glm::vec3 SplinePath::Point(const std::vector<glm::vec3>& world, long index) con
     return world[static_cast<size_t>(index)];
 }
 
-glm::vec3 SplinePath::Evaluate(const std::vector<glm::vec3>& world, float t,
-                               bool derivative) const {
+glm::vec3 SplinePath::Evaluate(const std::vector<glm::vec3>& world, float t) const {
     const size_t segments = SegmentCount(world.size());
     if (segments == 0) {
-        if (derivative) {
-            return glm::vec3(0.0f);
-        }
         return world.empty() ? GetTransform().Position() : world[0];
     }
     t = std::clamp(t, 0.0f, static_cast<float>(segments));
     const long segment = std::min(static_cast<long>(t), static_cast<long>(segments) - 1);
-    const float u = t - static_cast<float>(segment);
+    const float s = t - static_cast<float>(segment);
     const glm::vec3 p0 = Point(world, segment - 1);
     const glm::vec3 p1 = Point(world, segment);
     const glm::vec3 p2 = Point(world, segment + 1);
     const glm::vec3 p3 = Point(world, segment + 2);
-    const glm::vec3 a = 2.0f * p1;
-    const glm::vec3 b = p2 - p0;
-    const glm::vec3 c = 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3;
-    const glm::vec3 d = -p0 + 3.0f * p1 - 3.0f * p2 + p3;
-    if (derivative) {
-        return 0.5f * (b + 2.0f * c * u + 3.0f * d * u * u);
-    }
-    return 0.5f * (a + b * u + c * u * u + d * u * u * u);
+    // Centripetal knots (square root of the chord lengths): unlike evenly spaced knots they never
+    // overshoot or loop between markers placed at uneven distances. Coincident points get a
+    // unit knot so the weights stay defined.
+    const auto knot = [](const glm::vec3& a, const glm::vec3& b) {
+        const float gap = std::sqrt(glm::length(b - a));
+        return gap > 1e-4f ? gap : 1.0f;
+    };
+    const float t0 = 0.0f;
+    const float t1 = t0 + knot(p0, p1);
+    const float t2 = t1 + knot(p1, p2);
+    const float t3 = t2 + knot(p2, p3);
+    const float u = t1 + (t2 - t1) * s;
+    const auto blend = [u](const glm::vec3& a, float ta, const glm::vec3& b, float tb) {
+        return ((tb - u) * a + (u - ta) * b) / (tb - ta);
+    };
+    const glm::vec3 a1 = blend(p0, t0, p1, t1);
+    const glm::vec3 a2 = blend(p1, t1, p2, t2);
+    const glm::vec3 a3 = blend(p2, t2, p3, t3);
+    const glm::vec3 b1 = blend(a1, t0, a2, t2);
+    const glm::vec3 b2 = blend(a2, t1, a3, t3);
+    return blend(b1, t1, b2, t2);
 }
 
 void SplinePath::Refresh() {
@@ -107,9 +116,9 @@ void SplinePath::Refresh() {
     }
     world_ = gathered_;
     arc_.assign(samples, 0.0f);
-    glm::vec3 previous = Evaluate(world_, 0.0f, false);
+    glm::vec3 previous = Evaluate(world_, 0.0f);
     for (size_t k = 1; k < samples; ++k) {
-        const glm::vec3 here = Evaluate(world_, static_cast<float>(k) / kSamplesPerSegment, false);
+        const glm::vec3 here = Evaluate(world_, static_cast<float>(k) / kSamplesPerSegment);
         arc_[k] = arc_[k - 1] + glm::length(here - previous);
         previous = here;
     }
@@ -142,20 +151,29 @@ float SplinePath::ParameterAt(float fraction) {
 
 glm::vec3 SplinePath::PositionAt(float fraction) {
     const float t = ParameterAt(fraction);
-    return Evaluate(world_, t, false);
+    return Evaluate(world_, t);
 }
 
 glm::vec3 SplinePath::TangentAt(float fraction) {
     const float t = ParameterAt(fraction);
-    const glm::vec3 direction = Evaluate(world_, t, true);
+    const float segments = static_cast<float>(SegmentCount(world_.size()));
+    // A small step either side along the spline, kept inside it at the ends.
+    constexpr float kStep = 1e-3f;
+    const float before = std::max(0.0f, t - kStep);
+    const float after = std::min(segments, t + kStep);
+    glm::vec3 direction = Evaluate(world_, after) - Evaluate(world_, before);
+    if (closed && (t - kStep < 0.0f || t + kStep > segments)) {
+        // Across the seam of a closed path, step into the first and the last segment.
+        direction = Evaluate(world_, kStep) - Evaluate(world_, segments - kStep);
+    }
     const float length = glm::length(direction);
-    return length > 1e-6f ? direction / length : glm::vec3(0.0f, 0.0f, 1.0f);
+    return length > 1e-7f ? direction / length : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
 glm::vec3 SplinePath::PositionAtParameter(float t) const {
     std::vector<glm::vec3> world;
     GatherPoints(world);
-    return Evaluate(world, t, false);
+    return Evaluate(world, t);
 }
 
 void SplinePath::Fields(FieldVisitor& v) {

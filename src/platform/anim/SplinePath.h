@@ -1,5 +1,6 @@
 #pragma once
-// A smooth path through control points: a Catmull-Rom spline, which passes through every point,
+// A smooth path through control points: a centripetal Catmull-Rom spline, which passes through
+// every point without overshooting between unevenly spaced ones,
 // measured by arc length so that a fraction of the path is that fraction of its length. The points
 // are either placed marker objects (controlPoints, read where they are each time) or positions
 // local to this object (points). Path followers sit on it at a fraction (PathFollower).
@@ -48,7 +49,7 @@ class SplinePath : public Component {
     void GatherPoints(std::vector<glm::vec3>& out) const;
     size_t SegmentCount(size_t pointCount) const;
     glm::vec3 Point(const std::vector<glm::vec3>& world, long index) const;
-    glm::vec3 Evaluate(const std::vector<glm::vec3>& world, float t, bool derivative) const;
+    glm::vec3 Evaluate(const std::vector<glm::vec3>& world, float t) const;
     float ParameterAt(float fraction);
 
     std::vector<glm::vec3> gathered_;

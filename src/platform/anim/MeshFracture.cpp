@@ -1,0 +1,195 @@
+#include "platform/anim/MeshFracture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConvexPolyhedron.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+// A cut is kept only when both halves hold at least this share of the piece cut, so that no
+// sliver comes out.
+constexpr float kMinShare = 0.08f;
+constexpr int kCutAttempts = 24;
+
+// The points of the solid to break, in the object's local frame.
+std::vector<glm::vec3> SourcePoints(const GameObject& object) {
+    if (const auto* renderer = object.GetComponent<MeshRenderer>()) {
+        if (renderer->mesh && renderer->mesh->positions.size() >= 4) {
+            return renderer->mesh->positions;
+        }
+    }
+    if (const auto* box = object.GetComponent<BoxCollider>()) {
+        std::vector<glm::vec3> corners;
+        const glm::vec3 half = glm::abs(box->Size()) * 0.5f;
+        for (int corner = 0; corner < 8; ++corner) {
+            corners.push_back(box->Center() + glm::vec3(corner & 1 ? half.x : -half.x,
+                                                        corner & 2 ? half.y : -half.y,
+                                                        corner & 4 ? half.z : -half.z));
+        }
+        return corners;
+    }
+    if (const auto* collider = object.GetComponent<MeshCollider>()) {
+        if (collider->GetMesh() && collider->GetMesh()->positions.size() >= 4) {
+            return collider->GetMesh()->positions;
+        }
+    }
+    return {};
+}
+
+glm::vec3 RandomDirection() {
+    const float z = Random::Range(-1.0f, 1.0f);
+    const float angle = Random::Range(0.0f, glm::two_pi<float>());
+    const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {ring * std::cos(angle), ring * std::sin(angle), z};
+}
+
+// Cuts the largest piece in two until there are `count` pieces (or no clean cut is found).
+std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
+    std::vector<ConvexPolyhedron> pieces;
+    pieces.push_back(std::move(whole));
+    while (static_cast<int>(pieces.size()) < count) {
+        auto largest =
+            std::max_element(pieces.begin(), pieces.end(),
+                             [](const auto& a, const auto& b) { return a.Volume() < b.Volume(); });
+        const float volume = largest->Volume();
+        const glm::vec3 center = largest->Centroid();
+        bool cut = false;
+        for (int attempt = 0; attempt < kCutAttempts && !cut; ++attempt) {
+            const glm::vec3 normal = RandomDirection();
+            // Through the centre, shifted a little so that pieces differ in size.
+            float low = 1e30f, high = -1e30f;
+            for (const glm::vec3& corner : largest->Corners()) {
+                low = std::min(low, glm::dot(normal, corner));
+                high = std::max(high, glm::dot(normal, corner));
+            }
+            const float offset =
+                glm::dot(normal, center) + Random::Range(-0.15f, 0.15f) * (high - low);
+            ConvexPolyhedron front, back;
+            largest->Split(normal, offset, front, back);
+            if (front.Volume() >= kMinShare * volume && back.Volume() >= kMinShare * volume) {
+                *largest = std::move(front);
+                pieces.push_back(std::move(back));
+                cut = true;
+            }
+        }
+        if (!cut) {
+            break;
+        }
+    }
+    return pieces;
+}
+
+void Hide(GameObject& object) {
+    for (MeshRenderer* renderer : object.GetComponentsInChildren<MeshRenderer>(true)) {
+        renderer->SetEnabled(false);
+    }
+    for (Collider* collider : object.GetComponentsInChildren<Collider>(true)) {
+        collider->SetEnabled(false);
+    }
+    if (auto* body = object.GetComponent<Rigidbody>()) {
+        body->SetEnabled(false);
+    }
+}
+}  // namespace
+
+void MeshFracture::FractureNow() {
+    if (isFractured) {
+        return;
+    }
+    GameObject& object = GetGameObject();
+    if (numberOfPieces < 1 || numberOfPieces > kMaxPieces) {
+        Log::Error("MeshFracture on \"" + object.Path() + "\": numberOfPieces " +
+                   std::to_string(numberOfPieces) + " is outside 1.." + std::to_string(kMaxPieces) +
+                   "; using the nearest");
+    }
+    const int count = std::clamp(numberOfPieces, 1, kMaxPieces);
+    const ConvexPolyhedron whole = ConvexPolyhedron::FromPoints(SourcePoints(object));
+    if (whole.Empty()) {
+        Log::Error("MeshFracture on \"" + object.Path() +
+                   "\" found nothing to break: give the object a MeshRenderer with a closed "
+                   "mesh, a BoxCollider or a MeshCollider");
+        return;
+    }
+    const float wholeVolume = whole.Volume();
+    const glm::vec3 wholeCenter = whole.Centroid();
+
+    // What the pieces inherit from the object.
+    const auto* renderer = object.GetComponent<MeshRenderer>();
+    const Rigidbody* ownBody = object.GetComponent<Rigidbody>();
+    const float totalMass = ownBody != nullptr ? ownBody->Mass() : mass;
+    const glm::vec3 inherited =
+        ownBody != nullptr && ownBody->IsInWorld() && !ownBody->IsKinematic() ? ownBody->Velocity()
+                                                                              : glm::vec3(0.0f);
+    const Color color = renderer != nullptr ? renderer->GetColor("_Color") : Color::White();
+
+    Scene& scene = GetScene();
+    Transform& own = object.GetTransform();
+    GameObject* root = scene.CreateObject(object.Name() + " Pieces", own.Parent());
+    Transform& rootTransform = root->GetTransform();
+    rootTransform.SetLocalPosition(own.LocalPosition());
+    rootTransform.SetLocalRotation(own.LocalRotation());
+    rootTransform.SetLocalScale(own.LocalScale());
+
+    Hide(object);
+    isFractured = true;
+    piecesRoot = root;
+
+    std::vector<ConvexPolyhedron> pieces = Cut(whole, count);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const ConvexPolyhedron& piece = pieces[i];
+        const glm::vec3 center = piece.Centroid();
+        auto mesh = std::make_shared<Mesh>();
+        piece.ToMesh(*mesh, center);
+        const std::string name = object.Name() + " Piece " + std::to_string(i);
+
+        GameObject* pieceObject = scene.CreateObject(name, &rootTransform);
+        pieceObject->GetTransform().SetLocalPosition(center);
+        auto* pieceRenderer = pieceObject->AddComponent<MeshRenderer>();
+        pieceRenderer->mesh = {name, mesh};
+        if (renderer != nullptr) {
+            pieceRenderer->SetSharedMaterial(renderer->sharedMaterial);
+        }
+        pieceRenderer->SetColor("_Color", color);
+        auto* collider = pieceObject->AddComponent<MeshCollider>();
+        collider->SetMesh({name, mesh});
+        collider->SetConvex(true);
+        auto* body = pieceObject->AddComponent<Rigidbody>();
+        body->SetMass(totalMass * piece.Volume() / wholeVolume);
+        glm::vec3 outward = center - wholeCenter;
+        outward = glm::length(outward) > 1e-6f ? glm::normalize(outward) : RandomDirection();
+        body->SetVelocity(inherited + rootTransform.TransformDirection(outward) * separationSpeed);
+        body->SetAngularVelocity(RandomDirection() * Random::Range(0.5f, 2.0f));
+    }
+
+    const FractureCompletion record{root, this};
+    if (Component* target = completionListener.Get()) {
+        if (auto* listener = dynamic_cast<FractureListener*>(target)) {
+            listener->AfterFractureCompleted(record);
+        } else {
+            Log::Error("MeshFracture on \"" + object.Path() + "\": completionListener " +
+                       target->TypeName() +
+                       " does not take fracture notices (it must derive from FractureListener)");
+        }
+    }
+    completed.Raise(record);
+}
+
+void MeshFracture::Fields(FieldVisitor& v) {
+    v.Field("numberOfPieces", numberOfPieces);
+    v.Field("separationSpeed", separationSpeed);
+    v.Field("mass", mass);
+    v.Field("completionListener", completionListener);
+    v.Field("isFractured", isFractured);
+    v.Field("piecesRoot", piecesRoot);
+}
