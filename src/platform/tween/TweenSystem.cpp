@@ -205,6 +205,9 @@ glm::vec4 TweenSystem::ValueAt(const Slot& slot, float eased) const {
 }
 
 glm::vec4 TweenSystem::Read(const Slot& slot) {
+    if (slot.kind == Kind::CUSTOM) {
+        return ExtrasOf(slot).get();
+    }
     Transform& transform = *slot.transform;
     switch (slot.kind) {
         case Kind::MOVE:
@@ -221,7 +224,7 @@ glm::vec4 TweenSystem::Read(const Slot& slot) {
         case Kind::CUSTOM:
             break;
     }
-    return ExtrasOf(slot).get();
+    return glm::vec4(0.0f);
 }
 
 void TweenSystem::Write(Slot& slot, const glm::vec4& raw) {
