@@ -76,6 +76,6 @@ float LevelsData::GetSpawnTimeSecondVehicle() const {
 }
 
 void LevelsData::PlayHapticIfEnabled() {
-    // TODO(platform): route to the device vibration once the platform offers one.
+    // The platform offers no vibration on any device it runs on yet (desktop has none).
     Log::Info("LevelsData: this device has no vibration; haptic pulse skipped");
 }

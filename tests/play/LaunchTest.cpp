@@ -1,0 +1,58 @@
+#include "platform/ui/Image.h"
+#include "play/PlayFixture.h"
+#include "ui/UILevelDisplay.h"
+
+namespace {
+
+class LaunchTest : public PlayFixture {};
+
+TEST_F(LaunchTest, FirstLaunchShowsTheSplashThenOpensLevelZero) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Launch"));
+    driver.Run(30);
+    EXPECT_EQ(SceneName(), "Launch") << "the splash holds for a moment";
+    EXPECT_TRUE(Shown("Canvas/Logo/Name"));
+    driver.Run(kSplashFrames - 30);
+
+    EXPECT_EQ(SceneName(), "_Level0");
+    EXPECT_EQ(TextOf("Canvas/Title/LevelText"), "LEVEL 0");
+    EXPECT_EQ(TextOf("Canvas/Title/CoinPill/Amount"), "$ 0");
+    EXPECT_TRUE(Shown("Canvas/Title"));
+    EXPECT_FALSE(Shown("Canvas/Gameplay"));
+    EXPECT_EQ(State(), GAME_STATE::TITLE);
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(LaunchTest, AStoredLevelOpensItsSceneWithItsGroupHighlighted) {
+    SettingsStore::SetInt("levelNumber", 4);
+    SettingsStore::SetInt("coins", 120);
+    Launch();
+    EXPECT_EQ(SceneName(), "_Level4");
+    EXPECT_EQ(TextOf("Canvas/Title/LevelText"), "LEVEL 4");
+    EXPECT_EQ(TextOf("Canvas/Title/CoinPill/Amount"), "$ 120");
+    const UILevelDisplay& levels = *UILevelDisplay::Instance;
+    EXPECT_EQ(levels.levelImages[3]->color, levels.activeColor);
+    EXPECT_NE(levels.levelImages[0]->color, levels.activeColor);
+}
+
+struct Mend {
+    int stored;
+    const char* scene;
+};
+class MissingSceneTest : public PlayFixture, public ::testing::WithParamInterface<Mend> {};
+
+TEST_P(MissingSceneTest, AStoredLevelWithoutAScenePlaysTheWrappedLevelAndKeepsTheStore) {
+    Log::SetEcho(false);
+    SettingsStore::SetInt("levelNumber", GetParam().stored);
+    Launch();
+    Log::SetEcho(true);
+    EXPECT_EQ(SceneName(), GetParam().scene);
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), GetParam().stored);
+    EXPECT_TRUE(Shown("Canvas/Title"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MissingSceneTest,
+                         ::testing::Values(Mend{9, "_Level1"}, Mend{-2, "_Level0"},
+                                           Mend{2147483647, "_Level1"}));
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "platform/core/AppFocus.h"
+#include "platform/tween/Tweens.h"
+#include "support/FlowScene.h"
+#include "support/SceneFixture.h"
+#include "ui/UIPause.h"
+
+namespace {
+
+class UIPauseTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        SettingsStore::UseMemoryOnly();
+        flow.Build(*scene);
+        GameObject* panel = Make("PausePanel");
+        panel->SetActive(false);
+        pause = Make("Pause")->AddComponent<UIPause>();
+        pause->panelPause = panel;
+        Step();
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        Time::SetTimeScale(1.0f);
+    }
+    FlowScene flow;
+    UIPause* pause = nullptr;
+};
+
+TEST_F(UIPauseTest, PausingHoldsTweensAndRoutinesWhereTheyAre) {
+    flow.ui->OnTapStart();
+    GameObject* mover = Make("Mover");
+    Tweens::MoveX(mover->GetTransform(), 10.0f, 1.0f).SetEase(Ease::LINEAR);
+    bool waited = false;
+    pause->StartRoutine(1.0f, [&waited] { waited = true; });
+    StepSeconds(0.5f);
+    pause->OnTapPause();
+    EXPECT_TRUE(pause->panelPause->ActiveSelf());
+    const float x = mover->GetTransform().Position().x;
+    StepSeconds(5.0f);
+    EXPECT_FLOAT_EQ(mover->GetTransform().Position().x, x);
+    EXPECT_FALSE(waited);
+
+    pause->OnTapResume();
+    EXPECT_FALSE(pause->panelPause->ActiveSelf());
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(mover->GetTransform().Position().x, 10.0f);
+    EXPECT_TRUE(waited);
+}
+
+TEST_F(UIPauseTest, LosingFocusDuringPlayPausesUntilThePlayerResumes) {
+    AppFocus::Notify(false);
+    EXPECT_FALSE(UIPause::IsGamePaused()) << "nothing to pause on the title screen";
+    flow.ui->OnTapStart();
+    AppFocus::Notify(false);
+    EXPECT_TRUE(UIPause::IsGamePaused());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+    AppFocus::Notify(true);
+    EXPECT_TRUE(UIPause::IsGamePaused()) << "coming back shows the pause screen";
+    pause->OnTapResume();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(UIPauseTest, LeavingTheSceneWhilePausedGivesTimeBack) {
+    flow.ui->OnTapStart();
+    pause->OnTapPause();
+    scene.reset();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(UIPause::IsGamePaused());
+}
+
+}  // namespace
