@@ -1,0 +1,217 @@
+#include "platform/physics/ConvexPolyhedron.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <LinearMath/btConvexHullComputer.h>
+#include <glm/geometric.hpp>
+
+#include "platform/render/Mesh.h"
+
+namespace {
+glm::vec3 NewellNormal(const ConvexPolyhedron::Face& face) {
+    glm::vec3 normal(0.0f);
+    for (size_t i = 0; i < face.size(); ++i) {
+        const glm::vec3& a = face[i];
+        const glm::vec3& b = face[(i + 1) % face.size()];
+        normal += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
+                            (a.x - b.x) * (a.y + b.y));
+    }
+    return normal;
+}
+
+// The point where the edge a-b meets the plane, computed the same way whichever face walks the
+// edge, so that the two faces sharing it agree to the bit.
+glm::vec3 Crossing(glm::vec3 a, float da, glm::vec3 b, float db) {
+    if (a.x > b.x || (a.x == b.x && (a.y > b.y || (a.y == b.y && a.z > b.z)))) {
+        std::swap(a, b);
+        std::swap(da, db);
+    }
+    return a + (b - a) * (da / (da - db));
+}
+
+// Adds `point` unless a point within `tolerance` is there already.
+void AddDistinct(std::vector<glm::vec3>& points, const glm::vec3& point, float tolerance) {
+    for (const glm::vec3& p : points) {
+        if (glm::distance(p, point) <= tolerance) {
+            return;
+        }
+    }
+    points.push_back(point);
+}
+
+// Orders points that lie in a plane with normal `normal` counter-clockwise seen from the side
+// the normal points to.
+void SortAround(std::vector<glm::vec3>& points, const glm::vec3& normal) {
+    glm::vec3 center(0.0f);
+    for (const glm::vec3& p : points) {
+        center += p;
+    }
+    center /= static_cast<float>(points.size());
+    const glm::vec3 u = glm::normalize(points[0] - center);
+    const glm::vec3 v = glm::cross(normal, u);
+    std::sort(points.begin(), points.end(), [&](const glm::vec3& x, const glm::vec3& y) {
+        return std::atan2(glm::dot(x - center, v), glm::dot(x - center, u)) <
+               std::atan2(glm::dot(y - center, v), glm::dot(y - center, u));
+    });
+}
+
+float Scale(const std::vector<ConvexPolyhedron::Face>& faces) {
+    float extent = 0.0f;
+    for (const auto& face : faces) {
+        for (const glm::vec3& p : face) {
+            extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+        }
+    }
+    return std::max(extent, 1e-6f);
+}
+}  // namespace
+
+ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& points) {
+    ConvexPolyhedron solid;
+    if (points.size() < 4) {
+        return solid;
+    }
+    btConvexHullComputer hull;
+    hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
+    glm::vec3 inside(0.0f);
+    for (int i = 0; i < hull.vertices.size(); ++i) {
+        inside += glm::vec3(hull.vertices[i].x(), hull.vertices[i].y(), hull.vertices[i].z());
+    }
+    if (hull.vertices.size() < 4) {
+        return solid;
+    }
+    inside /= static_cast<float>(hull.vertices.size());
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        Face face;
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const btConvexHullComputer::Edge* edge = first;
+        do {
+            const btVector3& p = hull.vertices[edge->getSourceVertex()];
+            face.emplace_back(p.x(), p.y(), p.z());
+            edge = edge->getNextEdgeOfFace();
+        } while (edge != first && face.size() < 1024);
+        if (face.size() < 3) {
+            continue;
+        }
+        // Make the winding face outwards whatever order the hull walked it in.
+        if (glm::dot(NewellNormal(face), face[0] - inside) < 0.0f) {
+            std::reverse(face.begin(), face.end());
+        }
+        solid.faces_.push_back(std::move(face));
+    }
+    if (solid.Volume() <= 0.0f) {
+        solid.faces_.clear();
+    }
+    return solid;
+}
+
+float ConvexPolyhedron::Volume() const {
+    double volume = 0.0;
+    for (const Face& face : faces_) {
+        for (size_t i = 1; i + 1 < face.size(); ++i) {
+            volume += glm::dot(face[0], glm::cross(face[i], face[i + 1]));
+        }
+    }
+    return static_cast<float>(volume / 6.0);
+}
+
+glm::vec3 ConvexPolyhedron::Centroid() const {
+    double volume = 0.0;
+    glm::dvec3 weighted(0.0);
+    for (const Face& face : faces_) {
+        for (size_t i = 1; i + 1 < face.size(); ++i) {
+            const double tetra = glm::dot(face[0], glm::cross(face[i], face[i + 1]));
+            volume += tetra;
+            weighted += glm::dvec3(face[0] + face[i] + face[i + 1]) * tetra;
+        }
+    }
+    if (volume <= 0.0) {
+        return glm::vec3(0.0f);
+    }
+    return glm::vec3(weighted / (4.0 * volume));
+}
+
+std::vector<glm::vec3> ConvexPolyhedron::Corners() const {
+    std::vector<glm::vec3> corners;
+    const float tolerance = 1e-6f * Scale(faces_);
+    for (const Face& face : faces_) {
+        for (const glm::vec3& p : face) {
+            AddDistinct(corners, p, tolerance);
+        }
+    }
+    return corners;
+}
+
+void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhedron& front,
+                             ConvexPolyhedron& back) const {
+    front.faces_.clear();
+    back.faces_.clear();
+    const glm::vec3 n = glm::normalize(normal);
+    const float tolerance = 1e-6f * Scale(faces_);
+    std::vector<glm::vec3> cap;
+    for (const Face& face : faces_) {
+        Face frontFace, backFace;
+        for (size_t i = 0; i < face.size(); ++i) {
+            const glm::vec3& a = face[i];
+            const glm::vec3& b = face[(i + 1) % face.size()];
+            float da = glm::dot(n, a) - offset;
+            float db = glm::dot(n, b) - offset;
+            // Corners within rounding of the plane count as on it.
+            da = std::abs(da) <= tolerance ? 0.0f : da;
+            db = std::abs(db) <= tolerance ? 0.0f : db;
+            if (da >= 0.0f) {
+                frontFace.push_back(a);
+            }
+            if (da <= 0.0f) {
+                backFace.push_back(a);
+            }
+            if (da == 0.0f) {
+                AddDistinct(cap, a, tolerance);
+            }
+            if ((da > 0.0f && db < 0.0f) || (da < 0.0f && db > 0.0f)) {
+                const glm::vec3 crossing = Crossing(a, da, b, db);
+                frontFace.push_back(crossing);
+                backFace.push_back(crossing);
+                AddDistinct(cap, crossing, tolerance);
+            }
+        }
+        if (frontFace.size() >= 3) {
+            front.faces_.push_back(std::move(frontFace));
+        }
+        if (backFace.size() >= 3) {
+            back.faces_.push_back(std::move(backFace));
+        }
+    }
+    if (cap.size() >= 3) {
+        // The front part's cap looks along -n out of it, the back part's along +n.
+        SortAround(cap, -n);
+        front.faces_.push_back(cap);
+        std::reverse(cap.begin(), cap.end());
+        back.faces_.push_back(std::move(cap));
+    }
+    // A side that holds only faces lying in the plane (or nothing) has no volume.
+    for (ConvexPolyhedron* part : {&front, &back}) {
+        if (part->Volume() <= tolerance * tolerance * tolerance) {
+            part->faces_.clear();
+        }
+    }
+}
+
+void ConvexPolyhedron::ToMesh(Mesh& mesh, const glm::vec3& origin) const {
+    mesh.positions.clear();
+    mesh.normals.clear();
+    mesh.indices.clear();
+    for (const Face& face : faces_) {
+        const glm::vec3 normal = glm::normalize(NewellNormal(face));
+        const unsigned base = static_cast<unsigned>(mesh.positions.size());
+        for (const glm::vec3& p : face) {
+            mesh.positions.push_back(p - origin);
+            mesh.normals.push_back(normal);
+        }
+        for (unsigned i = 1; i + 1 < face.size(); ++i) {
+            mesh.indices.insert(mesh.indices.end(), {base, base + i, base + i + 1});
+        }
+    }
+    ++mesh.revision;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A closed convex solid as a list of planar faces, for breaking objects apart: made from a point
+// cloud (its convex hull), cut in two by a plane, measured (volume, centroid) and turned into a
+// flat-shaded mesh. Used by the mesh-fracture component; plain geometry, no physics world.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+struct Mesh;
+
+class ConvexPolyhedron {
+  public:
+    // Each face is a polygon whose vertices run counter-clockwise seen from outside.
+    using Face = std::vector<glm::vec3>;
+
+    // The convex hull of `points`; empty when they span no volume.
+    static ConvexPolyhedron FromPoints(const std::vector<glm::vec3>& points);
+
+    bool Empty() const { return faces_.empty(); }
+    const std::vector<Face>& Faces() const { return faces_; }
+    float Volume() const;
+    // The centre of mass of the solid (uniform density); the origin when empty.
+    glm::vec3 Centroid() const;
+    // Every distinct corner.
+    std::vector<glm::vec3> Corners() const;
+
+    // Cuts along the plane dot(normal, x) = offset: `front` gets the part where dot(normal, x) >
+    // offset, `back` the rest; a side the plane misses comes back empty. Each part is closed by a
+    // cap face in the plane.
+    void Split(const glm::vec3& normal, float offset, ConvexPolyhedron& front,
+               ConvexPolyhedron& back) const;
+
+    // Writes the faces as flat-shaded triangles into `mesh` (replacing its data), moved so that
+    // `origin` becomes the mesh's origin.
+    void ToMesh(Mesh& mesh, const glm::vec3& origin) const;
+
+  private:
+    std::vector<Face> faces_;
+};

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/AnimatedRagdoll.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/physics/PhysicsFixture.h"
+
+namespace {
+
+class AnimatedRagdollTest : public PhysicsFixture {
+  protected:
+    // A humanoid standing at `position` with the default (eleven-bone) ragdoll.
+    AnimatedRagdoll* MakeCharacter(const glm::vec3& position, float yaw = 0.0f) {
+        character = Make("Enemy");
+        character->GetTransform().SetPosition(position);
+        character->GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
+        BuildHumanoid(*scene, &character->GetTransform());
+        ragdoll = character->AddComponent<AnimatedRagdoll>();
+        return ragdoll;
+    }
+    Transform* BoneNamed(const char* name) const {
+        for (Rigidbody* body : ragdoll->BoneBodies()) {
+            if (body->GetGameObject().Name() == name) {
+                return &body->GetTransform();
+            }
+        }
+        return nullptr;
+    }
+    GameObject* character = nullptr;
+    AnimatedRagdoll* ragdoll = nullptr;
+};
+
+TEST_F(AnimatedRagdollTest, HumanoidGetsElevenKinematicBonesThatFollowTheAnimation) {
+    MakeCharacter({0.0f, 0.0f, 0.0f});
+    const auto bodies = ragdoll->BoneBodies();
+    ASSERT_EQ(bodies.size(), 11u);
+    for (Rigidbody* body : bodies) {
+        EXPECT_TRUE(body->IsKinematic()) << body->GetGameObject().Name();
+        EXPECT_NE(body->GetComponent<Collider>(), nullptr);
+    }
+    EXPECT_EQ(ragdoll->SpineStartBone()->GetGameObject().Name(), "Spine");
+    // Walking the character along moves the bodies with it, and a blade meets the posed body.
+    GameObject* blade = Box("Blade", {2.0f, 1.4f, 0.0f}, {0.3f, 0.05f, 0.05f});
+    Body(blade, true);
+    for (int i = 0; i < 60; ++i) {
+        character->GetTransform().Translate({2.0f * kFrame, 0.0f, 0.0f});
+        Step();
+    }
+    EXPECT_NEAR(BoneNamed("Hips")->Position().x, 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(BoneNamed("Hips")->Position().y, 0.95f);
+    EXPECT_EQ(Reports(blade).Count("Blade hit UpperArm.R"), 1);
+    EXPECT_EQ(Reports(blade).Count("Blade hit Chest"), 1);
+}
+
+TEST_F(AnimatedRagdollTest, ImpactPushesEveryBoneForItsDuration) {
+    World().SetGravity({0.0f, 0.0f, 0.0f});
+    MakeCharacter({0.0f, 0.0f, 0.0f});
+    Step();
+    std::vector<glm::vec3> before;
+    for (Rigidbody* body : ragdoll->BoneBodies()) {
+        before.push_back(body->GetTransform().Position());
+    }
+    ragdoll->FreeRagdoll(1.0f, 0.2f);
+    ragdoll->SetVelocity({0.0f, 0.0f, 0.0f});
+    ragdoll->ApplyImpact({2.0f, 0.0f, 0.0f}, 0.15f, ForceMode::IMPULSE);
+    Step(9);  // 0.15 s: nine pushes of 2 on each bone
+    const auto bodies = ragdoll->BoneBodies();
+    float momentum = 0.0f;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        EXPECT_FALSE(bodies[i]->IsKinematic());
+        EXPECT_GT(bodies[i]->GetTransform().Position().x, before[i].x + 0.01f)
+            << bodies[i]->GetGameObject().Name();
+        momentum += bodies[i]->Mass() * bodies[i]->Velocity().x;
+    }
+    EXPECT_NEAR(momentum, 11 * 9 * 2.0f, 1.0f);  // joints trade momentum between bones only
+    Step(30);
+    float after = 0.0f;
+    for (Rigidbody* body : bodies) {
+        after += body->Mass() * body->Velocity().x;
+    }
+    EXPECT_NEAR(after, momentum, 2.0f);  // the pushes stopped after their duration
+}
+
+TEST_F(AnimatedRagdollTest, TorqueInRelativeSpaceTurnsAboutTheBonesOwnAxes) {
+    for (const bool relative : {false, true}) {
+        World().SetGravity({0.0f, 0.0f, 0.0f});
+        MakeCharacter({relative ? 5.0f : 0.0f, 0.0f, 0.0f}, 90.0f);
+        Step();
+        ragdoll->FreeRagdoll(1.0f, 0.0f);
+        ragdoll->ApplyTorque({1.0f, 0.0f, 0.0f}, 0.05f, relative);
+        Step();
+        // The character is turned 90 degrees about y: its own x axis is world -z.
+        const glm::vec3 spin = glm::normalize(
+            BoneNamed("Hips")->GetGameObject().GetComponent<Rigidbody>()->AngularVelocity());
+        const glm::vec3 expected = relative ? glm::vec3(0, 0, -1) : glm::vec3(1, 0, 0);
+        EXPECT_GT(glm::dot(spin, expected), 0.9f) << "relative " << relative;
+    }
+}
+
+TEST_F(AnimatedRagdollTest, BlendRisesOverTheTransitionAndFades) {
+    MakeCharacter({0.0f, 0.0f, 0.0f});
+    Step();
+    ragdoll->FreeRagdoll(1.0f, 0.2f);
+    Step(6);
+    EXPECT_NEAR(ragdoll->blend, 0.5f, 0.01f);
+    Step(6);
+    EXPECT_FLOAT_EQ(ragdoll->blend, 1.0f);
+    ragdoll->FadeBlend(0.0f, 1.0f, 0.5f);
+    Step(30);
+    EXPECT_FLOAT_EQ(ragdoll->blend, 1.0f);  // still waiting out the delay
+    Step(30);
+    EXPECT_NEAR(ragdoll->blend, 0.5f, 0.01f);
+}
+
+TEST_F(AnimatedRagdollTest, FreedRagdollFallsTumblesAndComesToRestInOnePiece) {
+    Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    MakeCharacter({0.0f, 0.0f, 0.0f});
+    Step();
+    std::vector<float> reach;  // each bone's distance to its parent bone at rest
+    const auto bodies = ragdoll->BoneBodies();
+    for (Rigidbody* body : bodies) {
+        reach.push_back(glm::distance(body->GetTransform().Position(),
+                                      body->GetTransform().Parent()->Position()));
+    }
+    ragdoll->FreeRagdoll(1.0f, 0.2f);
+    ragdoll->FadeBlend(1.0f, 1.0f);
+    ragdoll->SetVelocity({2.0f, 3.0f, 0.5f});
+    ragdoll->ApplyTorque({0.0f, 0.0f, 2.0f}, 0.1f, true);
+    StepSeconds(1.0f);
+    EXPECT_LT(BoneNamed("Head")->Position().y, 1.0f);  // it has fallen over
+    StepSeconds(7.0f);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* body = bodies[i];
+        const std::string& name = body->GetGameObject().Name();
+        EXPECT_TRUE(body->IsSleeping()) << name;
+        EXPECT_LT(glm::length(body->Velocity()), 0.01f) << name;
+        EXPECT_GT(body->GetTransform().Position().y, -0.05f) << name;  // on, not in, the ground
+        if (body->GetTransform().Parent() != &character->GetTransform()) {
+            EXPECT_NEAR(glm::distance(body->GetTransform().Position(),
+                                      body->GetTransform().Parent()->Position()),
+                        reach[i], 0.05f)
+                << name;
+        }
+    }
+}
+
+}  // namespace

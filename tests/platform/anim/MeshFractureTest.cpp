@@ -1,0 +1,209 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/MeshFracture.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsFixture.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+
+// Enclosed volume of a triangle mesh (divergence theorem), measured here independently of the
+// fracture's own geometry.
+float VolumeOf(const Mesh& mesh) {
+    double volume = 0.0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::vec3& a = mesh.positions[mesh.indices[i]];
+        const glm::vec3& b = mesh.positions[mesh.indices[i + 1]];
+        const glm::vec3& c = mesh.positions[mesh.indices[i + 2]];
+        volume += glm::dot(a, glm::cross(b, c));
+    }
+    return static_cast<float>(volume / 6.0);
+}
+
+// True when every vertex lies on the inner side of every triangle's plane.
+bool IsConvex(const Mesh& mesh) {
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::vec3& a = mesh.positions[mesh.indices[i]];
+        const glm::vec3 n = glm::cross(mesh.positions[mesh.indices[i + 1]] - a,
+                                       mesh.positions[mesh.indices[i + 2]] - a);
+        if (glm::length(n) < 1e-9f) {
+            continue;
+        }
+        for (const glm::vec3& p : mesh.positions) {
+            if (glm::dot(glm::normalize(n), p - a) > 1e-4f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<Mesh> CornersMesh(const std::vector<glm::vec3>& corners) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = corners;
+    return mesh;
+}
+
+std::vector<glm::vec3> BoxCorners(const glm::vec3& size) {
+    std::vector<glm::vec3> corners;
+    for (int i = 0; i < 8; ++i) {
+        corners.push_back(0.5f * glm::vec3(i & 1 ? size.x : -size.x, i & 2 ? size.y : -size.y,
+                                           i & 4 ? size.z : -size.z));
+    }
+    return corners;
+}
+
+// Records the completion notice it is bound to.
+class PiecesListener : public Component, public FractureListener {
+    STAIRBLADE_COMPONENT(PiecesListener)
+
+  public:
+    std::vector<GameObject*> roots;
+    void AfterFractureCompleted(const FractureCompletion& e) override {
+        roots.push_back(e.piecesRoot);
+    }
+};
+
+class MeshFractureTest : public PhysicsFixture {};
+
+struct FractureCase {
+    const char* source;  // "renderer" box, "collider" box, "octahedron" renderer mesh
+    int pieces;
+    glm::vec3 scale;
+    float volume;  // of the unscaled solid
+};
+
+class FractureShapes : public MeshFractureTest,
+                       public ::testing::WithParamInterface<FractureCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FractureShapes,
+                         ::testing::Values(FractureCase{"renderer", 3, {1, 1, 1}, 0.6f},
+                                           FractureCase{"renderer", 4, {2, 1, 0.5f}, 0.6f},
+                                           FractureCase{"collider", 4, {1, 1, 1}, 0.6f},
+                                           FractureCase{"octahedron", 3, {1, 1, 1}, 4.0f / 3.0f}));
+
+TEST_P(FractureShapes, MakesConvexPiecesThatAddUpToTheObject) {
+    const FractureCase& c = GetParam();
+    GameObject* holder = Make("Enemy");
+    holder->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    GameObject* target = Make("Target", &holder->GetTransform());
+    Transform& t = target->GetTransform();
+    t.SetLocalPosition({0.5f, 0.0f, 0.0f});
+    t.SetLocalEulerAngles({10.0f, 20.0f, 30.0f});
+    t.SetLocalScale(c.scale);
+    const std::string source = c.source;
+    if (source == "collider") {
+        target->AddComponent<BoxCollider>()->SetSize({1.0f, 0.6f, 1.0f});
+    } else {
+        auto* renderer = target->AddComponent<MeshRenderer>();
+        renderer->mesh.ptr =
+            source == "octahedron"
+                ? CornersMesh({{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}})
+                : CornersMesh(BoxCorners({1.0f, 0.6f, 1.0f}));
+        renderer->SetColor("_Color", Color(0.2f, 0.4f, 0.6f, 1.0f));
+        target->AddComponent<BoxCollider>()->SetSize({1.0f, 0.6f, 1.0f});
+    }
+    auto* fracture = target->AddComponent<MeshFracture>();
+    fracture->numberOfPieces = c.pieces;
+    fracture->FractureNow();
+
+    ASSERT_TRUE(fracture->isFractured);
+    GameObject* root = fracture->piecesRoot.Get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetTransform().Parent(), &holder->GetTransform());
+    EXPECT_NEAR(glm::distance(root->GetTransform().Position(), t.Position()), 0.0f, 1e-5f);
+    EXPECT_EQ(root->GetTransform().LocalScale(), c.scale);
+    ASSERT_EQ(root->GetTransform().ChildCount(), static_cast<size_t>(c.pieces));
+    float total = 0.0f;
+    for (const Transform* piece : root->GetTransform().Children()) {
+        const GameObject& object = piece->GetGameObject();
+        const auto* renderer = object.GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        const Mesh& mesh = *renderer->mesh;
+        EXPECT_TRUE(IsConvex(mesh)) << object.Name();
+        EXPECT_GT(VolumeOf(mesh), 0.0f);
+        total += VolumeOf(mesh);
+        if (source != "collider") {
+            EXPECT_EQ(renderer->GetColor("_Color"), Color(0.2f, 0.4f, 0.6f, 1.0f));
+        }
+        const auto* collider = object.GetComponent<MeshCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_TRUE(collider->IsConvex());
+        EXPECT_EQ(collider->GetMesh().Get(), &mesh);
+        ASSERT_NE(object.GetComponent<Rigidbody>(), nullptr);
+        EXPECT_FALSE(object.GetComponent<Rigidbody>()->IsKinematic());
+    }
+    EXPECT_NEAR(total, c.volume, 1e-4f);
+    // The original is hidden and no longer collides.
+    for (Collider* collider : target->GetComponents<Collider>()) {
+        EXPECT_FALSE(collider->Enabled());
+    }
+    if (auto* renderer = target->GetComponent<MeshRenderer>()) {
+        EXPECT_FALSE(renderer->Enabled());
+    }
+    // A second call breaks nothing more.
+    fracture->FractureNow();
+    EXPECT_EQ(root->GetTransform().ChildCount(), static_cast<size_t>(c.pieces));
+}
+
+TEST_F(MeshFractureTest, CompletionNoticeCarriesThePiecesRoot) {
+    GameObject* target = Box("Fruit", {0.0f, 1.0f, 0.0f}, {0.4f, 0.4f, 0.4f});
+    auto* listener = target->AddComponent<PiecesListener>();
+    auto* fracture = target->AddComponent<MeshFracture>();
+    fracture->completionListener = listener;
+    GameObject* raised = nullptr;
+    struct Watcher {
+        GameObject** seen;
+        void Seen(const FractureCompletion& e) { *seen = e.piecesRoot; }
+    } watcher{&raised};
+    fracture->completed.Subscribe(&watcher, &Watcher::Seen);
+    fracture->FractureNow();
+    ASSERT_EQ(listener->roots.size(), 1u);
+    EXPECT_EQ(listener->roots[0], fracture->piecesRoot.Get());
+    EXPECT_EQ(raised, fracture->piecesRoot.Get());
+    EXPECT_EQ(listener->roots[0]->Name(), "Fruit Pieces");
+}
+
+TEST_F(MeshFractureTest, ListenerThatTakesNoNoticesIsNamedInTheLog) {
+    Log::SetEcho(false);
+    GameObject* target = Box("Fruit", {0.0f, 1.0f, 0.0f}, {0.4f, 0.4f, 0.4f});
+    auto* fracture = target->AddComponent<MeshFracture>();
+    fracture->completionListener = target->GetComponent<ContactRecorder>();
+    fracture->FractureNow();
+    Log::SetEcho(true);
+    EXPECT_TRUE(fracture->isFractured);
+    EXPECT_TRUE(LogHas("completionListener ContactRecorder does not take fracture notices"));
+}
+
+TEST_F(MeshFractureTest, PiecesDriftApartAndFallToTheGround) {
+    Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    GameObject* target = Box("Crate", {0.0f, 1.0f, 0.0f}, {0.6f, 0.6f, 0.6f});
+    auto* fracture = target->AddComponent<MeshFracture>();
+    fracture->numberOfPieces = 4;
+    fracture->FractureNow();
+    StepSeconds(3.0f);
+    const auto& pieces = fracture->piecesRoot->GetTransform().Children();
+    ASSERT_EQ(pieces.size(), 4u);
+    for (const Transform* piece : pieces) {
+        EXPECT_LT(piece->Position().y, 0.5f);  // fell
+        EXPECT_GT(piece->Position().y, 0.0f);  // onto the ground, not through it
+        EXPECT_LT(glm::length(piece->GetGameObject().GetComponent<Rigidbody>()->Velocity()), 0.1f);
+    }
+    // The hidden original neither fell nor got in the pieces' way.
+    EXPECT_FLOAT_EQ(target->GetTransform().Position().y, 1.0f);
+}
+
+TEST_F(MeshFractureTest, ObjectWithNothingToBreakStaysWholeAndSaysSo) {
+    Log::SetEcho(false);
+    GameObject* target = Make("Ghost");
+    auto* fracture = target->AddComponent<MeshFracture>();
+    fracture->FractureNow();
+    Log::SetEcho(true);
+    EXPECT_FALSE(fracture->isFractured);
+    EXPECT_FALSE(fracture->piecesRoot);
+    EXPECT_TRUE(LogHas("\"Ghost\" found nothing to break"));
+}
+
+}  // namespace
