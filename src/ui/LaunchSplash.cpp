@@ -2,6 +2,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
 
 void LaunchSplash::Start() {
     if (logo) {
@@ -14,6 +15,11 @@ void LaunchSplash::Start() {
         if (loader) {
             loader->SetActive(true);
         }
+        StartRoutine(failSeconds, [this] {
+            if (status) {
+                status->SetText(failedText);
+            }
+        });
     });
 }
 
@@ -23,4 +29,7 @@ void LaunchSplash::Fields(FieldVisitor& v) {
     v.Field("holdSeconds", holdSeconds);
     v.Field("popScale", popScale);
     v.Field("popSeconds", popSeconds);
+    v.Field("status", status);
+    v.Field("failedText", failedText);
+    v.Field("failSeconds", failSeconds);
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The launch scene's branded splash: the logo pops in and holds for a moment, then the object
-// holding SceneLoader is switched on, which opens the player's level.
+// holding SceneLoader is switched on, which opens the player's level. Should the level fail to
+// load (a broken scene file; the loader has logged why), the splash says so instead of waiting
+// forever.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class GameObject;
+class Text;
 class Transform;
 
 class LaunchSplash : public Component {
@@ -21,4 +26,9 @@ class LaunchSplash : public Component {
     float holdSeconds = 0.8f;
     float popScale = 0.85f;
     float popSeconds = 0.45f;
+    // The "LOADING..." line; shows failedText when the launch scene is still running
+    // failSeconds after the loader was switched on (a load replaces it between frames).
+    Ref<Text> status;
+    std::string failedText = "THE LEVEL COULD NOT BE OPENED";
+    float failSeconds = 1.0f;
 };

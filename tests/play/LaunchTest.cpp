@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
 #include "platform/ui/Image.h"
+
+#include "platform/io/AssetLibrary.h"
 #include "play/PlayFixture.h"
 #include "ui/UILevelDisplay.h"
 
@@ -54,5 +58,28 @@ TEST_P(MissingSceneTest, AStoredLevelWithoutAScenePlaysTheWrappedLevelAndKeepsTh
 INSTANTIATE_TEST_SUITE_P(Levels, MissingSceneTest,
                          ::testing::Values(Mend{9, "_Level1"}, Mend{-2, "_Level0"},
                                            Mend{2147483647, "_Level1"}));
+
+TEST_F(LaunchTest, ABrokenLevelSceneLeavesTheSplashSayingSoAndTheStoreUntouched) {
+    namespace fs = std::filesystem;
+    const std::string original = AssetLibrary::Root();
+    const fs::path copy = fs::temp_directory_path() / "stairblade-broken-level";
+    fs::remove_all(copy);
+    fs::copy(original, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "scenes" / "_Level3.json")
+        << R"({"objects": [{"name": "Managers", "bogus": 1}]})";
+    AssetLibrary::SetRoot(copy.string());
+    SettingsStore::SetInt("levelNumber", 3);
+    Log::SetEcho(false);
+    Launch();
+    driver.Run(90);
+    Log::SetEcho(true);
+    AssetLibrary::SetRoot(original);
+    fs::remove_all(copy);
+
+    EXPECT_EQ(SceneName(), "Launch");
+    EXPECT_EQ(TextOf("Canvas/Loading"), "THE LEVEL COULD NOT BE OPENED");
+    EXPECT_GE(ErrorLines(), 1);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 3);
+}
 
 }  // namespace
