@@ -139,7 +139,9 @@ void PhysicsWorldImpl::MakeJoints() {
             childFrame.setRotation(inChild.getRotation() * zToX);
             auto hinge = std::make_unique<btHingeConstraint>(*parent->rb, *child->rb, parentFrame,
                                                              childFrame);
-            hinge->setLimit(glm::radians(s.lowerLimit), glm::radians(s.upperLimit));
+            // Bullet measures the hinge angle the other way round: a positive turn of the child
+            // about the axis reads as a negative angle.
+            hinge->setLimit(glm::radians(-s.upperLimit), glm::radians(-s.lowerLimit));
             joint.constraint = std::move(hinge);
         } else {
             auto cone =

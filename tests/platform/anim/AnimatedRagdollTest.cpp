@@ -143,4 +143,36 @@ TEST_F(AnimatedRagdollTest, FreedRagdollFallsTumblesAndComesToRestInOnePiece) {
     }
 }
 
+TEST_F(AnimatedRagdollTest, KneesBendOnlyBackAndElbowsOnlyForward) {
+    struct Case {
+        const char* bone;
+        float spin;  // about the bone's x axis; positive swings a hanging limb back
+        bool bends;
+    };
+    const Case cases[] = {{"LowerLeg.L", 5.0f, true},
+                          {"LowerLeg.L", -5.0f, false},
+                          {"LowerArm.R", -5.0f, true},
+                          {"LowerArm.R", 5.0f, false}};
+    World().SetGravity({0.0f, 0.0f, 0.0f});
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        MakeCharacter({x += 5.0f, 0.0f, 0.0f});
+        Step();
+        ragdoll->FreeRagdoll(1.0f, 0.0f);
+        Transform* bone = BoneNamed(c.bone);
+        for (int i = 0; i < 20; ++i) {  // 20 steps at 5 rad/s: 95 degrees if nothing stops it
+            bone->GetGameObject().GetComponent<Rigidbody>()->SetAngularVelocity(
+                bone->Rotation() * glm::vec3(c.spin, 0.0f, 0.0f));
+            Step();
+        }
+        const glm::quat bend = glm::conjugate(bone->Parent()->Rotation()) * bone->Rotation();
+        const float degrees = glm::degrees(2.0f * std::asin(std::abs(bend.x)));
+        if (c.bends) {
+            EXPECT_GT(degrees, 60.0f) << c.bone << " " << c.spin;
+        } else {
+            EXPECT_LT(degrees, 15.0f) << c.bone << " " << c.spin;
+        }
+    }
+}
+
 }  // namespace
