@@ -72,6 +72,9 @@ struct Advance {
     int stored;
     int next;
 };
+void PrintTo(const Advance& advance, std::ostream* os) {
+    *os << advance.stored << " to " << advance.next;
+}
 class ClearAdvanceTest : public GameProgressTest, public ::testing::WithParamInterface<Advance> {};
 
 TEST_P(ClearAdvanceTest, AClearStoresTheNextLevelWrappingAfterTheLast) {

@@ -42,6 +42,9 @@ struct Mend {
     int stored;
     const char* scene;
 };
+void PrintTo(const Mend& mend, std::ostream* os) {
+    *os << mend.stored << " plays " << mend.scene;
+}
 class MissingSceneTest : public PlayFixture, public ::testing::WithParamInterface<Mend> {};
 
 TEST_P(MissingSceneTest, AStoredLevelWithoutAScenePlaysTheWrappedLevelAndKeepsTheStore) {

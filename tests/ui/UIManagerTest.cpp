@@ -30,6 +30,9 @@ struct Group {
     const char* labels[4];
     int highlighted;  // marker index, -1: none
 };
+void PrintTo(const Group& group, std::ostream* os) {
+    *os << "level " << group.level;
+}
 class LevelGroupTest : public UIManagerTest, public ::testing::WithParamInterface<Group> {};
 
 TEST_P(LevelGroupTest, SetUpShowsTheGroupAndHighlightsTheCurrentLevel) {
