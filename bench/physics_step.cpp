@@ -1,0 +1,151 @@
+// One fixed physics step of a level-sized scene: 300 static stair blocks, 20 fracture pieces,
+// one eleven-bone ragdoll and one blade that code moves through the stairs.
+// Goal: under 0.3 ms per step in a release build.
+//   BM_PhysicsStepLevel     the usual frame: the enemy walks (kinematic bones follow it), the
+//                           pieces lie where they fell, the blade flies.
+//   BM_PhysicsStepTumbling  the worst case: the ragdoll and every piece kept tumbling.
+// "allocs" counts heap allocations per step (a steady step should make none).
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/anim/AnimatedRagdoll.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/anim/MeshFracture.h"
+#include "platform/core/Core.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+constexpr int kStaircases = 10;
+constexpr int kStepsPerStaircase = 30;  // 300 blocks
+constexpr int kCrates = 5;              // four pieces each: 20 pieces
+
+struct Level {
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>("Bench");
+    PhysicsWorld* world = nullptr;
+    GameObject* enemy = nullptr;
+    AnimatedRagdoll* ragdoll = nullptr;
+    GameObject* bladeRoot = nullptr;
+    std::vector<Rigidbody*> pieces;
+    int frame = 0;
+
+    Level() {
+        Random::Seed(7);
+        Scene::SetActive(scene.get());
+        world = &PhysicsWorld::Of(*scene);
+        // Staircases side by side along z, each rising along x; blocks touch their neighbours.
+        for (int s = 0; s < kStaircases; ++s) {
+            GameObject* staircase = scene->CreateObject("Staircase", nullptr);
+            staircase->GetTransform().SetPosition({0.0f, 0.0f, 2.0f * static_cast<float>(s)});
+            for (int i = 0; i < kStepsPerStaircase; ++i) {
+                GameObject* block = scene->CreateObject("Step", &staircase->GetTransform());
+                block->SetTag("Stair");
+                const float height = 0.3f * static_cast<float>(i + 1);
+                block->GetTransform().SetLocalPosition(
+                    {0.5f * static_cast<float>(i), height * 0.5f, 0.0f});
+                block->GetTransform().SetLocalScale({0.5f, height, 1.0f});
+                block->AddComponent<BoxCollider>();
+            }
+        }
+        // Crates broken on the first staircase's lower steps.
+        for (int c = 0; c < kCrates; ++c) {
+            GameObject* crate = scene->CreateObject("Crate", nullptr);
+            crate->GetTransform().SetPosition({1.0f + 0.8f * static_cast<float>(c), 2.5f, 0.0f});
+            crate->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+            auto* fracture = crate->AddComponent<MeshFracture>();
+            fracture->numberOfPieces = 4;
+            fracture->FractureNow();
+            for (const Transform* piece : fracture->piecesRoot->GetTransform().Children()) {
+                pieces.push_back(piece->GetGameObject().GetComponent<Rigidbody>());
+            }
+        }
+        // An enemy standing on the second staircase.
+        enemy = scene->CreateObject("Enemy", nullptr);
+        enemy->GetTransform().SetPosition({3.0f, 2.1f, 2.0f});
+        BuildHumanoid(*scene, &enemy->GetTransform());
+        ragdoll = enemy->AddComponent<AnimatedRagdoll>();
+        // The blade: a kinematic body on a child of a root that code moves.
+        bladeRoot = scene->CreateObject("Player", nullptr);
+        GameObject* blade = scene->CreateObject("Blade", &bladeRoot->GetTransform());
+        blade->AddComponent<BoxCollider>()->SetSize({0.06f, 0.5f, 0.02f});
+        blade->AddComponent<Rigidbody>()->SetKinematic(true);
+        // Let the pieces land and fall asleep.
+        for (int i = 0; i < 240; ++i) {
+            world->Step();
+        }
+    }
+    ~Level() { Scene::SetActive(nullptr); }
+
+    // Code's share of a frame: the blade flies back and forth across the stairs, low enough to
+    // pass through blocks, and the walking enemy moves its bones.
+    void MoveByCode() {
+        ++frame;
+        const float t = static_cast<float>(frame % 240) / 240.0f;
+        bladeRoot->GetTransform().SetPosition({15.0f * t - 1.0f, 2.0f, 9.0f * t});
+        if (!ragdoll->isRagdolled) {
+            enemy->GetTransform().SetPosition({3.0f + 0.5f * t, 2.1f, 2.0f});
+        }
+    }
+};
+
+void BM_PhysicsStepLevel(benchmark::State& state) {
+    Level level;
+    long before = allocations.load();
+    for (auto _ : state) {
+        level.MoveByCode();
+        level.world->Step();
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["bodies"] = static_cast<double>(level.world->BodyCount());
+}
+BENCHMARK(BM_PhysicsStepLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepTumbling(benchmark::State& state) {
+    Level level;
+    level.ragdoll->FreeRagdoll(1.0f, 0.2f);
+    long before = allocations.load();
+    int step = 0;
+    for (auto _ : state) {
+        // Every second everything is thrown up again, so nothing ever falls asleep.
+        if (step++ % 60 == 0) {
+            level.ragdoll->SetVelocity({1.0f, 4.0f, 0.5f});
+            for (Rigidbody* piece : level.pieces) {
+                piece->SetVelocity({0.5f, 3.0f, -0.5f});
+            }
+        }
+        level.MoveByCode();
+        level.world->Step();
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PhysicsStepTumbling)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
