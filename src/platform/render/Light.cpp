@@ -3,7 +3,7 @@
 #include "platform/core/Fields.h"
 
 void Light::Fields(FieldVisitor& v) {
-    v.Field("type", type);
+    v.Field("lightType", lightType);
     v.Field("color", color);
     v.Field("intensity", intensity);
 }

@@ -12,7 +12,7 @@ class Light : public Component {
   public:
     STAIRBLADE_NESTED_ENUM(LightType, DIRECTIONAL)
 
-    LightType type = LightType::DIRECTIONAL;
+    LightType lightType = LightType::DIRECTIONAL;
     Color color = Color::White();
     float intensity = 1.0f;
 
