@@ -114,7 +114,14 @@ void MeshFracture::FractureNow() {
                    "; using the nearest");
     }
     const int count = std::clamp(numberOfPieces, 1, kMaxPieces);
-    const ConvexPolyhedron whole = ConvexPolyhedron::FromPoints(SourcePoints(object));
+    // The object's own scale goes into the pieces' shape, so that a piece turning under an
+    // unscaled root keeps its true shape.
+    Transform& own = object.GetTransform();
+    std::vector<glm::vec3> points = SourcePoints(object);
+    for (glm::vec3& point : points) {
+        point *= own.LocalScale();
+    }
+    const ConvexPolyhedron whole = ConvexPolyhedron::FromPoints(points);
     if (whole.Empty()) {
         Log::Error("MeshFracture on \"" + object.Path() +
                    "\" found nothing to break: give the object a MeshRenderer with a closed "
@@ -134,12 +141,10 @@ void MeshFracture::FractureNow() {
     const Color color = renderer != nullptr ? renderer->GetColor("_Color") : Color::White();
 
     Scene& scene = GetScene();
-    Transform& own = object.GetTransform();
     GameObject* root = scene.CreateObject(object.Name() + " Pieces", own.Parent());
     Transform& rootTransform = root->GetTransform();
     rootTransform.SetLocalPosition(own.LocalPosition());
     rootTransform.SetLocalRotation(own.LocalRotation());
-    rootTransform.SetLocalScale(own.LocalScale());
 
     Hide(object);
     isFractured = true;

@@ -4,8 +4,9 @@
 // `numberOfPieces` convex pieces along random planes. Each piece becomes an object of its own with
 // a renderer in the object's colour, a convex MeshCollider and a dynamic Rigidbody, pushed gently
 // apart; all go under a new object "<name> Pieces" placed where the object is (same parent, same
-// local placement). The object itself is hidden: its renderers, colliders and rigid body are
-// disabled. Then the completion notice goes out with the pieces' root.
+// local position and rotation; the object's own scale is built into the pieces). The object itself
+// is hidden: its renderers, colliders and rigid body are disabled. Then the completion notice goes
+// out with the pieces' root.
 //
 // The listener is bound in the object template: `completionListener` names a component (in a
 // template file ".#ExtraTarget", the root's ExtraTarget) whose class also derives from

@@ -114,7 +114,7 @@ TEST_P(FractureShapes, MakesConvexPiecesThatAddUpToTheObject) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetTransform().Parent(), &holder->GetTransform());
     EXPECT_NEAR(glm::distance(root->GetTransform().Position(), t.Position()), 0.0f, 1e-5f);
-    EXPECT_EQ(root->GetTransform().LocalScale(), c.scale);
+    EXPECT_EQ(root->GetTransform().LocalScale(), glm::vec3(1.0f));  // the scale is in the pieces
     ASSERT_EQ(root->GetTransform().ChildCount(), static_cast<size_t>(c.pieces));
     float total = 0.0f;
     for (const Transform* piece : root->GetTransform().Children()) {
@@ -135,7 +135,7 @@ TEST_P(FractureShapes, MakesConvexPiecesThatAddUpToTheObject) {
         ASSERT_NE(object.GetComponent<Rigidbody>(), nullptr);
         EXPECT_FALSE(object.GetComponent<Rigidbody>()->IsKinematic());
     }
-    EXPECT_NEAR(total, c.volume, 1e-4f);
+    EXPECT_NEAR(total, c.volume * c.scale.x * c.scale.y * c.scale.z, 1e-4f);
     // The original is hidden and no longer collides.
     for (Collider* collider : target->GetComponents<Collider>()) {
         EXPECT_FALSE(collider->Enabled());
