@@ -46,7 +46,8 @@ class AnimationPlayer : public Component {
     bool IsPlaying() const;
     bool IsPlaying(std::string_view clipName) const;
 
-    // The state of the known clip with that name (made on first request), or null.
+    // The state of the known clip with that name (made on first request); null, with an error
+    // line naming the known clips, when there is none.
     AnimationState* GetState(std::string_view clipName);
     // Learns `clipAsset` (once; a clip of the same name is the same clip) and returns its state.
     AnimationState* AddClip(const Asset<AnimationClip>& clipAsset);
