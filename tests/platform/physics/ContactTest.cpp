@@ -177,10 +177,12 @@ TEST_F(ContactTest, DestroyingObjectsInsideAReportIsSafe) {
     Body(struck, false)->SetUseGravity(false);
     // The first report destroys the struck object at once and the other one at the end of the
     // frame; neither gets a report after that, and the world goes on.
-    Reports(blade).onReport = [&](ContactRecorder& self, GameObject& other) {
-        Scene& s = self.GetScene();
-        s.Destroy(later);
-        s.DestroyImmediate(&other);
+    Reports(blade).onReport = [laterRef = Ref<GameObject>(later)](ContactRecorder& self,
+                                                                  GameObject& other) {
+        if (other.Name() == "Struck") {
+            self.GetScene().Destroy(laterRef.Get());
+            self.GetScene().DestroyImmediate(&other);
+        }
     };
     Step();
     EXPECT_EQ(Reports(blade).reports.size(), 1u);
