@@ -39,18 +39,6 @@ constexpr HumanoidRagdollBone kHumanoidRagdoll[] = {
     {"LowerLeg.R", RagdollBone::JointType::HINGE, 0.07f, 0.0f, 130.0f},
 };
 
-Transform* FindByName(Transform& root, std::string_view name) {
-    if (root.GetGameObject().Name() == name) {
-        return &root;
-    }
-    for (Transform* child : root.Children()) {
-        if (Transform* found = FindByName(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The rotation that carries +x onto `axis`.
 glm::quat FrameFor(const glm::vec3& axis) {
     const glm::vec3 x(1.0f, 0.0f, 0.0f);
@@ -118,7 +106,7 @@ void AnimatedRagdoll::OnDestroy() {
 void AnimatedRagdoll::UseHumanoidBones() {
     Transform& root = GetTransform();
     for (const HumanoidRagdollBone& entry : kHumanoidRagdoll) {
-        Transform* bone = FindByName(root, entry.name);
+        Transform* bone = root.FindDeep(entry.name);
         if (bone == nullptr) {
             continue;
         }
@@ -135,7 +123,7 @@ void AnimatedRagdoll::UseHumanoidBones() {
         bones.push_back(settings);
     }
     if (!spineStart) {
-        spineStart = FindByName(root, "Spine");
+        spineStart = root.FindDeep("Spine");
     }
 }
 

@@ -20,18 +20,6 @@ const std::string& ClipName(const Asset<AnimationClip>& asset) {
     return asset->name.empty() ? asset.name : asset->name;
 }
 
-Transform* FindByName(Transform& root, std::string_view name) {
-    if (root.GetGameObject().Name() == name) {
-        return &root;
-    }
-    for (Transform* child : root.Children()) {
-        if (Transform* found = FindByName(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The states of a player seen as a list field, so that copies and reports see them too.
 class StateListSlot final : public ListSlot {
   public:
@@ -304,7 +292,7 @@ int AnimationPlayer::BoneSlot(const std::string& boneName) {
             return static_cast<int>(i);
         }
     }
-    Transform* found = FindByName(GetTransform(), boneName);
+    Transform* found = GetTransform().FindDeep(boneName);
     if (found == nullptr) {
         return -1;
     }

@@ -134,6 +134,18 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
+Transform* Transform::FindDeep(std::string_view name) {
+    if (owner_.Name() == name) {
+        return this;
+    }
+    for (Transform* child : children_) {
+        if (Transform* found = child->FindDeep(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
         if (t == &ancestor) {

@@ -75,6 +75,8 @@ class Transform {
     const std::vector<Transform*>& Children() const { return children_; }
     // Finds a descendant by a slash-separated path of names ("Model/Head"), or null.
     Transform* Find(std::string_view path) const;
+    // Finds this transform or the first descendant (depth first) whose object is named `name`.
+    Transform* FindDeep(std::string_view name);
     bool IsChildOf(const Transform& ancestor) const;
     size_t SiblingIndex() const;
 

@@ -64,6 +64,9 @@ TEST_F(TransformTest, FindByPathAndTag) {
     canvas->SetActive(false);
     EXPECT_EQ(scene->FindWithTag("Stair"), nullptr);
     EXPECT_EQ(title->Path(), "Canvas/Title");
+    EXPECT_EQ(canvas->GetTransform().FindDeep("Title"), &title->GetTransform());
+    EXPECT_EQ(canvas->GetTransform().FindDeep("Canvas"), &canvas->GetTransform());
+    EXPECT_EQ(canvas->GetTransform().FindDeep("Nope"), nullptr);
 }
 
 }  // namespace
