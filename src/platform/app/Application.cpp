@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <random>
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <SDL.h>
 
 #include "platform/app/FrameClock.h"
@@ -36,6 +38,21 @@ struct Application::Window {
 };
 
 namespace {
+// Silences the sound output while the game is in the background (OpenAL Soft's device pause),
+// so music does not play on behind other windows; sources keep their places for the return.
+void PauseSound(bool pause) {
+    ALCcontext* context = AudioDevice::IsOpen() ? alcGetCurrentContext() : nullptr;
+    ALCdevice* device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
+    if (device == nullptr || alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_TRUE) {
+        return;
+    }
+    auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+        alcGetProcAddress(device, pause ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (call != nullptr) {
+        call(device);
+    }
+}
+
 double Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -276,6 +293,7 @@ int Application::RunWindow() {
         return 1;
     }
     Window& w = *window_;
+    w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(Now());
     bool quit = false;
     bool screenshotTaken = false;
@@ -349,8 +367,10 @@ bool Application::WindowFrame(bool& quit) {
             if (w.activity.IsPaused()) {
                 // Touches held when the window went away may never report their end.
                 w.mapper.ReleaseAll();
+                PauseSound(true);
                 Log::Info("paused: the window is in the background");
             } else {
+                PauseSound(false);
                 w.clock.Resume(Now());
                 Log::Info("resumed");
             }

@@ -92,6 +92,14 @@ class AppContentTest : public ::testing::Test {
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
+    static bool LogHasLine(std::string_view fragment) {
+        for (const LogLine& line : Log::Lines()) {
+            if (line.text.find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(root / relative) << text;
     }

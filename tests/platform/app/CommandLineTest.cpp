@@ -1,4 +1,5 @@
 // The stairblade command line: options land in AppOptions, mistakes are refused with a message.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,12 @@ struct Refusal {
     std::vector<const char*> args;
     const char* message;
 };
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    for (const char* arg : refusal.args) {
+        *out << arg << " ";
+    }
+}
 
 class CommandLineRefusal : public ::testing::TestWithParam<Refusal> {};
 

@@ -94,6 +94,10 @@ struct MappingCase {
     std::vector<FrameCase> frames;
 };
 
+void PrintTo(const MappingCase& mapping, std::ostream* out) {
+    *out << mapping.name;
+}
+
 class InputMapperTest : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(InputMapperTest, FramesReportWhatHappened) {

@@ -1,5 +1,6 @@
 // Input scripts: a valid script plays through the mapper frame by frame; every malformed script is
 // refused with a message that names the event and what is wrong.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,10 @@ struct BadScript {
     const char* text;
     const char* message;  // the whole message must contain this
 };
+
+void PrintTo(const BadScript& script, std::ostream* out) {
+    *out << script.name;
+}
 
 class InputScriptRefusal : public ::testing::TestWithParam<BadScript> {};
 

@@ -43,6 +43,15 @@ TEST(WindowActivity, PausesWhileAnyReasonHolds) {
     EXPECT_FALSE(activity.IsPaused());
 }
 
+TEST(WindowActivity, ScriptedRunsIgnoreFocusButNotMinimising) {
+    WindowActivity activity;
+    activity.SetPausesOnFocusLoss(false);
+    EXPECT_FALSE(activity.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
+    EXPECT_FALSE(activity.IsPaused());
+    EXPECT_TRUE(activity.Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED)));
+    EXPECT_TRUE(activity.IsPaused());
+}
+
 TEST(FrameClock, ResumingDoesNotCountThePause) {
     FrameClock clock;
     clock.Start(100.0);
