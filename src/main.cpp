@@ -2,14 +2,10 @@
 // component types, and runs the game (in its window, or headless).
 #include <cstdio>
 
+#include "flow/GameRegistry.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/PlatformModule.h"
-
-#if __has_include("flow/GameRegistry.h")
-#include "flow/GameRegistry.h"
-#define STAIRBLADE_HAS_GAME_REGISTRY 1
-#endif
 
 #ifndef STAIRBLADE_VERSION
 #define STAIRBLADE_VERSION "0.0.0"
@@ -29,9 +25,7 @@ int main(int argc, char** argv) {
             break;
     }
     RegisterPlatformComponents();
-#ifdef STAIRBLADE_HAS_GAME_REGISTRY
     RegisterGameComponents();
-#endif
     Application application(std::move(options));
     return application.Run();
 }
