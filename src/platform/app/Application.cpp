@@ -282,7 +282,8 @@ void Application::CloseWindow() {
         SDL_DestroyWindow(w.handle);
     }
     if (w.sdlStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The app is SDL's only user: a full quit also closes its D-Bus connection.
+        SDL_Quit();
     }
     window_.reset();
 }
