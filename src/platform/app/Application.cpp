@@ -16,6 +16,7 @@
 #include "platform/app/RunReport.h"
 #include "platform/app/WindowActivity.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/AppFocus.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -375,6 +376,8 @@ bool Application::WindowFrame(bool& quit) {
                 w.clock.Resume(Now());
                 Log::Info("resumed");
             }
+            // The game shows its own pause screen, so play stays paused until the player resumes.
+            AppFocus::Notify(!w.activity.IsPaused());
         }
         w.mapper.Handle(event);
         haveEvent = !quit && SDL_PollEvent(&event) != 0;
