@@ -77,6 +77,24 @@ int Application::Run() {
 
 // --- start-up ---
 
+namespace {
+// An installed game keeps its assets in <prefix>/share/stairblade/assets next to <prefix>/bin, so
+// a copy installed or moved anywhere finds its own assets before any compiled-in path.
+std::string InstalledAssetsBesideExecutable() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return {};
+    }
+    const std::filesystem::path candidate =
+        std::filesystem::path(base) / ".." / "share" / "stairblade" / "assets";
+    SDL_free(base);
+    std::error_code ignored;
+    return std::filesystem::is_directory(candidate, ignored)
+               ? std::filesystem::weakly_canonical(candidate, ignored).string()
+               : std::string();
+}
+}  // namespace
+
 bool Application::Prepare() {
     if (options_.headless) {
         // A headless run is never heard: OpenAL Soft's null output, unless the caller chose one.
@@ -88,6 +106,8 @@ bool Application::Prepare() {
             return false;
         }
         AssetLibrary::SetRoot(options_.assetsDir);
+    } else if (const std::string beside = InstalledAssetsBesideExecutable(); !beside.empty()) {
+        AssetLibrary::SetRoot(beside);
     }
     if (AssetLibrary::Root().empty()) {
         Fatal(
