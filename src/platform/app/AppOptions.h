@@ -22,4 +22,5 @@ struct AppOptions {
     std::string reportFile;
     std::vector<std::string> reportFields;  // "Type.field"
     std::string screenshotFile;
+    bool check = false;  // load all content, report errors, run nothing
 };

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <SDL.h>
 
+#include "platform/app/ContentCheck.h"
 #include "platform/app/FrameClock.h"
 #include "platform/app/FrameDrawer.h"
 #include "platform/app/FrameLoop.h"
@@ -69,6 +71,9 @@ Application::~Application() {
 int Application::Run() {
     if (!Prepare()) {
         return 1;
+    }
+    if (options_.check) {
+        return ContentCheck::Run(std::cout) == 0 ? 0 : 1;
     }
     const int code = options_.headless ? RunHeadless() : RunWindow();
     SceneManager::UnloadAll();

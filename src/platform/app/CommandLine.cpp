@@ -98,6 +98,9 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     app.add_option("--screenshot", parsed.screenshotFile,
                    "Write a PNG of the last frame (headless runs draw offscreen for it)")
         ->type_name("FILE");
+    app.add_flag("--check", parsed.check,
+                 "Load every scene of the scene list and every object template, print any "
+                 "content error (file, object, field) and exit: 0 when all content loads");
     headless->needs(frames);
     headless->excludes(fullscreen);
     (void)windowOption;
