@@ -93,7 +93,10 @@ void UIManager::LevelCleared() {
     panelGameplay->SetActive(false);
     panelClear->SetActive(true);
     Text& label = *multipleValueTextOnClear;
-    label.SetText("x" + std::to_string(GameManager::Instance->currentGoalMultiple));
+    // Appended rather than "x" + ...: GCC 12's -Wrestrict misfires on that form in release builds.
+    std::string multiplier = "x";
+    multiplier += std::to_string(GameManager::Instance->currentGoalMultiple);
+    label.SetText(multiplier);
     // The label grows and fades out at once; nothing resets it, the next level is a new scene.
     Tweens::Scale(label.GetTransform(), kMultiplierEndScale, kMultiplierTweenSeconds);
     Tweens::To(
