@@ -1,3 +1,7 @@
+// The scene: ownership and hierarchy of objects, lifecycle delivery, lookups, the frame phases,
+// deferred destroys and timed routines.
+//
+// Index: objects and hierarchy | lookup | frame | routines
 #include "platform/core/Scene.h"
 
 #include <algorithm>
