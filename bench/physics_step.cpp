@@ -5,10 +5,7 @@
 //                           pieces lie where they fell, the blade flies.
 //   BM_PhysicsStepTumbling  the worst case: the ragdoll and every piece kept tumbling.
 // "allocs" counts heap allocations per step (a steady step should make none).
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -19,24 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -114,13 +94,14 @@ struct Level {
 
 void BM_PhysicsStepLevel(benchmark::State& state) {
     Level level;
-    long before = allocations.load();
+    long before = AllocationCounter::Count();
     for (auto _ : state) {
         level.MoveByCode();
         level.world->Step();
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before),
+                           benchmark::Counter::kAvgIterations);
     state.counters["bodies"] = static_cast<double>(level.world->BodyCount());
 }
 BENCHMARK(BM_PhysicsStepLevel)->Unit(benchmark::kMicrosecond);
@@ -128,7 +109,7 @@ BENCHMARK(BM_PhysicsStepLevel)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStepTumbling(benchmark::State& state) {
     Level level;
     level.ragdoll->FreeRagdoll(1.0f, 0.2f);
-    long before = allocations.load();
+    long before = AllocationCounter::Count();
     int step = 0;
     for (auto _ : state) {
         // Every second everything is thrown up again, so nothing ever falls asleep.
@@ -141,8 +122,9 @@ void BM_PhysicsStepTumbling(benchmark::State& state) {
         level.MoveByCode();
         level.world->Step();
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStepTumbling)->Unit(benchmark::kMicrosecond);
 

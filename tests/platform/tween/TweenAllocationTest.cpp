@@ -1,29 +1,8 @@
 // Counts heap allocations while tweens advance: a steady frame must make none.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/Tweens.h"
+#include "support/AllocationCounter.h"
 #include "support/SceneFixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -54,11 +33,11 @@ TEST_F(TweenAllocationTest, AdvancingRunningTweensAllocatesNothing) {
     system.AfterRoutines(1.0f / 60.0f);
     killed.Kill();
 
-    const long before = allocations.load();
+    const long before = AllocationCounter::Count();
     for (int frame = 0; frame < 120; ++frame) {
         system.AfterRoutines(1.0f / 60.0f);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_EQ(system.ActiveCount(), 251u);
 }
 

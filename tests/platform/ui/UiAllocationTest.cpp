@@ -1,30 +1,9 @@
 // Counts heap allocations in steady UI frames: layout, a held button and recording the draw list
 // into a reused list must make none.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "UiFixture.h"
 #include "platform/render/Font.h"
 #include "platform/ui/UiDraw.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -51,14 +30,14 @@ TEST_F(UiAllocationTest, SteadyFramesWithAHeldButtonAllocateNothing) {
         UiDraw::Record(*scene, list);
     }
     const InputState hold = PointerHold(over);
-    const long before = allocations.load();
+    const long before = AllocationCounter::Count();
     for (int i = 0; i < 30; ++i) {
         Input::SetState(hold);
         scene->Tick(kFrame);
         list.Clear();
         UiDraw::Record(*scene, list);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_TRUE(play->GetGameObject().GetComponent<Button>()->ShowsPressed());
     EXPECT_GT(list.Commands().size(), 100u);
 }
