@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/render/TrueTypeCheck.h"
 
 // Index: bake | measure and look up | default font | UTF-8
 
@@ -20,6 +22,9 @@ constexpr int kPadding = 5;
 constexpr int kAtlasWidth = 1024;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kPixelDistScale = 128.0f / kPadding;
+// No letter the game shows is taller or wider than a few lines; a box beyond this comes from a
+// damaged file and would ask for an enormous distance field.
+constexpr int kMaxGlyphPixels = 4 * static_cast<int>(kBakeLineHeight);
 
 std::string& DefaultPath() {
     static std::string path;
@@ -41,10 +46,19 @@ bool Wanted(uint32_t cp) {
 }  // namespace
 
 struct Font::Baked {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;  // the file, then TrueTypeCheck::kReadMargin zero bytes
     stbtt_fontinfo info{};
-    float scale = 1.0f;  // font units to bake pixels
+    float scale = 1.0f;           // font units to bake pixels
+    std::vector<int> glyphIndex;  // the font's glyph number for each of glyphs_
 };
+
+namespace {
+std::string CodepointName(uint32_t cp) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "U+%04X", static_cast<unsigned>(cp));
+    return name;
+}
+}  // namespace
 
 Font::Font() = default;
 Font::~Font() = default;
@@ -67,9 +81,21 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
     glyphs_.clear();
     auto baked = std::make_unique<Baked>();
     baked->bytes = std::move(bytes);
-    const int offset =
-        baked->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(baked->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&baked->info, baked->bytes.data(), offset)) {
+    const size_t fileSize = baked->bytes.size();
+    baked->bytes.resize(fileSize + TrueTypeCheck::kReadMargin, 0);
+    const int offset = fileSize == 0 ? -1 : stbtt_GetFontOffsetForIndex(baked->bytes.data(), 0);
+    if (offset < 0) {
+        error = "font file \"" + origin + "\" is not a TrueType font";
+        return false;
+    }
+    const std::string damaged = "font file \"" + origin + "\" cannot be used: ";
+    TrueTypeCheck check(baked->bytes, fileSize, static_cast<size_t>(offset));
+    std::string problem;
+    if (!check.Tables(problem)) {
+        error = damaged + problem;
+        return false;
+    }
+    if (!stbtt_InitFont(&baked->info, baked->bytes.data(), offset)) {
         error = "font file \"" + origin + "\" is not a TrueType font";
         return false;
     }
@@ -85,23 +111,48 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
     ascent_ = static_cast<float>(ascent) / static_cast<float>(ascent - descent);
     fieldRange_ = kPadding / kBakeLineHeight;
 
-    // Shelf-pack the distance fields of every wanted glyph the font has.
+    // Every wanted glyph the font has, each checked before stb draws it.
     struct Bitmap {
         uint32_t cp;
-        int w, h, xoff, yoff, x, y;
+        int index, w, h, xoff, yoff, x, y;
         unsigned char* data;
     };
     std::vector<Bitmap> bitmaps;
+    for (uint32_t cp = 32; cp < 256; ++cp) {
+        if (!Wanted(cp)) {
+            continue;
+        }
+        int index = stbtt_FindGlyphIndex(&baked->info, static_cast<int>(cp));
+        if (index < 0 || index >= baked->info.numGlyphs) {
+            index = 0;  // a map entry past the last glyph: the font lacks the character
+        }
+        if (cp != ' ' && index == 0) {
+            continue;
+        }
+        if (!check.Glyph(index, problem)) {
+            error = damaged + problem + " (the glyph for " + CodepointName(cp) + ")";
+            return false;
+        }
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&baked->info, index, baked->scale, baked->scale, &x0, &y0, &x1,
+                                &y1);
+        if (x1 - x0 > kMaxGlyphPixels || y1 - y0 > kMaxGlyphPixels) {
+            error = damaged + "the glyph for " + CodepointName(cp) + " would be " +
+                    std::to_string(x1 - x0) + " by " + std::to_string(y1 - y0) +
+                    " pixels on a line of " + std::to_string(static_cast<int>(kBakeLineHeight)) +
+                    ", far larger than any letter";
+            return false;
+        }
+        bitmaps.push_back(Bitmap{cp, index, 0, 0, 0, 0, 0, 0, nullptr});
+    }
+
+    // Shelf-pack their distance fields.
     int penX = 1;
     int penY = 1;
     int shelf = 0;
-    for (uint32_t cp = 32; cp < 256; ++cp) {
-        if (!Wanted(cp) || (cp != ' ' && stbtt_FindGlyphIndex(&baked->info, cp) == 0)) {
-            continue;
-        }
-        Bitmap b{cp, 0, 0, 0, 0, 0, 0, nullptr};
-        b.data = stbtt_GetCodepointSDF(&baked->info, baked->scale, static_cast<int>(cp), kPadding,
-                                       kOnEdge, kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
+    for (Bitmap& b : bitmaps) {
+        b.data = stbtt_GetGlyphSDF(&baked->info, baked->scale, b.index, kPadding, kOnEdge,
+                                   kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
         if (b.data != nullptr) {
             if (penX + b.w + 1 > kAtlasWidth) {
                 penX = 1;
@@ -113,7 +164,6 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
             penX += b.w + 1;
             shelf = std::max(shelf, b.h);
         }
-        bitmaps.push_back(b);
     }
     const int atlasHeight = penY + shelf + 1;
 
@@ -128,7 +178,7 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
         glyph.codepoint = b.cp;
         int advance = 0;
         int bearing = 0;
-        stbtt_GetCodepointHMetrics(&baked->info, static_cast<int>(b.cp), &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&baked->info, b.index, &advance, &bearing);
         glyph.advance = advance * baked->scale / kBakeLineHeight;
         if (b.data != nullptr) {
             // Stored bottom row first: the atlas row of bitmap row r (top-down) is flipped.
@@ -147,6 +197,7 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
             stbtt_FreeSDF(b.data, nullptr);
         }
         glyphs_.push_back(glyph);
+        baked->glyphIndex.push_back(b.index);
     }
     baked_ = std::move(baked);
     path_ = origin;
@@ -175,8 +226,16 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     if (!loaded_) {
         return 0.0f;
     }
-    const int kern = stbtt_GetCodepointKernAdvance(&baked_->info, static_cast<int>(left),
-                                                   static_cast<int>(right));
+    // Kern the glyphs that are drawn ('?' for a missing character), by the font's glyph numbers
+    // that loading checked.
+    const Glyph* first = Find(left);
+    const Glyph* second = Find(right);
+    if (first == nullptr || second == nullptr) {
+        return 0.0f;
+    }
+    const std::vector<int>& index = baked_->glyphIndex;
+    const int kern = stbtt_GetGlyphKernAdvance(&baked_->info, index[first - glyphs_.data()],
+                                               index[second - glyphs_.data()]);
     return kern * baked_->scale / kBakeLineHeight;
 }
 

@@ -32,7 +32,8 @@ class Font {
     Font& operator=(const Font&) = delete;
 
     // Reads and bakes the font file at `path`. False, with `error` naming the file and the
-    // problem, when it cannot be read or is not a TrueType font; the font stays unloaded.
+    // problem, when it cannot be read, is not a TrueType font or is damaged (cut short, tables
+    // or glyphs pointing outside it); the font stays unloaded.
     bool LoadFile(const std::string& path, std::string& error);
     // The same from bytes already in memory (`origin` names them in messages).
     bool LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std::string& error);
