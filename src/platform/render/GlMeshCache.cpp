@@ -69,6 +69,15 @@ GpuMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t fram
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(unsigned)),
                  mesh->indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    gpu.flatNormals = true;
+    const auto normalAt = [&](size_t i) {
+        const unsigned index = mesh->indices[i];
+        return index < mesh->normals.size() ? mesh->normals[index] : glm::vec3(0.0f, 1.0f, 0.0f);
+    };
+    for (size_t i = 0; hasNormals && i + 2 < mesh->indices.size() && gpu.flatNormals; i += 3) {
+        const glm::vec3 a = normalAt(i);
+        gpu.flatNormals = a == normalAt(i + 1) && a == normalAt(i + 2);
+    }
     for (GLuint location = 3; location <= 8; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);

@@ -19,6 +19,9 @@ struct GpuMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    // Every triangle's corners share one normal (faces repeat their vertices), so light worked
+    // out per vertex is the same over the whole face.
+    bool flatNormals = true;
     uint64_t lastUsedFrame = 0;
 };
 

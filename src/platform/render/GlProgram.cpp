@@ -73,7 +73,11 @@ void GlProgram::Destroy() {
 // interface blocks, no desktop-only built-ins.
 namespace gl_shaders {
 
-// Meshes drawn instanced: each instance brings its model matrix, colour and emission.
+// Meshes drawn instanced: each instance brings its model matrix, colour and emission. The light
+// (one directional light over a soft ambient) is worked out per vertex rather than per pixel.
+// Flat-shaded meshes, whose faces repeat their vertices with the face's normal, pass the result
+// on flat (SHADING flat): the same colour as per-pixel lighting, with nothing to interpolate.
+// Meshes with smooth normals interpolate it (SHADING empty).
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -85,7 +89,12 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
+SHADING out vec4 vColor;
+out vec3 vEyePosition;
 // Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
 // transform without shear) that is the model itself applied to n divided by the squared scales,
 // which saves a matrix inverse per vertex.
@@ -93,55 +102,46 @@ vec3 NormalToWorld(mat3 m, vec3 n) {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     return m * (n / max(scale2, vec3(1e-12)));
 }
-out vec3 vEyePosition;
-out vec4 vColor;
-out vec3 vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 eye = uView * (model * vec4(aPosition, 1.0));
+    vec3 rgb = aColor.rgb;
+    if (uUnlit == 0) {
+        vec3 normal = normalize(NormalToWorld(mat3(model), aNormal));
+        float diffuse = max(dot(normal, -uLightDirection), 0.0);
+        rgb *= uAmbient + uLightColor * diffuse;
+    }
+    vColor = vec4(rgb + aEmission.rgb, aColor.a);
     vEyePosition = eye.xyz;
-    vNormal = NormalToWorld(mat3(model), aNormal);
-    vColor = aColor;
-    vEmission = aEmission.rgb;
     gl_Position = uProjection * eye;
 }
 )";
 
-// One directional light over a soft ambient, then fog by the distance from the eye.
-// uFogMode: -1 none, 0 linear, 1 exponential, 2 exponential squared.
+// Fog by the distance from the eye, per pixel, one program per FOG_MODE so that no pixel pays for
+// a mode it does not use: 0 none, 1 linear, 2 exponential, 3 exponential squared. uFogParams:
+// (start, end, scale), scale being -density * log2(e) (exponential) or -density^2 * log2(e)
+// (squared), so the squared fog needs no square root.
 const char* const kLitFragment = R"(
-in vec3 vNormal;
+SHADING in vec4 vColor;
 in vec3 vEyePosition;
-in vec4 vColor;
-in vec3 vEmission;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uUnlit;
-uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 rgb = vColor.rgb;
-    if (uUnlit == 0) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        rgb *= uAmbient + uLightColor * diffuse;
-    }
-    rgb += vEmission;
+#if FOG_MODE == 0
+    fragColor = vColor;
+#else
+#if FOG_MODE == 1
     float distance = length(vEyePosition);
-    float visible = 1.0;
-    if (uFogMode == 0) {
-        float span = uFogParams.z - uFogParams.y;
-        visible = span > 0.0 ? (uFogParams.z - distance) / span : (distance < uFogParams.z ? 1.0 : 0.0);
-    } else if (uFogMode == 1) {
-        visible = exp(-uFogParams.x * distance);
-    } else if (uFogMode == 2) {
-        float d = uFogParams.x * distance;
-        visible = exp(-d * d);
-    }
-    rgb = mix(uFogColor, rgb, clamp(visible, 0.0, 1.0));
-    fragColor = vec4(rgb, vColor.a);
+    float span = uFogParams.y - uFogParams.x;
+    float visible = span > 0.0 ? (uFogParams.y - distance) / span : (distance < uFogParams.y ? 1.0 : 0.0);
+#elif FOG_MODE == 2
+    float visible = exp2(uFogParams.z * length(vEyePosition));
+#else
+    float visible = exp2(uFogParams.z * dot(vEyePosition, vEyePosition));
+#endif
+    fragColor = vec4(mix(uFogColor, vColor.rgb, clamp(visible, 0.0, 1.0)), vColor.a);
+#endif
 }
 )";
 

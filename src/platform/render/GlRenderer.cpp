@@ -43,8 +43,19 @@ struct DrawItem {
     GpuMesh* mesh = nullptr;
     uint32_t instance = 0;  // index into the collected instances
     uint8_t flags = 0;
-    float depth = 0.0f;
+    float depth = 0.0f;  // along the camera's view, from the camera
 };
+
+// A stretch of sorted opaque items drawn as one instanced call, and how near its nearest is.
+struct OpaqueRun {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    float nearest = 0.0f;
+};
+
+// Lit programs come in one per fog mode (none, linear, exponential, exponential squared) for
+// each of flat and smooth shading.
+constexpr int kFogModes = 4;
 
 void Fill(InstanceData& data, const glm::mat4& model, const Color& color, const glm::vec4& extra) {
     std::copy_n(glm::value_ptr(model), 16, data.model);
@@ -59,13 +70,27 @@ void Fill(InstanceData& data, const glm::mat4& model, const Color& color, const 
 struct GlRenderer::Impl {
     bool ready = false;
     bool gles = false;
-    GlProgram lit;
+    struct LitProgram {
+        GlProgram program;
+        GLint view = -1, projection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
+              unlit = -1, fogParams = -1, fogColor = -1;
+        uint64_t uniformsFrame = 0;  // the frame whose values it holds
+    };
+    LitProgram lit[2][kFogModes];  // [smooth][fog mode]
+    // What every lit program reads this frame, uploaded to each on its first use in the frame.
+    struct {
+        glm::mat4 view{1.0f};
+        glm::mat4 projection{1.0f};
+        glm::vec3 lightDirection{0.0f};
+        glm::vec3 lightColor{0.0f};
+        glm::vec3 ambient{0.0f};
+        glm::vec3 fogParams{0.0f};
+        glm::vec3 fogColor{0.0f};
+        int fogMode = 0;
+    } litFrame;
+    LitProgram* boundLit = nullptr;
     GlProgram outline;
     GlUiPass ui;
-    struct {
-        GLint view, projection, lightDirection, lightColor, ambient, unlit, fogMode, fogParams,
-            fogColor;
-    } litUniforms{};
     struct {
         GLint view, projection, viewport;
     } outlineUniforms{};
@@ -80,6 +105,8 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> collected;
     std::vector<InstanceData> ordered;
     std::vector<DrawItem> opaque;
+    std::vector<DrawItem> sortedOpaque;
+    std::vector<OpaqueRun> opaqueRuns;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> outlines;
     const Light* light = nullptr;
@@ -90,7 +117,12 @@ struct GlRenderer::Impl {
     void Collect(GameObject& object, const Outline* outline);
     void AddRenderer(const MeshRenderer& renderer, const Outline* outline);
     void AddParticles(const ParticleSystem& system);
-    void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, GLint unlitUniform);
+    void OrderOpaque();
+    bool BuildLit(std::string& error);
+    void DestroyPrograms();
+    LitProgram& UseLit(bool smooth);
+    // Draws `items` with the lit programs (`lit`) or with the bound outline program.
+    void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, bool lit);
     void PointInstances(size_t firstInstance) const;
 };
 
@@ -143,8 +175,8 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     item.instance = static_cast<uint32_t>(collected.size());
     collected.emplace_back();
     Fill(collected.back(), model, material->color, material->emissionColor.ToVec4());
+    item.depth = glm::dot(glm::vec3(model[3]) - cameraPosition, cameraForward);
     if (material->transparent) {
-        item.depth = glm::dot(glm::vec3(model[3]) - cameraPosition, cameraForward);
         transparent.push_back(item);
     } else {
         opaque.push_back(item);
@@ -179,8 +211,8 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
         item.instance = static_cast<uint32_t>(collected.size());
         collected.emplace_back();
         Fill(collected.back(), model, color, glm::vec4(0.0f));
+        item.depth = glm::dot(p.position - cameraPosition, cameraForward);
         if (color.a < 0.999f) {
-            item.depth = glm::dot(p.position - cameraPosition, cameraForward);
             transparent.push_back(item);
         } else {
             opaque.push_back(item);
@@ -189,6 +221,33 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
 }
 
 // --- drawing ---
+
+// Opaque surfaces go front to back so the depth test turns away the pixels they hide before any
+// shading is spent on them, while renderers sharing a mesh still draw as one instanced call: the
+// items of each batch nearest first, and the batches by their nearest item.
+void GlRenderer::Impl::OrderOpaque() {
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return std::tie(a.mesh, a.flags, a.depth, a.instance) <
+               std::tie(b.mesh, b.flags, b.depth, b.instance);
+    });
+    opaqueRuns.clear();
+    for (uint32_t i = 0; i < opaque.size(); ++i) {
+        if (i == 0 || opaque[i].mesh != opaque[i - 1].mesh ||
+            opaque[i].flags != opaque[i - 1].flags) {
+            opaqueRuns.push_back({i, 0, opaque[i].depth});
+        }
+        opaqueRuns.back().count += 1;
+    }
+    std::sort(opaqueRuns.begin(), opaqueRuns.end(), [](const OpaqueRun& a, const OpaqueRun& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
+    });
+    sortedOpaque.clear();
+    for (const OpaqueRun& run : opaqueRuns) {
+        sortedOpaque.insert(sortedOpaque.end(), opaque.begin() + run.first,
+                            opaque.begin() + run.first + run.count);
+    }
+    opaque.swap(sortedOpaque);
+}
 
 void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -204,10 +263,29 @@ void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
                           reinterpret_cast<const void*>(base + offsetof(InstanceData, extra)));
 }
 
+GlRenderer::Impl::LitProgram& GlRenderer::Impl::UseLit(bool smooth) {
+    LitProgram& p = lit[smooth ? 1 : 0][litFrame.fogMode];
+    if (boundLit != &p) {
+        p.program.Use();
+        boundLit = &p;
+    }
+    if (p.uniformsFrame != frame) {
+        p.uniformsFrame = frame;
+        glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(litFrame.view));
+        glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(litFrame.projection));
+        glUniform3fv(p.lightDirection, 1, glm::value_ptr(litFrame.lightDirection));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(litFrame.lightColor));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(litFrame.ambient));
+        glUniform3fv(p.fogParams, 1, glm::value_ptr(litFrame.fogParams));
+        glUniform3fv(p.fogColor, 1, glm::value_ptr(litFrame.fogColor));
+    }
+    return p;
+}
+
 // Draws `items` (already in `ordered` from `firstInstance` on) as one instanced call per run of
 // neighbours sharing a mesh and flags.
 void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance,
-                                GLint unlitUniform) {
+                                bool lit) {
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
@@ -216,8 +294,9 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t first
             ++end;
         }
         const GpuMesh& mesh = *items[start].mesh;
-        if (unlitUniform >= 0) {
-            glUniform1i(unlitUniform, (items[start].flags & kUnlit) != 0 ? 1 : 0);
+        if (lit) {
+            const LitProgram& p = UseLit(!mesh.flatNormals);
+            glUniform1i(p.unlit, (items[start].flags & kUnlit) != 0 ? 1 : 0);
         }
         glBindVertexArray(mesh.vao);
         PointInstances(firstInstance + start);
@@ -228,6 +307,44 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t first
         stats.triangles += mesh.indexCount / 3 * count;
         start = end;
     }
+}
+
+bool GlRenderer::Impl::BuildLit(std::string& error) {
+    static const char* const kFogNames[kFogModes] = {"", " (linear fog)", " (exponential fog)",
+                                                     " (exponential squared fog)"};
+    for (int smooth = 0; smooth < 2; ++smooth) {
+        for (int mode = 0; mode < kFogModes; ++mode) {
+            const std::string defines = "#define FOG_MODE " + std::to_string(mode) +
+                                        "\n#define SHADING " + (smooth != 0 ? "" : "flat") + "\n";
+            const std::string name =
+                std::string(smooth != 0 ? "smooth mesh" : "mesh") + kFogNames[mode];
+            LitProgram& p = lit[smooth][mode];
+            if (!p.program.Build(name.c_str(), (defines + gl_shaders::kLitVertex).c_str(),
+                                 (defines + gl_shaders::kLitFragment).c_str(), gles, error)) {
+                return false;
+            }
+            p.view = p.program.Uniform("uView");
+            p.projection = p.program.Uniform("uProjection");
+            p.lightDirection = p.program.Uniform("uLightDirection");
+            p.lightColor = p.program.Uniform("uLightColor");
+            p.ambient = p.program.Uniform("uAmbient");
+            p.unlit = p.program.Uniform("uUnlit");
+            p.fogParams = p.program.Uniform("uFogParams");
+            p.fogColor = p.program.Uniform("uFogColor");
+            p.uniformsFrame = 0;
+        }
+    }
+    return true;
+}
+
+void GlRenderer::Impl::DestroyPrograms() {
+    for (auto& shading : lit) {
+        for (LitProgram& p : shading) {
+            p.program.Destroy();
+        }
+    }
+    outline.Destroy();
+    boundLit = nullptr;
 }
 
 // --- the public face ---
@@ -248,19 +365,13 @@ bool GlRenderer::Init(std::string& error) {
                 std::to_string(version % 10) + "; drawing needs OpenGL 3.3 or OpenGL ES 3.0";
         return false;
     }
-    if (!r.lit.Build("mesh", gl_shaders::kLitVertex, gl_shaders::kLitFragment, r.gles, error) ||
+    if (!r.BuildLit(error) ||
         !r.outline.Build("outline", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment,
                          r.gles, error) ||
         !r.ui.Init(r.gles, error)) {
-        r.lit.Destroy();
-        r.outline.Destroy();
+        r.DestroyPrograms();
         return false;
     }
-    r.litUniforms = {r.lit.Uniform("uView"),           r.lit.Uniform("uProjection"),
-                     r.lit.Uniform("uLightDirection"), r.lit.Uniform("uLightColor"),
-                     r.lit.Uniform("uAmbient"),        r.lit.Uniform("uUnlit"),
-                     r.lit.Uniform("uFogMode"),        r.lit.Uniform("uFogParams"),
-                     r.lit.Uniform("uFogColor")};
     r.outlineUniforms = {r.outline.Uniform("uView"), r.outline.Uniform("uProjection"),
                          r.outline.Uniform("uViewport")};
     glGenBuffers(1, &r.instanceBuffer);
@@ -282,8 +393,7 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &r.instanceBuffer);
     r.instanceBuffer = 0;
     r.instanceCapacity = 0;
-    r.lit.Destroy();
-    r.outline.Destroy();
+    r.DestroyPrograms();
     r.ui.Destroy();
     r.ready = false;
 }
@@ -300,7 +410,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     const Color background = camera != nullptr ? camera->backgroundColor : Color::Black();
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (camera == nullptr) {
         return;
     }
@@ -322,7 +432,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
         return std::tie(a.mesh, a.flags, a.instance) < std::tie(b.mesh, b.flags, b.instance);
     };
-    std::sort(r.opaque.begin(), r.opaque.end(), byMesh);
+    r.OrderOpaque();
     std::sort(r.outlines.begin(), r.outlines.end(), byMesh);
     std::sort(r.transparent.begin(), r.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
@@ -371,37 +481,41 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    r.lit.Use();
-    glUniformMatrix4fv(r.litUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(r.litUniforms.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform3fv(r.litUniforms.lightDirection, 1, glm::value_ptr(lightDirection));
-    glUniform3fv(r.litUniforms.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(r.litUniforms.ambient, 1, glm::value_ptr(ambient));
-    glUniform1i(r.litUniforms.fogMode, look.fog ? static_cast<int>(look.fogMode) : -1);
-    glUniform3f(r.litUniforms.fogParams, look.fogDensity, look.fogStartDistance,
-                look.fogEndDistance);
-    glUniform3f(r.litUniforms.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+    // exp(x) = exp2(x * log2(e)): the shader's fog is one exp2 of a product.
+    constexpr float kLog2E = 1.44269504f;
+    const float fogScale = look.fogMode == FogMode::EXPONENTIAL
+                               ? -look.fogDensity * kLog2E
+                               : -look.fogDensity * look.fogDensity * kLog2E;
+    r.litFrame.view = view;
+    r.litFrame.projection = projection;
+    r.litFrame.lightDirection = lightDirection;
+    r.litFrame.lightColor = lightColor;
+    r.litFrame.ambient = ambient;
+    r.litFrame.fogParams = glm::vec3(look.fogStartDistance, look.fogEndDistance, fogScale);
+    r.litFrame.fogColor = glm::vec3(look.fogColor.r, look.fogColor.g, look.fogColor.b);
+    r.litFrame.fogMode = look.fog ? static_cast<int>(look.fogMode) + 1 : 0;
+    r.boundLit = nullptr;
 
     glCullFace(GL_BACK);
-    r.DrawRuns(r.opaque, 0, r.litUniforms.unlit);
+    r.DrawRuns(r.opaque, 0, true);
 
     if (!r.outlines.empty()) {
         r.outline.Use();
+        r.boundLit = nullptr;
         glUniformMatrix4fv(r.outlineUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
         glUniformMatrix4fv(r.outlineUniforms.projection, 1, GL_FALSE, glm::value_ptr(projection));
         glUniform2f(r.outlineUniforms.viewport, static_cast<float>(width),
                     static_cast<float>(height));
         glCullFace(GL_FRONT);
-        r.DrawRuns(r.outlines, r.opaque.size(), -1);
+        r.DrawRuns(r.outlines, r.opaque.size(), false);
         glCullFace(GL_BACK);
     }
 
     if (!r.transparent.empty()) {
-        r.lit.Use();
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.DrawRuns(r.transparent, r.opaque.size() + r.outlines.size(), r.litUniforms.unlit);
+        r.DrawRuns(r.transparent, r.opaque.size() + r.outlines.size(), true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -128,6 +128,30 @@ TEST_F(GlRendererTest, LightFallsOnFacesTurnedToIt) {
         << testing::PrintToString(PixelAtViewport(0.5f, 0.5f));
 }
 
+TEST_F(GlRendererTest, AMeshWithSmoothNormalsShadesAcrossItsFaces) {
+    // A square facing the camera whose normals lean left on its left edge and right on its
+    // right edge, lit from the left: the light fades across it instead of filling each of its
+    // two triangles with one colour.
+    RenderSettings::Of(*scene).ambientLight = {0.3f, 0.3f, 0.3f, 1.0f};
+    GameObject* sun = Make("Sun");
+    sun->AddComponent<Light>();
+    sun->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // shining along +x
+    auto square = Mesh::Primitive("Quad");
+    for (size_t i = 0; i < square->positions.size(); ++i) {
+        const float side = square->positions[i].x < 0.0f ? -1.0f : 1.0f;
+        square->normals[i] = glm::normalize(glm::vec3(side, 0.0f, -1.0f));
+    }
+    MeshRenderer* shaded =
+        AddBox("Square", {0, 0, 5}, MakeMaterial({1, 1, 1, 1}, false), glm::vec3(3.0f, 3.0f, 1.0f));
+    shaded->mesh = {"SmoothQuad", square};
+    Draw();
+    const int left = PixelAtViewport(0.25f, 0.5f).r;
+    const int middle = PixelAtViewport(0.5f, 0.5f).r;
+    const int right = PixelAtViewport(0.75f, 0.5f).r;
+    EXPECT_GT(left, middle + 15) << left << " " << middle << " " << right;
+    EXPECT_GT(middle, right + 15) << left << " " << middle << " " << right;
+}
+
 TEST_F(GlRendererTest, HundredsOfBlocksDrawInOneCallWithTheirOwnColours) {
     // One shared mesh and material, as steps loaded from one template have; each step then
     // takes its own colour.
