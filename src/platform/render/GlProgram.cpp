@@ -189,8 +189,9 @@ void main() {
 )";
 
 // The 2D layer: one quad per shape; the shape is cut out by a distance function in pixels.
-// aShape = (kind, half width, half height, corner radius or stroke), aFill = (method or -1,
-// amount, origin, clockwise).
+// aShape = (kind, half width, half height, corner radius or stroke), aFill = (method, amount,
+// origin, clockwise). Everything but the position within the quad is the same at its four
+// corners, so it is passed flat.
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -201,9 +202,9 @@ layout(location = 5) in vec4 aFill;
 uniform vec2 uViewport;
 out vec2 vLocal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShape;
-out vec4 vFill;
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
 void main() {
     vLocal = aLocal;
     vUv = aUv;
@@ -214,12 +215,16 @@ void main() {
 }
 )";
 
+// One program per KIND (ImageShape in order, then 6 for glyphs), with FILL (a fill cuts the
+// shape) and TEXTURED (an image is sampled) switched on only where a command asks for them, so
+// that every pixel runs the one distance function it needs. Nothing is discarded: a pixel
+// outside the shape blends in with no alpha.
 const char* const kUiFragment = R"(
 in vec2 vLocal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in vec4 vFill;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 
@@ -247,58 +252,56 @@ float handDistance(vec2 q) {
 }
 
 void main() {
-    int kind = int(vShape.x + 0.5);
     vec2 b = vShape.yz;
     vec2 p = vLocal;
     float shortSide = min(b.x, b.y);
-    vec4 texel = texture(uTexture, vUv);
+    vec4 color = vColor;
+#if TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
     float coverage = 1.0;
-    if (kind == 1) {
-        coverage = clamp(0.5 - roundBoxDistance(p, b, min(vShape.w, shortSide)), 0.0, 1.0);
-    } else if (kind == 2) {
-        coverage = clamp(0.5 - (length(p / b) - 1.0) * shortSide, 0.0, 1.0);
-    } else if (kind == 3) {
-        float ring = abs((length(p / b) - 1.0) * shortSide + vShape.w * 0.5) - vShape.w * 0.5;
-        coverage = clamp(0.5 - ring, 0.0, 1.0);
-    } else if (kind == 4) {
-        float d = min(segmentDistance(p, -b, b), segmentDistance(p, vec2(-b.x, b.y), vec2(b.x, -b.y)));
-        d = max(d - vShape.w * 0.5, boxDistance(p, b));
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else if (kind == 5) {
-        coverage = clamp(0.5 - handDistance(p / shortSide) * shortSide, 0.0, 1.0);
-    } else if (kind == 6) {
-        float width = max(fwidth(texel.a), 1e-4) * 0.75;
-        coverage = smoothstep(0.5 - width, 0.5 + width, texel.a);
-        texel = vec4(1.0);
-    }
-    if (vFill.x >= 0.0) {
-        int method = int(vFill.x + 0.5);
-        int origin = int(vFill.z + 0.5);
-        float amount = vFill.y;
-        vec2 t = p / max(b, vec2(1e-6)) * 0.5 + 0.5;
-        bool keep;
-        if (method == 0) {
-            keep = origin == 0 ? t.x <= amount : t.x >= 1.0 - amount;
-        } else if (method == 1) {
-            keep = origin == 0 ? t.y <= amount : t.y >= 1.0 - amount;
-        } else {
-            float start = origin == 0 ? -1.5707963 : (origin == 1 ? 0.0 : (origin == 2 ? 1.5707963 : 3.1415927));
-            float angle = atan(p.y, p.x) - start;
-            if (vFill.w > 0.5) {
-                angle = -angle;
-            }
-            angle = mod(angle + 12.5663706, 6.2831853);
-            keep = angle <= amount * 6.2831853;
+#if KIND == 1
+    coverage = clamp(0.5 - roundBoxDistance(p, b, min(vShape.w, shortSide)), 0.0, 1.0);
+#elif KIND == 2
+    coverage = clamp(0.5 - (length(p / b) - 1.0) * shortSide, 0.0, 1.0);
+#elif KIND == 3
+    float ring = abs((length(p / b) - 1.0) * shortSide + vShape.w * 0.5) - vShape.w * 0.5;
+    coverage = clamp(0.5 - ring, 0.0, 1.0);
+#elif KIND == 4
+    float d = min(segmentDistance(p, -b, b), segmentDistance(p, vec2(-b.x, b.y), vec2(b.x, -b.y)));
+    d = max(d - vShape.w * 0.5, boxDistance(p, b));
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#elif KIND == 5
+    coverage = clamp(0.5 - handDistance(p / shortSide) * shortSide, 0.0, 1.0);
+#elif KIND == 6
+    float field = texture(uTexture, vUv).a;
+    float width = max(fwidth(field), 1e-4) * 0.75;
+    coverage = smoothstep(0.5 - width, 0.5 + width, field);
+#endif
+#if FILL
+    int method = int(vFill.x + 0.5);
+    int origin = int(vFill.z + 0.5);
+    float amount = vFill.y;
+    vec2 t = p / max(b, vec2(1e-6)) * 0.5 + 0.5;
+    bool keep;
+    if (method == 0) {
+        keep = origin == 0 ? t.x <= amount : t.x >= 1.0 - amount;
+    } else if (method == 1) {
+        keep = origin == 0 ? t.y <= amount : t.y >= 1.0 - amount;
+    } else {
+        float start = origin == 0 ? -1.5707963 : (origin == 1 ? 0.0 : (origin == 2 ? 1.5707963 : 3.1415927));
+        float angle = atan(p.y, p.x) - start;
+        if (vFill.w > 0.5) {
+            angle = -angle;
         }
-        if (!keep || amount <= 0.0) {
-            coverage = 0.0;
-        }
+        angle = mod(angle + 12.5663706, 6.2831853);
+        keep = angle <= amount * 6.2831853;
     }
-    vec4 color = vColor * texel;
+    if (!keep || amount <= 0.0) {
+        coverage = 0.0;
+    }
+#endif
     color.a *= coverage;
-    if (color.a <= 0.0) {
-        discard;
-    }
     fragColor = color;
 }
 )";

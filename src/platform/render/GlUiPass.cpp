@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+
+#include <glm/common.hpp>
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Font.h"
@@ -10,17 +13,36 @@
 
 namespace {
 // Kinds the fragment shader knows (ImageShape in order, then glyphs).
-constexpr float kGlyphKind = 6.0f;
+constexpr int kGlyphKind = 6;
 // Textures not drawn for this many frames are freed.
 constexpr uint64_t kTextureIdleFrames = 600;
 }  // namespace
 
 bool GlUiPass::Init(bool gles, std::string& error) {
-    if (!program_.Build("2D", gl_shaders::kUiVertex, gl_shaders::kUiFragment, gles, error)) {
-        return false;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        for (int textured = 0; textured < 2; ++textured) {
+            // A glyph always reads its atlas, as its distance field rather than as a colour.
+            if (kind == kGlyphKind && textured == 1) {
+                continue;
+            }
+            for (int filled = 0; filled < 2; ++filled) {
+                const std::string defines = "#define KIND " + std::to_string(kind) +
+                                            "\n#define TEXTURED " + std::to_string(textured) +
+                                            "\n#define FILL " + std::to_string(filled) + "\n";
+                Variant& variant = variants_[VariantIndex(kind, textured != 0, filled != 0)];
+                if (!variant.program.Build("2D", (defines + gl_shaders::kUiVertex).c_str(),
+                                           (defines + gl_shaders::kUiFragment).c_str(), gles,
+                                           error)) {
+                    Destroy();
+                    return false;
+                }
+                variant.viewport = variant.program.Uniform("uViewport");
+                variant.program.Use();
+                glUniform1i(variant.program.Uniform("uTexture"), 0);
+            }
+        }
     }
-    viewportUniform_ = program_.Uniform("uViewport");
-    textureUniform_ = program_.Uniform("uTexture");
+    glUseProgram(0);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -48,11 +70,14 @@ bool GlUiPass::Init(bool gles, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     vertices_.reserve(4 * 256);
+    batches_.reserve(64);
     return true;
 }
 
 void GlUiPass::Destroy() {
-    program_.Destroy();
+    for (Variant& variant : variants_) {
+        variant.program.Destroy();
+    }
     for (auto& [key, texture] : textures_) {
         glDeleteTextures(1, &texture.id);
     }
@@ -103,25 +128,23 @@ GLuint GlUiPass::TextureFor(const Texture2D* texture) {
     return gpu.id;
 }
 
-void GlUiPass::Flush(GLuint texture, int& drawCalls) {
-    if (vertices_.empty()) {
-        return;
-    }
+// Puts every quad of the frame into the vertex buffer in one go: a second write to a buffer that
+// the frame has already drawn from would make the driver wait for that drawing to finish.
+void GlUiPass::Upload() {
     const size_t quads = vertices_.size() / 4;
+    glBindVertexArray(vao_);
     if (quads > indexCapacity_) {
         indexCapacity_ = std::max(quads, indexCapacity_ * 2);
-        std::vector<GLuint> indices;
-        indices.reserve(indexCapacity_ * 6);
+        indices_.clear();
+        indices_.reserve(indexCapacity_ * 6);
         for (GLuint q = 0; q < indexCapacity_; ++q) {
             for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) {
-                indices.push_back(q * 4 + k);
+                indices_.push_back(q * 4 + k);
             }
         }
-        glBindVertexArray(vao_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(GLuint), indices_.data(),
                      GL_STATIC_DRAW);
     }
-    glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const size_t bytes = vertices_.size() * sizeof(Vertex);
     if (vertices_.size() > vertexCapacity_) {
@@ -129,39 +152,23 @@ void GlUiPass::Flush(GLuint texture, int& drawCalls) {
         glBufferData(GL_ARRAY_BUFFER, vertexCapacity_ * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++drawCalls;
-    vertices_.clear();
 }
 
 int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
     ++frame_;
     int drawCalls = 0;
+    vertices_.clear();
+    batches_.clear();
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
     if (!list.Empty() && width > 0 && height > 0) {
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        program_.Use();
-        glUniform2f(viewportUniform_, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(textureUniform_, 0);
-
-        GLuint batchTexture = 0;
         for (const DrawList2D::Command& command : list.Commands()) {
             const Shape2D& s = command.shape;
             const bool glyph = command.font != nullptr;
-            const GLuint texture = TextureFor(glyph ? &command.font->Atlas() : s.texture.get());
-            if (texture != batchTexture) {
-                Flush(batchTexture, drawCalls);
-                batchTexture = texture;
-            }
             const glm::vec2 size = s.rect.Size();
             const glm::vec2 half(std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f);
-            if (half.x <= 0.0f || half.y <= 0.0f) {
+            // Nothing to see: no area, no opacity, or filled to nothing.
+            if (half.x <= 0.0f || half.y <= 0.0f || s.color.a <= 0.0f ||
+                (s.filled && s.fillAmount <= 0.0f)) {
                 continue;
             }
             // Shapes cut out by a distance function get a pixel of margin for their soft edge.
@@ -173,7 +180,7 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
             } else if (s.shape == ImageShape::CROSS || s.shape == ImageShape::RING) {
                 parameter = s.thickness > 0.0f ? s.thickness : std::min(half.x, half.y) * 0.4f;
             }
-            const float kind = glyph ? kGlyphKind : static_cast<float>(s.shape);
+            const int kind = glyph ? kGlyphKind : static_cast<int>(s.shape);
             const float fillMethod = s.filled ? static_cast<float>(s.fillMethod) : -1.0f;
             const glm::vec2 center = s.rect.Center();
             const glm::vec2 pivot = s.rect.min + size * s.pivot;
@@ -181,25 +188,71 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
             const float cosR = std::cos(radians);
             const float sinR = std::sin(radians);
             const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const glm::vec2& corner : corners) {
-                const glm::vec2 local = corner * (half + glm::vec2(margin));
-                const glm::vec2 offset = center + local - pivot;
-                const glm::vec2 placed = pivot + glm::vec2(offset.x * cosR - offset.y * sinR,
-                                                           offset.x * sinR + offset.y * cosR);
+            glm::vec2 placed[4];
+            glm::vec2 low(std::numeric_limits<float>::max());
+            glm::vec2 high(std::numeric_limits<float>::lowest());
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec2 offset = center + corners[i] * (half + glm::vec2(margin)) - pivot;
+                placed[i] = pivot + glm::vec2(offset.x * cosR - offset.y * sinR,
+                                              offset.x * sinR + offset.y * cosR);
+                low = glm::min(low, placed[i]);
+                high = glm::max(high, placed[i]);
+            }
+            // Wholly off the screen: nothing to draw.
+            if (high.x <= 0.0f || high.y <= 0.0f || low.x >= screen.x || low.y >= screen.y) {
+                continue;
+            }
+            const GLuint texture = TextureFor(glyph ? &command.font->Atlas() : s.texture.get());
+            const int variant = VariantIndex(kind, !glyph && texture != whiteTexture_, s.filled);
+            if (batches_.empty() || batches_.back().variant != variant ||
+                batches_.back().texture != texture) {
+                batches_.push_back(
+                    Batch{variant, texture, static_cast<uint32_t>(vertices_.size() / 4), 0});
+            }
+            batches_.back().quads += 1;
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec2 local = corners[i] * (half + glm::vec2(margin));
                 // Texture coordinates follow the margin so the image is not stretched.
                 const glm::vec2 t = (local / half) * 0.5f + 0.5f;
                 const glm::vec2 uv = s.uv.min + (s.uv.max - s.uv.min) * t;
                 vertices_.push_back(
-                    Vertex{{placed.x, placed.y},
+                    Vertex{{placed[i].x, placed[i].y},
                            {local.x, local.y},
                            {uv.x, uv.y},
                            {s.color.r, s.color.g, s.color.b, s.color.a},
-                           {kind, half.x, half.y, parameter},
+                           {static_cast<float>(kind), half.x, half.y, parameter},
                            {fillMethod, s.fillAmount, static_cast<float>(s.fillOrigin),
                             s.fillClockwise ? 1.0f : 0.0f}});
             }
         }
-        Flush(batchTexture, drawCalls);
+    }
+    if (!batches_.empty()) {
+        Upload();
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        int boundVariant = -1;
+        GLuint boundTexture = 0;
+        for (const Batch& batch : batches_) {
+            if (batch.variant != boundVariant) {
+                const Variant& v = variants_[batch.variant];
+                v.program.Use();
+                glUniform2f(v.viewport, screen.x, screen.y);
+                boundVariant = batch.variant;
+            }
+            if (batch.texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, batch.texture);
+                boundTexture = batch.texture;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<size_t>(batch.firstQuad) * 6 *
+                                                         sizeof(GLuint)));
+            ++drawCalls;
+        }
         glBindVertexArray(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the GL backend (include from platform .cpp files only): draws a DrawList2D as
-// batches of quads, one batch per run of commands sharing a texture, and keeps the GL copies of
-// the textures it has shown (font atlases and images), re-uploading one whose version changed.
+// batches of quads, one batch per run of commands sharing a shader variant and a texture, all of
+// the frame's quads uploaded at once; keeps the GL copies of the textures it has shown (font
+// atlases and images), re-uploading one whose version changed.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -38,13 +39,28 @@ class GlUiPass {
         int channels = 0;
         uint64_t lastUsedFrame = 0;
     };
+    // A shader variant: the shape kind it cuts, whether it samples an image, whether it fills.
+    struct Variant {
+        GlProgram program;
+        GLint viewport = -1;
+    };
+    // A run of quads drawn in one call.
+    struct Batch {
+        int variant = 0;
+        GLuint texture = 0;
+        uint32_t firstQuad = 0;
+        uint32_t quads = 0;
+    };
+    static constexpr int kKinds = 7;  // ImageShape in order, then glyphs
+    static constexpr int kVariants = kKinds * 4;
+    static int VariantIndex(int kind, bool textured, bool filled) {
+        return kind * 4 + (textured ? 2 : 0) + (filled ? 1 : 0);
+    }
 
     GLuint TextureFor(const Texture2D* texture);
-    void Flush(GLuint texture, int& drawCalls);
+    void Upload();
 
-    GlProgram program_;
-    GLint viewportUniform_ = -1;
-    GLint textureUniform_ = -1;
+    Variant variants_[kVariants];
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
@@ -53,5 +69,7 @@ class GlUiPass {
     GLuint whiteTexture_ = 0;
     uint64_t frame_ = 0;
     std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<GLuint> indices_;
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
 };

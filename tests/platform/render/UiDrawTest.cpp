@@ -78,6 +78,29 @@ TEST_F(UiDrawTest, ShapesAndFillsCutWhereTheySay) {
     EXPECT_EQ(PixelAt(40, 65), kSkyBytes);                       // between its arms
 }
 
+TEST_F(UiDrawTest, ShapesOfOneKindDrawInOneCallAndInvisibleOnesCostNone) {
+    DrawList2D list;
+    for (int i = 0; i < 8; ++i) {
+        list.Circle({10.0f + 20.0f * i, 20.0f}, 8.0f, {1, 0, 0, 1});
+        // A see-through or emptied shape between them draws nothing and keeps them together.
+        list.Rect({{0, 0}, {160, 240}}, {0, 1, 0, 0});
+        Shape2D emptied;
+        emptied.shape = ImageShape::CROSS;
+        emptied.rect = {{0, 0}, {160, 240}};
+        emptied.filled = true;
+        emptied.fillAmount = 0.0f;
+        list.Add(emptied);
+    }
+    list.Rect({{0, 100}, {40, 140}}, {0, 0, 1, 1});
+    DrawList(list);
+    EXPECT_EQ(renderer->LastStats().drawCalls, 2);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(PixelAt(10 + 20 * i, 20), glm::ivec4(255, 0, 0, 255)) << i;
+    }
+    EXPECT_EQ(PixelAt(20, 120), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(PixelAt(80, 200), kSkyBytes);
+}
+
 TEST_F(UiDrawTest, ImagesShowTheirPixelsTinted) {
     auto texture = std::make_shared<Texture2D>();
     texture->width = 2;
