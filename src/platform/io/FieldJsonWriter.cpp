@@ -50,7 +50,12 @@ class Writer final : public FieldVisitor {
     void Visit(const char* key, glm::quat& v) override {
         Put(key, DegreesJson(Transform::QuatToEuler(v)));
     }
-    void Visit(const char* key, Color& v) override { Put(key, Numbers(&v.r, 4)); }
+    // Color is four separate members, not an array (unlike glm's vectors, whose value_ptr
+    // guarantees one): walking a pointer from r to a would leave r, which is undefined.
+    void Visit(const char* key, Color& v) override {
+        const float rgba[4] = {v.r, v.g, v.b, v.a};
+        Put(key, Numbers(rgba, 4));
+    }
     void VisitEnum(const char* key, int& v, const EnumInfo& info) override {
         Put(key, info.NameOf(v));
     }
