@@ -135,7 +135,7 @@ std::string JsonText::Describe(const Json& value) {
         case Json::value_t::string: {
             std::string text = value.get<std::string>();
             if (text.size() > 40) {
-                text = text.substr(0, 37) + "...";
+                text.replace(37, std::string::npos, "...");
             }
             return "\"" + text + "\"";
         }
