@@ -65,7 +65,7 @@ Tween& Tween::OnComplete(std::function<void()> onComplete) {
 Tween& Tween::OnComplete(Callback<> onComplete) {
     if (TweenSystem* system = Resolve()) {
         if (auto* slot = system->Find(slot_, generation_)) {
-            system->ExtrasOf(*slot).onCompleteBound = onComplete;
+            system->ExtrasOf(*slot).onCompleteBound = std::move(onComplete);
         }
     }
     return *this;
