@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Font.h"
@@ -89,16 +90,18 @@ void GlUiPass::Destroy() {
     whiteTexture_ = vertexBuffer_ = indexBuffer_ = vao_ = 0;
 }
 
-GLuint GlUiPass::TextureFor(const Texture2D* texture) {
+GLuint GlUiPass::TextureFor(const Texture2D* texture, GlyphInk** ink) {
     if (texture == nullptr || !texture->IsValid()) {
         return whiteTexture_;
     }
     GpuTexture& gpu = textures_[texture];
     gpu.lastUsedFrame = frame_;
+    *ink = &gpu.ink;
     if (gpu.id != 0 && gpu.version == texture->version && gpu.width == texture->width &&
         gpu.height == texture->height && gpu.channels == texture->channels) {
         return gpu.id;
     }
+    gpu.ink.Clear();
     if (gpu.id == 0) {
         glGenTextures(1, &gpu.id);
     }
@@ -126,6 +129,37 @@ GLuint GlUiPass::TextureFor(const Texture2D* texture) {
     gpu.height = texture->height;
     gpu.channels = texture->channels;
     return gpu.id;
+}
+
+// Glyph quads carry the distance field's spread around the letter; most of it never shows. Cuts
+// [lo, hi] (the quad around the glyph's centre) down to the part that can. False when nothing of
+// the glyph shows at this size.
+bool GlUiPass::CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::vec2 half,
+                        glm::vec2& lo, glm::vec2& hi) {
+    const Shape2D& s = command.shape;
+    const Texture2D& atlas = command.font->Atlas();
+    // The glyph's box in atlas texels; a uv box off the texel grid is left whole.
+    const glm::vec2 texels(static_cast<float>(atlas.width), static_cast<float>(atlas.height));
+    const glm::vec2 from = s.uv.min * texels;
+    const glm::vec2 to = s.uv.max * texels;
+    const glm::vec2 first = glm::round(from);
+    const glm::vec2 last = glm::round(to);
+    if (glm::any(glm::greaterThan(glm::abs(from - first), glm::vec2(1e-3f))) ||
+        glm::any(glm::greaterThan(glm::abs(to - last), glm::vec2(1e-3f))) ||
+        !glm::all(glm::greaterThan(last, first))) {
+        return true;
+    }
+    const glm::vec2 span = last - first;
+    const glm::vec2 pixelsPerTexel = 2.0f * half / span;
+    const GlyphInk::Box box = ink.Visible(
+        atlas, static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(last.x),
+        static_cast<int>(last.y), std::min(pixelsPerTexel.x, pixelsPerTexel.y), s.rotation != 0.0f);
+    if (box.empty) {
+        return false;
+    }
+    lo = (glm::vec2(box.x0, box.y0) - first) * pixelsPerTexel - half;
+    hi = (glm::vec2(box.x1, box.y1) - first) * pixelsPerTexel - half;
+    return true;
 }
 
 // Puts every quad of the frame into the vertex buffer in one go: a second write to a buffer that
@@ -182,17 +216,27 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
             }
             const int kind = glyph ? kGlyphKind : static_cast<int>(s.shape);
             const float fillMethod = s.filled ? static_cast<float>(s.fillMethod) : -1.0f;
+            GlyphInk* ink = nullptr;
+            const GLuint texture =
+                TextureFor(glyph ? &command.font->Atlas() : s.texture.get(), &ink);
+            // The quad in the shape's own frame (centred, unrotated); a glyph's is cut down to
+            // where its soft edge can show.
+            glm::vec2 lo = -(half + glm::vec2(margin));
+            glm::vec2 hi = half + glm::vec2(margin);
+            if (glyph && ink != nullptr && !CutToInk(command, *ink, half, lo, hi)) {
+                continue;
+            }
             const glm::vec2 center = s.rect.Center();
             const glm::vec2 pivot = s.rect.min + size * s.pivot;
             const float radians = s.rotation * 3.14159265f / 180.0f;
             const float cosR = std::cos(radians);
             const float sinR = std::sin(radians);
-            const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            const glm::vec2 locals[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
             glm::vec2 placed[4];
             glm::vec2 low(std::numeric_limits<float>::max());
             glm::vec2 high(std::numeric_limits<float>::lowest());
             for (int i = 0; i < 4; ++i) {
-                const glm::vec2 offset = center + corners[i] * (half + glm::vec2(margin)) - pivot;
+                const glm::vec2 offset = center + locals[i] - pivot;
                 placed[i] = pivot + glm::vec2(offset.x * cosR - offset.y * sinR,
                                               offset.x * sinR + offset.y * cosR);
                 low = glm::min(low, placed[i]);
@@ -202,7 +246,6 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
             if (high.x <= 0.0f || high.y <= 0.0f || low.x >= screen.x || low.y >= screen.y) {
                 continue;
             }
-            const GLuint texture = TextureFor(glyph ? &command.font->Atlas() : s.texture.get());
             const int variant = VariantIndex(kind, !glyph && texture != whiteTexture_, s.filled);
             if (batches_.empty() || batches_.back().variant != variant ||
                 batches_.back().texture != texture) {
@@ -211,13 +254,13 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
             }
             batches_.back().quads += 1;
             for (int i = 0; i < 4; ++i) {
-                const glm::vec2 local = corners[i] * (half + glm::vec2(margin));
-                // Texture coordinates follow the margin so the image is not stretched.
-                const glm::vec2 t = (local / half) * 0.5f + 0.5f;
+                // Texture coordinates follow the quad's edges (margin or cut) so the image keeps
+                // its place.
+                const glm::vec2 t = (locals[i] / half) * 0.5f + 0.5f;
                 const glm::vec2 uv = s.uv.min + (s.uv.max - s.uv.min) * t;
                 vertices_.push_back(
                     Vertex{{placed[i].x, placed[i].y},
-                           {local.x, local.y},
+                           {locals[i].x, locals[i].y},
                            {uv.x, uv.y},
                            {s.color.r, s.color.g, s.color.b, s.color.a},
                            {static_cast<float>(kind), half.x, half.y, parameter},

@@ -10,9 +10,10 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/DrawList2D.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlyphInk.h"
 
-class DrawList2D;
 struct Texture2D;
 
 class GlUiPass {
@@ -38,6 +39,7 @@ class GlUiPass {
         int height = 0;
         int channels = 0;
         uint64_t lastUsedFrame = 0;
+        GlyphInk ink;  // for a font atlas: where its glyphs show
     };
     // A shader variant: the shape kind it cuts, whether it samples an image, whether it fills.
     struct Variant {
@@ -57,7 +59,10 @@ class GlUiPass {
         return kind * 4 + (textured ? 2 : 0) + (filled ? 1 : 0);
     }
 
-    GLuint TextureFor(const Texture2D* texture);
+    // The GL texture showing `texture` (white for none); `ink` is set to its glyph record.
+    GLuint TextureFor(const Texture2D* texture, GlyphInk** ink);
+    static bool CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::vec2 half,
+                         glm::vec2& lo, glm::vec2& hi);
     void Upload();
 
     Variant variants_[kVariants];
