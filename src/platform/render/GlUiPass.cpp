@@ -70,6 +70,7 @@ bool GlUiPass::Init(bool gles, std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    quads_.reserve(256);
     vertices_.reserve(4 * 256);
     batches_.reserve(64);
     return true;
@@ -162,9 +163,86 @@ bool GlUiPass::CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::
     return true;
 }
 
-// Puts every quad of the frame into the vertex buffer in one go: a second write to a buffer that
-// the frame has already drawn from would make the driver wait for that drawing to finish.
+namespace {
+// Bounds that touch or come within a pixel may share a pixel.
+bool Near(glm::vec2 lowA, glm::vec2 highA, glm::vec2 lowB, glm::vec2 highB) {
+    return lowA.x <= highB.x + 1.0f && lowB.x <= highA.x + 1.0f && lowA.y <= highB.y + 1.0f &&
+           lowB.y <= highA.y + 1.0f;
+}
+}  // namespace
+
+bool GlUiPass::Overlaps(const Batch& batch, const Quad& quad) const {
+    if (!Near(batch.low, batch.high, quad.low, quad.high)) {
+        return false;
+    }
+    // A big batch whose bounds it touches counts as overlapped, to keep the search short.
+    if (batch.quads > kMaxQuadsSearched) {
+        return true;
+    }
+    for (int32_t q = batch.first; q >= 0; q = quads_[q].next) {
+        if (Near(quads_[q].low, quads_[q].high, quad.low, quad.high)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GlUiPass::Place(int variant, GLuint texture) {
+    const auto index = static_cast<int32_t>(quads_.size() - 1);
+    const Quad& quad = quads_.back();
+    const auto same = [&](const Batch& b) { return b.variant == variant && b.texture == texture; };
+    size_t into = batches_.size();
+    if (!batches_.empty() && same(batches_.back())) {
+        into = batches_.size() - 1;
+    } else {
+        // It must draw after the last batch it overlaps: into the first batch of its kind from
+        // there on, or else into a new batch right after that one.
+        size_t after = 0;  // one past the last batch it overlaps
+        for (size_t b = batches_.size(); b-- > 0;) {
+            if (Overlaps(batches_[b], quad)) {
+                after = b + 1;
+                break;
+            }
+        }
+        for (size_t b = after > 0 ? after - 1 : 0; b < batches_.size(); ++b) {
+            if (same(batches_[b])) {
+                into = b;
+                break;
+            }
+        }
+        if (into == batches_.size()) {
+            into = after;
+            Batch fresh;
+            fresh.variant = variant;
+            fresh.texture = texture;
+            fresh.low = quad.low;
+            fresh.high = quad.high;
+            batches_.insert(batches_.begin() + static_cast<std::ptrdiff_t>(into), fresh);
+        }
+    }
+    Batch& batch = batches_[into];
+    if (batch.last >= 0) {
+        quads_[batch.last].next = index;
+    } else {
+        batch.first = index;
+    }
+    batch.last = index;
+    batch.quads += 1;
+    batch.low = glm::min(batch.low, quad.low);
+    batch.high = glm::max(batch.high, quad.high);
+}
+
+// Puts every quad of the frame into the vertex buffer in one go, batch by batch: a second write to
+// a buffer that the frame has already drawn from would make the driver wait for that drawing.
 void GlUiPass::Upload() {
+    vertices_.clear();
+    for (Batch& batch : batches_) {
+        batch.firstVertexQuad = static_cast<uint32_t>(vertices_.size() / 4);
+        for (int32_t q = batch.first; q >= 0; q = quads_[q].next) {
+            vertices_.insert(vertices_.end(), std::begin(quads_[q].corners),
+                             std::end(quads_[q].corners));
+        }
+    }
     const size_t quads = vertices_.size() / 4;
     glBindVertexArray(vao_);
     if (quads > indexCapacity_) {
@@ -191,7 +269,7 @@ void GlUiPass::Upload() {
 int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
     ++frame_;
     int drawCalls = 0;
-    vertices_.clear();
+    quads_.clear();
     batches_.clear();
     const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
     if (!list.Empty() && width > 0 && height > 0) {
@@ -246,27 +324,25 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
             if (high.x <= 0.0f || high.y <= 0.0f || low.x >= screen.x || low.y >= screen.y) {
                 continue;
             }
-            const int variant = VariantIndex(kind, !glyph && texture != whiteTexture_, s.filled);
-            if (batches_.empty() || batches_.back().variant != variant ||
-                batches_.back().texture != texture) {
-                batches_.push_back(
-                    Batch{variant, texture, static_cast<uint32_t>(vertices_.size() / 4), 0});
-            }
-            batches_.back().quads += 1;
+            quads_.emplace_back();
+            Quad& quad = quads_.back();
+            quad.low = low;
+            quad.high = high;
             for (int i = 0; i < 4; ++i) {
                 // Texture coordinates follow the quad's edges (margin or cut) so the image keeps
                 // its place.
                 const glm::vec2 t = (locals[i] / half) * 0.5f + 0.5f;
                 const glm::vec2 uv = s.uv.min + (s.uv.max - s.uv.min) * t;
-                vertices_.push_back(
+                quad.corners[i] =
                     Vertex{{placed[i].x, placed[i].y},
                            {locals[i].x, locals[i].y},
                            {uv.x, uv.y},
                            {s.color.r, s.color.g, s.color.b, s.color.a},
                            {static_cast<float>(kind), half.x, half.y, parameter},
                            {fillMethod, s.fillAmount, static_cast<float>(s.fillOrigin),
-                            s.fillClockwise ? 1.0f : 0.0f}});
+                            s.fillClockwise ? 1.0f : 0.0f}};
             }
+            Place(VariantIndex(kind, !glyph && texture != whiteTexture_, s.filled), texture);
         }
     }
     if (!batches_.empty()) {
@@ -292,8 +368,8 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
                 boundTexture = batch.texture;
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<size_t>(batch.firstQuad) * 6 *
-                                                         sizeof(GLuint)));
+                           reinterpret_cast<const void*>(
+                               static_cast<size_t>(batch.firstVertexQuad) * 6 * sizeof(GLuint)));
             ++drawCalls;
         }
         glBindVertexArray(0);

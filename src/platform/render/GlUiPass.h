@@ -46,14 +46,28 @@ class GlUiPass {
         GlProgram program;
         GLint viewport = -1;
     };
-    // A run of quads drawn in one call.
+    // One shape's quad as it is placed on the screen, linked to the next quad of its batch.
+    struct Quad {
+        Vertex corners[4];
+        glm::vec2 low{0.0f};  // screen bounds
+        glm::vec2 high{0.0f};
+        int32_t next = -1;
+    };
+    // Quads drawn in one call: the same shader variant and texture. A shape joins a batch drawn
+    // before others only where it overlaps none of their quads, so the picture is the same as
+    // drawing every shape in order.
     struct Batch {
         int variant = 0;
         GLuint texture = 0;
-        uint32_t firstQuad = 0;
+        int32_t first = -1;  // quads_ index, linked on by Quad::next
+        int32_t last = -1;
         uint32_t quads = 0;
+        uint32_t firstVertexQuad = 0;  // where its quads start in the uploaded vertices
+        glm::vec2 low{0.0f};           // bounds of all its quads
+        glm::vec2 high{0.0f};
     };
     static constexpr int kKinds = 7;  // ImageShape in order, then glyphs
+    static constexpr uint32_t kMaxQuadsSearched = 64;
     static constexpr int kVariants = kKinds * 4;
     static int VariantIndex(int kind, bool textured, bool filled) {
         return kind * 4 + (textured ? 2 : 0) + (filled ? 1 : 0);
@@ -63,6 +77,9 @@ class GlUiPass {
     GLuint TextureFor(const Texture2D* texture, GlyphInk** ink);
     static bool CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::vec2 half,
                          glm::vec2& lo, glm::vec2& hi);
+    // Files quads_.back() into a batch of `variant` and `texture` (see Batch).
+    void Place(int variant, GLuint texture);
+    bool Overlaps(const Batch& batch, const Quad& quad) const;
     void Upload();
 
     Variant variants_[kVariants];
@@ -73,8 +90,9 @@ class GlUiPass {
     size_t indexCapacity_ = 0;  // quads the index buffer covers
     GLuint whiteTexture_ = 0;
     uint64_t frame_ = 0;
-    std::vector<Vertex> vertices_;
+    std::vector<Quad> quads_;
     std::vector<Batch> batches_;
+    std::vector<Vertex> vertices_;
     std::vector<GLuint> indices_;
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
 };

@@ -101,6 +101,22 @@ TEST_F(UiDrawTest, ShapesOfOneKindDrawInOneCallAndInvisibleOnesCostNone) {
     EXPECT_EQ(PixelAt(80, 200), kSkyBytes);
 }
 
+TEST_F(UiDrawTest, ShapesDrawTogetherWhereTheyDoNotOverlapAndInOrderWhereTheyDo) {
+    DrawList2D list;
+    list.Circle({30, 40}, 20.0f, {1, 0, 0, 1});       // A
+    list.Rect({{80, 20}, {150, 90}}, {0, 0, 1, 1});   // R, beside A: may draw before it
+    list.Circle({115, 55}, 25.0f, {1, 1, 0, 1});      // B, on R: joins A, after R
+    list.Rect({{105, 45}, {125, 65}}, {0, 1, 0, 1});  // S, on B: after B
+    list.Circle({80, 200}, 15.0f, {1, 0, 1, 1});      // C, apart: joins A and B
+    DrawList(list);
+    EXPECT_EQ(renderer->LastStats().drawCalls, 3);
+    EXPECT_EQ(PixelAt(30, 40), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(PixelAt(145, 25), glm::ivec4(0, 0, 255, 255));    // R outside B
+    EXPECT_EQ(PixelAt(115, 76), glm::ivec4(255, 255, 0, 255));  // B over R
+    EXPECT_EQ(PixelAt(115, 55), glm::ivec4(0, 255, 0, 255));    // S over B
+    EXPECT_EQ(PixelAt(80, 200), glm::ivec4(255, 0, 255, 255));
+}
+
 TEST_F(UiDrawTest, ImagesShowTheirPixelsTinted) {
     auto texture = std::make_shared<Texture2D>();
     texture->width = 2;
