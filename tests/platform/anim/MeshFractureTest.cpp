@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,12 @@ struct FractureCase {
     glm::vec3 scale;
     float volume;  // of the unscaled solid
 };
+
+// Without it GoogleTest prints the case's raw bytes, padding included, which are never written.
+void PrintTo(const FractureCase& c, std::ostream* os) {
+    *os << c.source << " in " << c.pieces << " pieces, scaled (" << c.scale.x << ", " << c.scale.y
+        << ", " << c.scale.z << ")";
+}
 
 class FractureShapes : public MeshFractureTest,
                        public ::testing::WithParamInterface<FractureCase> {};
