@@ -72,22 +72,56 @@ void DrawList2D::Image(const Rect2D& rect, std::shared_ptr<const Texture2D> text
     Add(shape);
 }
 
+namespace {
+// Kerning looks pairs up in the font's tables, the dearest part of setting text: a line's pairs
+// are looked up once, while measuring it, and kept here for placing its glyphs.
+constexpr size_t kKernsKept = 128;
+
+// Width of `line` in line heights (as Font::Measure adds it up), keeping its first kerning
+// values in `kerns`, one per glyph after the first.
+float MeasureLine(const Font& font, std::string_view line, float* kerns) {
+    float width = 0.0f;
+    size_t pairs = 0;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < line.size();) {
+        const uint32_t cp = Font::DecodeUtf8(line, i);
+        const Font::Glyph* glyph = font.Find(cp);
+        if (glyph == nullptr) {
+            continue;
+        }
+        if (previous != 0) {
+            const float kern = font.Kerning(previous, cp);
+            if (pairs < kKernsKept) {
+                kerns[pairs] = kern;
+            }
+            ++pairs;
+            width += kern;
+        }
+        width += glyph->advance;
+        previous = cp;
+    }
+    return width;
+}
+}  // namespace
+
 Rect2D DrawList2D::Text(const Font& font, std::string_view text, const Rect2D& box,
                         const TextStyle& style) {
     if (!font.IsLoaded() || text.empty() || style.size <= 0.0f) {
         return {box.Center(), box.Center()};
     }
-    const glm::vec2 extent = font.Measure(text, style.size, style.lineSpacing);
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    const float height = (lines + (lines - 1.0f) * style.lineSpacing) * style.size;
     float top = box.max.y;
     if (style.verticalAlign == TextVerticalAlign::MIDDLE) {
-        top = box.Center().y + extent.y * 0.5f;
+        top = box.Center().y + height * 0.5f;
     } else if (style.verticalAlign == TextVerticalAlign::BOTTOM) {
-        top = box.min.y + extent.y;
+        top = box.min.y + height;
     }
     const float lineAdvance = style.size * (1.0f + style.lineSpacing);
     float baseline = top - font.Ascent() * style.size;
 
-    Rect2D covered{{box.max.x, top - extent.y}, {box.min.x, top}};
+    Rect2D covered{{box.max.x, top - height}, {box.min.x, top}};
+    float kerns[kKernsKept];
     size_t lineStart = 0;
     while (lineStart <= text.size()) {
         size_t lineEnd = text.find('\n', lineStart);
@@ -95,7 +129,7 @@ Rect2D DrawList2D::Text(const Font& font, std::string_view text, const Rect2D& b
             lineEnd = text.size();
         }
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        const float width = font.Measure(line, style.size).x;
+        const float width = MeasureLine(font, line, kerns) * style.size;
         float penX = box.min.x;
         if (style.align == TextAlign::CENTER) {
             penX = box.Center().x - width * 0.5f;
@@ -106,6 +140,7 @@ Rect2D DrawList2D::Text(const Font& font, std::string_view text, const Rect2D& b
         covered.max.x = std::max(covered.max.x, penX + width);
 
         uint32_t previous = 0;
+        size_t pair = 0;
         for (size_t i = 0; i < line.size();) {
             const uint32_t cp = Font::DecodeUtf8(line, i);
             const Font::Glyph* glyph = font.Find(cp);
@@ -113,7 +148,9 @@ Rect2D DrawList2D::Text(const Font& font, std::string_view text, const Rect2D& b
                 continue;
             }
             if (previous != 0) {
-                penX += font.Kerning(previous, cp) * style.size;
+                const float kern = pair < kKernsKept ? kerns[pair] : font.Kerning(previous, cp);
+                penX += kern * style.size;
+                ++pair;
             }
             if (glyph->size.x > 0.0f && glyph->size.y > 0.0f) {
                 Command command;

@@ -197,6 +197,29 @@ TEST(FontTest, AMissingFontIsReportedOnceAndDrawsNothing) {
     Log::SetEcho(true);
 }
 
+TEST(FontTest, LongKernedLinesEndWhereTheyMeasure) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    // Kerned pairs ("AV", "To", "Ty"), on a line longer than the layout keeps kerning for.
+    std::string line;
+    for (int i = 0; i < 40; ++i) {
+        line += "AVToTy";
+    }
+    const std::string text = "AV\n" + line;
+    TextStyle style;
+    style.size = 10.0f;
+    style.align = TextAlign::LEFT;
+    DrawList2D list;
+    const Rect2D covered = list.Text(*font, text, {{0, 0}, {10, 10}}, style);
+    EXPECT_NEAR(covered.Size().x, font->Measure(line, 10.0f).x, 1e-3f);
+    EXPECT_NEAR(covered.Size().y, font->Measure(text, 10.0f).y, 1e-4f);
+    ASSERT_FALSE(list.Empty());
+    // The last glyph's box ends by the pen's end, less its right-side bearing.
+    const Font::Glyph* last = font->Find('y');
+    const Rect2D drawn = list.Commands().back().shape.rect;
+    EXPECT_NEAR(drawn.min.x - last->offset.x * 10.0f + last->advance * 10.0f, covered.max.x, 1e-2f);
+}
+
 TEST(FontTest, MeasuresLinesAndDecodesUtf8) {
     std::shared_ptr<Font> font = Font::Default();
     ASSERT_NE(font, nullptr);
