@@ -93,6 +93,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uUnlit;
+uniform vec3 uFogColor;
 SHADING out vec4 vColor;
 out vec3 vEyePosition;
 // Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
@@ -112,6 +113,10 @@ void main() {
         rgb *= uAmbient + uLightColor * diffuse;
     }
     vColor = vec4(rgb + aEmission.rgb, aColor.a);
+#if FOG_MODE != 0
+    // The fragment shader blends towards the fog as fog + (colour - fog) * visible.
+    vColor.rgb -= uFogColor;
+#endif
     vEyePosition = eye.xyz;
     gl_Position = uProjection * eye;
 }
@@ -135,12 +140,13 @@ void main() {
     float distance = length(vEyePosition);
     float span = uFogParams.y - uFogParams.x;
     float visible = span > 0.0 ? (uFogParams.y - distance) / span : (distance < uFogParams.y ? 1.0 : 0.0);
+    visible = clamp(visible, 0.0, 1.0);
 #elif FOG_MODE == 2
     float visible = exp2(uFogParams.z * length(vEyePosition));
 #else
     float visible = exp2(uFogParams.z * dot(vEyePosition, vEyePosition));
 #endif
-    fragColor = vec4(mix(uFogColor, vColor.rgb, clamp(visible, 0.0, 1.0)), vColor.a);
+    fragColor = vec4(uFogColor + vColor.rgb * visible, vColor.a);
 #endif
 }
 )";

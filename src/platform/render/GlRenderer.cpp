@@ -481,10 +481,11 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    // exp(x) = exp2(x * log2(e)): the shader's fog is one exp2 of a product.
+    // exp(x) = exp2(x * log2(e)): the shader's fog is one exp2 of a product, never above 1 (a
+    // negative density is no fog, as a clamp would have it).
     constexpr float kLog2E = 1.44269504f;
     const float fogScale = look.fogMode == FogMode::EXPONENTIAL
-                               ? -look.fogDensity * kLog2E
+                               ? std::min(-look.fogDensity * kLog2E, 0.0f)
                                : -look.fogDensity * look.fogDensity * kLog2E;
     r.litFrame.view = view;
     r.litFrame.projection = projection;

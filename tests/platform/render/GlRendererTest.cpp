@@ -111,6 +111,41 @@ TEST_F(GlRendererTest, FogTintsAFarBoxByItsDistance) {
     EXPECT_EQ(PixelAtViewport(farPoint.x, farPoint.y), glm::ivec4(255, 0, 0, 255));
 }
 
+TEST_F(GlRendererTest, EveryFogModeTintsByTheDistanceItsFormulaSays) {
+    struct Case {
+        FogMode mode;
+        float density;
+        float start;
+        float end;
+    };
+    // A colour off the ends of the scale, so a fog past "none" or "full" would show.
+    const Color surface{0.6f, 0.3f, 0.2f, 1.0f};
+    AddBox("Far", {6.0f, 0.0f, 65.0f}, MakeMaterial(surface), glm::vec3(10.0f));
+    const glm::vec3 farPoint = camera->WorldToViewportPoint({6.0f, 0.0f, 60.0f});
+    const float distance =
+        glm::length(glm::vec3(camera->WorldToCameraMatrix() * glm::vec4(6, 0, 60, 1)));
+    RenderSettings& look = RenderSettings::Of(*scene);
+    look.fog = true;
+    look.fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    for (const Case& c : {Case{FogMode::LINEAR, 0.0f, 10.0f, 100.0f},
+                          Case{FogMode::LINEAR, 0.0f, 70.0f, 70.0f},  // no span: all or nothing
+                          Case{FogMode::EXPONENTIAL, 0.015f, 0.0f, 0.0f},
+                          Case{FogMode::EXPONENTIAL, -0.015f, 0.0f, 0.0f},  // no fog at all
+                          Case{FogMode::EXPONENTIAL_SQUARED, 0.01f, 0.0f, 0.0f}}) {
+        look.fogMode = c.mode;
+        look.fogDensity = c.density;
+        look.fogStartDistance = c.start;
+        look.fogEndDistance = c.end;
+        Draw();
+        const glm::ivec4 expected =
+            Bytes(Color::Lerp(surface, look.fogColor, look.FogFactor(distance)));
+        const glm::ivec4 seen = PixelAtViewport(farPoint.x, farPoint.y);
+        EXPECT_TRUE(Near(seen, expected, 3))
+            << EnumInfoOf(c.mode).NameOf(static_cast<int>(c.mode)) << " " << c.density << ": "
+            << testing::PrintToString(seen) << " for " << testing::PrintToString(expected);
+    }
+}
+
 TEST_F(GlRendererTest, LightFallsOnFacesTurnedToIt) {
     RenderSettings::Of(*scene).ambientLight = {0.3f, 0.3f, 0.3f, 1.0f};
     GameObject* sun = Make("Sun");
