@@ -74,6 +74,12 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     return AllocationCounter::AllocateAligned(size, alignment);
 }
 
+// Every operator new above takes its memory from malloc, so free is the matching release; GCC
+// cannot see that once these are inlined and warns of a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
@@ -110,3 +116,6 @@ void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noex
 void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
