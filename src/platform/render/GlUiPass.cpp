@@ -306,9 +306,10 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
             }
             const glm::vec2 center = s.rect.Center();
             const glm::vec2 pivot = s.rect.min + size * s.pivot;
+            // Most shapes are upright: no trigonometry for them.
             const float radians = s.rotation * 3.14159265f / 180.0f;
-            const float cosR = std::cos(radians);
-            const float sinR = std::sin(radians);
+            const float cosR = s.rotation != 0.0f ? std::cos(radians) : 1.0f;
+            const float sinR = s.rotation != 0.0f ? std::sin(radians) : 0.0f;
             const glm::vec2 locals[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
             glm::vec2 placed[4];
             glm::vec2 low(std::numeric_limits<float>::max());
