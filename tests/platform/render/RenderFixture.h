@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
+#include "support/OffscreenGl.h"
 #include "support/SceneFixture.h"
 
 class RenderFixture : public SceneFixture {
@@ -17,27 +17,12 @@ class RenderFixture : public SceneFixture {
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 240;
 
-    static void SetUpTestSuite() {
-        context = GlContext::Offscreen(kWidth, kHeight, contextError);
-        if (context != nullptr) {
-            renderer = std::make_unique<GlRenderer>();
-            if (!renderer->Init(contextError)) {
-                renderer.reset();
-            }
-        }
-    }
-    static void TearDownTestSuite() {
-        if (renderer != nullptr && context != nullptr && context->MakeCurrent()) {
-            renderer->Shutdown();
-        }
-        renderer.reset();
-        context.reset();
-    }
+    static void SetUpTestSuite() { OffscreenGl::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { OffscreenGl::Close(); }
     void SetUp() override {
         SceneFixture::SetUp();
-        ASSERT_NE(context, nullptr) << "no GL for rendering tests: " << contextError;
-        ASSERT_NE(renderer, nullptr) << "the GL renderer did not start: " << contextError;
-        ASSERT_TRUE(context->MakeCurrent());
+        ASSERT_TRUE(OffscreenGl::MakeCurrent());
+        renderer = OffscreenGl::renderer.get();
         Input::SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
     }
     void TearDown() override {
@@ -67,9 +52,7 @@ class RenderFixture : public SceneFixture {
                std::abs(a.b - b.b) <= tolerance;
     }
 
-    static inline std::unique_ptr<GlContext> context;
-    static inline std::unique_ptr<GlRenderer> renderer;
-    static inline std::string contextError;
+    GlRenderer* renderer = nullptr;
     std::vector<uint8_t> pixels;
 };
 

@@ -6,9 +6,9 @@
 
 #include "UiFixture.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/ui/UiDraw.h"
+#include "support/OffscreenGl.h"
 
 namespace {
 
@@ -17,27 +17,12 @@ constexpr int kHeight = 320;
 
 class UiRenderTest : public UiFixture {
   protected:
-    static void SetUpTestSuite() {
-        context = GlContext::Offscreen(kWidth, kHeight, contextError);
-        if (context != nullptr) {
-            renderer = std::make_unique<GlRenderer>();
-            if (!renderer->Init(contextError)) {
-                renderer.reset();
-            }
-        }
-    }
-    static void TearDownTestSuite() {
-        if (renderer != nullptr && context != nullptr && context->MakeCurrent()) {
-            renderer->Shutdown();
-        }
-        renderer.reset();
-        context.reset();
-    }
+    static void SetUpTestSuite() { OffscreenGl::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { OffscreenGl::Close(); }
     void SetUp() override {
         UiFixture::SetUp();
-        ASSERT_NE(context, nullptr) << "no GL for rendering tests: " << contextError;
-        ASSERT_NE(renderer, nullptr) << "the GL renderer did not start: " << contextError;
-        ASSERT_TRUE(context->MakeCurrent());
+        ASSERT_TRUE(OffscreenGl::MakeCurrent());
+        renderer = OffscreenGl::renderer.get();
         Input::SetScreenSize({kWidth, kHeight});
         GameObject* camera = Make("Camera");
         camera->SetTag("MainCamera");
@@ -65,9 +50,7 @@ class UiRenderTest : public UiFixture {
         return ink;
     }
 
-    static inline std::unique_ptr<GlContext> context;
-    static inline std::unique_ptr<GlRenderer> renderer;
-    static inline std::string contextError;
+    GlRenderer* renderer = nullptr;
     UiDraw ui;
     std::vector<uint8_t> pixels;
 };
