@@ -73,6 +73,17 @@ void GlProgram::Destroy() {
 // interface blocks, no desktop-only built-ins.
 namespace gl_shaders {
 
+// Shared by the lit and outline vertex shaders, spliced in as adjacent string literals.
+// Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
+// transform without shear) that is the model itself applied to n divided by the squared scales,
+// which saves a matrix inverse per vertex.
+#define NORMAL_TO_WORLD                                                      \
+    "vec3 NormalToWorld(mat3 m, vec3 n) {\n"                                \
+    "    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));\n" \
+    "    return m * (n / max(scale2, vec3(1e-12)));\n"                      \
+    "}\n"
+
+
 // Meshes drawn instanced: each instance brings its model matrix, colour and emission. The light
 // (one directional light over a soft ambient) is worked out per vertex rather than per pixel.
 // Flat-shaded meshes, whose faces repeat their vertices with the face's normal, pass the result
@@ -96,14 +107,7 @@ uniform int uUnlit;
 uniform vec3 uFogColor;
 SHADING out vec4 vColor;
 out vec3 vEyePosition;
-// Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
-// transform without shear) that is the model itself applied to n divided by the squared scales,
-// which saves a matrix inverse per vertex.
-vec3 NormalToWorld(mat3 m, vec3 n) {
-    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    return m * (n / max(scale2, vec3(1e-12)));
-}
-void main() {
+)" NORMAL_TO_WORLD R"(void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 eye = uView * (model * vec4(aPosition, 1.0));
     vec3 rgb = aColor.rgb;
@@ -165,14 +169,7 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec2 uViewport;
 out vec4 vColor;
-// Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
-// transform without shear) that is the model itself applied to n divided by the squared scales,
-// which saves a matrix inverse per vertex.
-vec3 NormalToWorld(mat3 m, vec3 n) {
-    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    return m * (n / max(scale2, vec3(1e-12)));
-}
-void main() {
+)" NORMAL_TO_WORLD R"(void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat4 viewProjection = uProjection * uView;
     vec4 clip = viewProjection * (model * vec4(aPosition, 1.0));
@@ -311,5 +308,7 @@ void main() {
     fragColor = color;
 }
 )";
+
+#undef NORMAL_TO_WORLD
 
 }  // namespace gl_shaders
