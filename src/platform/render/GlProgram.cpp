@@ -77,12 +77,11 @@ namespace gl_shaders {
 // Normals go through the inverse transpose of the model's 3x3; for rotation times scale (every
 // transform without shear) that is the model itself applied to n divided by the squared scales,
 // which saves a matrix inverse per vertex.
-#define NORMAL_TO_WORLD                                                      \
-    "vec3 NormalToWorld(mat3 m, vec3 n) {\n"                                \
+#define NORMAL_TO_WORLD                                                            \
+    "vec3 NormalToWorld(mat3 m, vec3 n) {\n"                                       \
     "    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));\n" \
-    "    return m * (n / max(scale2, vec3(1e-12)));\n"                      \
+    "    return m * (n / max(scale2, vec3(1e-12)));\n"                             \
     "}\n"
-
 
 // Meshes drawn instanced: each instance brings its model matrix, colour and emission. The light
 // (one directional light over a soft ambient) is worked out per vertex rather than per pixel.
