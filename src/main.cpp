@@ -2,7 +2,7 @@
 // component types, and runs the game (in its window, or headless).
 #include <cstdio>
 
-#include "flow/GameRegistry.h"
+#include "GameModules.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/PlatformModule.h"

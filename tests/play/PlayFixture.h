@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameManager.h"
-#include "flow/GameRegistry.h"
+#include "GameModules.h"
 #include "flow/GameStateManager.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/PlatformModule.h"

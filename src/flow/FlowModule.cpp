@@ -1,4 +1,4 @@
-#include "flow/GameRegistry.h"
+#include "flow/FlowModule.h"
 
 #include "flow/EventManager.h"
 #include "flow/EventTriggerTest.h"
@@ -10,14 +10,8 @@
 #include "flow/Test1.h"
 #include "flow/UIBonusLevel.h"
 #include "platform/core/ComponentRegistry.h"
-#include "ui/LaunchSplash.h"
-#include "ui/UILevelDisplay.h"
-#include "ui/UIManager.h"
-#include "ui/UIPause.h"
-#include "ui/UISoundSettings.h"
 
-void RegisterGameComponents() {
-    // Game flow and persistence.
+void RegisterFlowComponents() {
     ComponentRegistry::Register<EventManager>();
     ComponentRegistry::Register<EventTriggerTest>();
     ComponentRegistry::Register<Test1>();
@@ -27,11 +21,4 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LevelsData>();
     ComponentRegistry::Register<UIBonusLevel>();
     ComponentRegistry::Register<SoundManager>();
-
-    // Interface.
-    ComponentRegistry::Register<UIManager>();
-    ComponentRegistry::Register<UILevelDisplay>();
-    ComponentRegistry::Register<UIPause>();
-    ComponentRegistry::Register<UISoundSettings>();
-    ComponentRegistry::Register<LaunchSplash>();
 }

@@ -1,0 +1,4 @@
+#include "template/TemplateModule.h"
+
+// Each component type of this folder is registered here as it lands.
+void RegisterTemplateComponents() {}
