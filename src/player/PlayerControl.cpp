@@ -99,7 +99,11 @@ void PlayerControl::TouchEnded() {
     PlayerFlip::Instance->Flip();
 }
 
-void PlayerControl::Dead() {}
+void PlayerControl::Dead() {
+    if (LevelData::Instance != nullptr) {
+        LevelData::Instance->Missed_ReduceLife();
+    }
+}
 
 void PlayerControl::ResetAfterHitExtraTarget() {
     PlayerLives::Instance->ResetPlayer();

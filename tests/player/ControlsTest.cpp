@@ -99,7 +99,7 @@ TEST_F(ControlsTest, ACancelledTouchRaisesNoEnd) {
 
 struct SwipeCase {
     const char* name;
-    glm::vec2 travel;  // from the point where the touch began
+    glm::vec2 travel;      // from the point where the touch began
     const char* expected;  // nullptr: no swipe
 };
 
@@ -117,18 +117,19 @@ TEST_P(ControlsSwipeTest, TravelBeyondTheMinimumReportsOneSwipeInItsDominantDire
     EXPECT_EQ(log.lines, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ControlsSwipeTest,
-    ::testing::Values(SwipeCase{"ExactlyTheMinimum", {20.0f, 0.0f}, nullptr},
-                      SwipeCase{"ExactlyTheMinimumUp", {0.0f, 20.0f}, nullptr},
-                      SwipeCase{"JustAboveRight", {20.5f, 0.0f}, "Right"},
-                      SwipeCase{"JustAboveLeft", {-20.5f, 3.0f}, "Left"},
-                      SwipeCase{"Up", {5.0f, 40.0f}, "Up"},
-                      SwipeCase{"Down", {-5.0f, -40.0f}, "Down"},
-                      SwipeCase{"TieGoesRight", {30.0f, 30.0f}, "Right"},
-                      SwipeCase{"TieGoesLeft", {-30.0f, -30.0f}, "Left"},
-                      SwipeCase{"DiagonalMostlyUp", {25.0f, 26.0f}, "Up"}),
-    [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ControlsSwipeTest,
+                         ::testing::Values(SwipeCase{"ExactlyTheMinimum", {20.0f, 0.0f}, nullptr},
+                                           SwipeCase{"ExactlyTheMinimumUp", {0.0f, 20.0f}, nullptr},
+                                           SwipeCase{"JustAboveRight", {20.5f, 0.0f}, "Right"},
+                                           SwipeCase{"JustAboveLeft", {-20.5f, 3.0f}, "Left"},
+                                           SwipeCase{"Up", {5.0f, 40.0f}, "Up"},
+                                           SwipeCase{"Down", {-5.0f, -40.0f}, "Down"},
+                                           SwipeCase{"TieGoesRight", {30.0f, 30.0f}, "Right"},
+                                           SwipeCase{"TieGoesLeft", {-30.0f, -30.0f}, "Left"},
+                                           SwipeCase{"DiagonalMostlyUp", {25.0f, 26.0f}, "Up"}),
+                         [](const ::testing::TestParamInfo<SwipeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ControlsTest, ASwipeCarriesTheLatestPositionFirstAndMovesTheAnchor) {
     const glm::vec2 start{100.0f, 100.0f};
@@ -176,8 +177,7 @@ class ControlsMenuTest : public ControlsTest {
         pause->panelPause = panel;
         Step();
     }
-    GameObject* AddButton(GameObject* canvas, const char* name, const char* handler,
-                          glm::vec2 at) {
+    GameObject* AddButton(GameObject* canvas, const char* name, const char* handler, glm::vec2 at) {
         GameObject* button = scene->CreateObject(name, &canvas->GetTransform());
         auto* rect = button->AddComponent<RectTransform>();
         rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});

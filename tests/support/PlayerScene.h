@@ -154,6 +154,10 @@ struct PlayerScene {
         topTrigger->SetTrigger(true);
 
         Transform* canvas = &scene.Find("Canvas")->GetTransform();
+        // The tutorial hand and its text, which the goal hit hides.
+        GameObject* hand = scene.CreateObject("TutorialHand", canvas);
+        flow.ui->tutorialHand = hand->AddComponent<RectTransform>();
+        flow.ui->tutorialText = FlowScene::Label(scene, "TutorialText", canvas);
         GameObject* popupObject = scene.CreateObject("Popup", canvas);
         auto* popupRect = popupObject->AddComponent<RectTransform>();
         popup = popupObject->AddComponent<Text>();
