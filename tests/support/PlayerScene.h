@@ -114,6 +114,8 @@ struct PlayerScene {
         controls = managers->AddComponent<Controls>();
         lives = managers->AddComponent<PlayerLives>();
         common = managers->AddComponent<CommonData>();
+        // As in the scenes: high enough that the resting blade's tip clears the ground.
+        common->playerStartPos = {-0.35f, 0.32f, -0.35f};
 
         root = scene.CreateObject("Player");
         root->GetTransform().SetPosition(common->playerStartPos);
