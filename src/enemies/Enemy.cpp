@@ -114,8 +114,15 @@ void Enemy::Update(float dt) {
         return;
     }
     Transform& transform = GetTransform();
+    const bool holdsHeight = GetComponent<EnemyJumper>() == nullptr;
     if (isMoving && targetPos) {
-        const glm::vec3 goal = targetPos->Position();
+        // An enemy held above its point (offsetY) walks to the spot over the point: measured to
+        // the point itself it could never come within the arrival distance, and would run on the
+        // spot for ever without taunting or starting its variants.
+        glm::vec3 goal = targetPos->Position();
+        if (holdsHeight) {
+            goal.y = posY;
+        }
         const glm::vec3 here = transform.Position();
         const glm::vec3 toGoal = goal - here;
         const float remaining = glm::length(toGoal);
@@ -126,7 +133,7 @@ void Enemy::Update(float dt) {
             Arrive();
         }
     }
-    if (GetComponent<EnemyJumper>() == nullptr) {
+    if (holdsHeight) {
         glm::vec3 held = transform.Position();
         held.y = posY;
         transform.SetPosition(held);
