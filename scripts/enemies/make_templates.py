@@ -144,3 +144,10 @@ fx('Explosion',{'burstCount':60,'startLifetime':0.7,'startSpeed':7,'startSize':0
    [{'name':'Core','components':[{'type':'ParticleSystem','destroyWhenDone':True,'burstCount':20,'startLifetime':0.5,'startSpeed':3,'startSize':0.35,'startColor':[1,0.95,0.6,1],'gravityModifier':0,'drag':3,'duration':0.5}]},
     {'name':'Soot','components':[{'type':'ParticleSystem','destroyWhenDone':True,'burstCount':18,'startLifetime':1.3,'startSpeed':1.5,'startSize':0.3,'startColor':[0.25,0.25,0.28,1],'gravityModifier':-0.4,'drag':1,'endSizeScale':1.5,'duration':1.3}]}])
 fx('Smoke',{'burstCount':10,'startLifetime':1.2,'startSpeed':0.8,'startSize':0.2,'startColor':[0.6,0.6,0.62,1],'gravityModifier':-0.5,'drag':1,'endSizeScale':1.8,'spread':40,'duration':1.2})
+
+# The level's shared clip table: entry k is the clip of the ANIMATION_TYPE value k.
+clips = ["IDLE", "SCARED", "POINT_GUN", "HURT", "FALL_BACK", "CLAP", "GIVE_CPR", "RECEIVE_CPR",
+         "RUN", "SIT", "WAVE", "AIM_IDLE", "JUMP", "JOG", "TALK1", "TALK2", "TALK3", "TALK4",
+         "TALK5", "INSULT", "STRONG_GESTURE", "TAUNT1", "TAUNT2", "TAUNT3", "PAIN", "JOYFUL_JUMP"]
+dump('Animations', {'name': 'Animations',
+                    'components': [{'type': 'AnimationsManager', 'characterAnimations': clips}]})
