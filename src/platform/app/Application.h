@@ -4,7 +4,8 @@
 // report and the screenshot. main() makes one and runs it; the Xvfb tests run it in-process.
 //
 // Window loop, per frame: SDL events -> input state -> FrameLoop (scene Tick, pending load) ->
-// draw (3D, then UI) -> present. While the window is in the background it waits for events
+// draw (3D, then UI, in the 9:16 play area) -> present -> sleep out the rest of the display's
+// refresh period where vsync did not. While the window is in the background it waits for events
 // without drawing or advancing game time.
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ class Application {
     bool ScreenshotOffscreen();
     // Logs `message` as an error and, for a player at the window, shows it in a message box.
     void Fatal(const std::string& message);
+    // The one line for a run with no display to show its window on.
+    void NoDisplay();
 
     AppOptions options_;
     InputScript script_;
