@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "flow/CoinMath.h"
+#include "flow/LevelScenes.h"
 #include "flow/SoundManager.h"
 #include "platform/core/Fields.h"
 #include "platform/io/SettingsStore.h"
@@ -41,7 +42,7 @@ void GameManager::Start() {
     render.fogMode = FogMode::EXPONENTIAL_SQUARED;
     render.fogDensity = kFogDensity;
 
-    currentLevel = SettingsStore::GetInt(keyLevelNumber);
+    currentLevel = PlayedLevel();
     UIManager::Instance->SetLevelText(currentLevel);
     if (currentLevel > 0) {
         UILevelDisplay::Instance->SetUp(currentLevel);
@@ -114,12 +115,21 @@ void GameManager::WaitAndShowNextLevel() {
 
 void GameManager::StoreAndAdvance() {
     SettingsStore::SetInt(keyCoins, coinsCount);
-    // A negative stored number (a damaged store) was played as level 0, so its clear leads to 1.
-    const int64_t played = std::max(0, SettingsStore::GetInt(keyLevelNumber));
+    // The clear advances from the level that was played, which differs from the stored number
+    // when that number had no scene (a damaged store, or a build with fewer levels).
+    const int64_t played = std::max(0, currentLevel);
     const int next = played + 1 > totalNumOfLevels ? 1 : static_cast<int>(played + 1);
     SettingsStore::SetInt(keyLevelNumber, next);
     SoundManager::Instance->PlaySfx(SoundManager::Instance->win);
     EventManager::StopListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
+}
+
+int GameManager::PlayedLevel() const {
+    const int stored = SettingsStore::GetInt(keyLevelNumber);
+    // A stored number without a scene was played as the level it falls back on; a level opened
+    // directly (a test, or --scene) whose store names no playable level keeps the stored number.
+    const int resolved = LevelScenes::ResolveLevel(stored);
+    return resolved < 0 ? stored : resolved;
 }
 
 void GameManager::Started() {

@@ -59,6 +59,9 @@ class GameManager : public Component, public Singleton<GameManager> {
     int currentLevel = 0;
 
   private:
+    // The level this scene plays for the stored number: the stored one, or the level its
+    // missing scene falls back on.
+    int PlayedLevel() const;
     void Started();
     void Cleared();
     void GameOver(const std::string& text);

@@ -47,15 +47,15 @@ TEST_F(GameProgressTest, FirstLaunchShowsLevelZeroAndAnEmptyBalanceUnderFog) {
 }
 
 TEST_F(GameProgressTest, StartShowsTheHudWithTheStoredBalanceAndLevelNumbers) {
-    Launch(7, 40);
+    Launch(5, 40);
     SettingsStore::SetInt("coins", 55);  // Started reads the store again, not coinsCount
     flow.ui->OnTapStart();
     EXPECT_EQ(State(), GAME_STATE::GAME_ACTIVE);
     EXPECT_FALSE(flow.ui->panelTitle->ActiveSelf());
     EXPECT_TRUE(flow.ui->panelGameplay->ActiveSelf());
     EXPECT_EQ(flow.ui->coinsText->text, "$ 55");
-    EXPECT_EQ(flow.levels->inGameStartLevelText->text, "7");
-    EXPECT_EQ(flow.levels->inGameNextLevelText->text, "8");
+    EXPECT_EQ(flow.levels->inGameStartLevelText->text, "5");
+    EXPECT_EQ(flow.levels->inGameNextLevelText->text, "6");
 }
 
 TEST_F(GameProgressTest, TheQKeyStartsPlayButLeavesTheTitleUp) {
@@ -83,10 +83,11 @@ TEST_P(ClearAdvanceTest, AClearStoresTheNextLevelWrappingAfterTheLast) {
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), GetParam().next);
 }
 
-// 9: a store written by a build with more levels; -3: a damaged store, played as level 0.
+// 9: a store written by a build with more levels, played as level 1 (its scene is missing), so
+// its clear leads to 2; -3: a damaged store, played as level 0.
 INSTANTIATE_TEST_SUITE_P(Levels, ClearAdvanceTest,
                          ::testing::Values(Advance{0, 1}, Advance{5, 6}, Advance{6, 1},
-                                           Advance{9, 1}, Advance{-3, 1}, Advance{INT_MAX, 1}));
+                                           Advance{9, 2}, Advance{-3, 1}, Advance{INT_MAX, 2}));
 
 TEST_F(GameProgressTest, AClearPaysTheLevelsCoinsTimesTheMultiplierOnce) {
     Launch(3, 100);

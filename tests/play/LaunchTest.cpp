@@ -41,6 +41,8 @@ TEST_F(LaunchTest, AStoredLevelOpensItsSceneWithItsGroupHighlighted) {
 struct Mend {
     int stored;
     const char* scene;
+    const char* title;
+    int nextStored;
 };
 void PrintTo(const Mend& mend, std::ostream* os) {
     *os << mend.stored << " plays " << mend.scene;
@@ -56,11 +58,17 @@ TEST_P(MissingSceneTest, AStoredLevelWithoutAScenePlaysTheWrappedLevelAndKeepsTh
     EXPECT_EQ(ErrorLines(), 1);
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), GetParam().stored);
     EXPECT_TRUE(Shown("Canvas/Title"));
+    EXPECT_EQ(TextOf("Canvas/Title/LevelText"), GetParam().title) << "the title names what plays";
+
+    EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), GetParam().nextStored)
+        << "the clear advances from the played level";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissingSceneTest,
-                         ::testing::Values(Mend{9, "_Level1"}, Mend{-2, "_Level0"},
-                                           Mend{2147483647, "_Level1"}));
+                         ::testing::Values(Mend{9, "_Level1", "LEVEL 1", 2},
+                                           Mend{-2, "_Level0", "LEVEL 0", 1},
+                                           Mend{2147483647, "_Level1", "LEVEL 1", 2}));
 
 TEST_F(LaunchTest, ABrokenLevelSceneLeavesTheSplashSayingSoAndTheStoreUntouched) {
     namespace fs = std::filesystem;
