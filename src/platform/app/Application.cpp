@@ -64,7 +64,7 @@ void PauseSound(bool pause) {
     }
 }
 
-double Now() {
+double SdlNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -121,7 +121,7 @@ double RefreshRateOf(SDL_Window* window) {
 }
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)) {}
+Application::Application(AppOptions options) : options_(std::move(options)), now_(&SdlNow) {}
 
 Application::~Application() {
     CloseWindow();
@@ -301,6 +301,9 @@ bool Application::OpenWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Wayland matches a window to its menu entry by this id (the installed .desktop file's
+    // name); on X11 the class stays the executable's name, as the entry's StartupWMClass says.
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.stairblade.Stairblade", 0);
     const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     w.sdlStarted = started;
     if (!started) {
@@ -399,12 +402,12 @@ int Application::RunWindow() {
     }
     Window& w = *window_;
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
-    w.clock.Start(Now());
+    w.clock.Start(now_());
     bool quit = false;
     bool screenshotTaken = false;
     bool ok = true;
     while (!quit) {
-        w.pacer.BeginFrame(Now());
+        w.pacer.BeginFrame(now_());
         if (!WindowFrame(quit)) {
             continue;
         }
@@ -420,7 +423,7 @@ int Application::RunWindow() {
         w.context->Present();
         quit = quit || last;
         if (!quit) {
-            if (const double rest = w.pacer.SleepTime(Now()); rest > 0.0) {
+            if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(rest));
             }
         }
@@ -485,7 +488,7 @@ bool Application::WindowFrame(bool& quit) {
                 Log::Info("paused: the window is in the background");
             } else {
                 PauseSound(false);
-                w.clock.Resume(Now());
+                w.clock.Resume(now_());
                 Log::Info("resumed");
             }
             // The game shows its own pause screen, so play stays paused until the player resumes.
@@ -501,7 +504,7 @@ bool Application::WindowFrame(bool& quit) {
     ++framesRun_;
     script_.Apply(framesRun_, w.mapper);
     if (!FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.mapper.Area().size),
-                             w.clock.NextFrame(Now()))) {
+                             w.clock.NextFrame(now_()))) {
         quit = true;
     }
     w.mapper.BeginFrame();

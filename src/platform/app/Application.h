@@ -27,6 +27,9 @@ class Application {
     // reason is logged, and shown in a message box to a player at the window) or an output
     // could not be written.
     int Run();
+    // The window loop's clock (seconds from any fixed origin; SDL's performance counter by
+    // default). Tests give it a clock of their own, so frame times do not depend on the machine.
+    void UseClock(double (*now)()) { now_ = now; }
 
   private:
     struct Window;
@@ -52,4 +55,5 @@ class Application {
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameDrawer> drawer_;
     int framesRun_ = 0;
+    double (*now_)();
 };
