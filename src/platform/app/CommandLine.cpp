@@ -132,6 +132,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         }
     }
     parsed.seedGiven = seed->count() > 0;
+    parsed.windowSizeGiven = !window.empty();
     options = std::move(parsed);
     return Outcome::RUN;
 }
