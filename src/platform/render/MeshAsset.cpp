@@ -1,75 +1,82 @@
 // Mesh::FromJson and the "mesh" asset loader.
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Fields.h"
 #include "platform/io/AssetLibrary.h"
+#include "platform/io/FieldJsonReader.h"
+#include "platform/io/JsonText.h"
 #include "platform/render/Mesh.h"
 
 namespace {
-bool ReadVectors(const nlohmann::json& list, std::vector<glm::vec3>& out) {
-    if (!list.is_array()) {
-        return false;
+
+// A mesh file as written, read by the content field reader; FromJson checks it fits together.
+struct MeshFile {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<int> indices;
+    void Fields(FieldVisitor& v) {
+        v.Field("positions", positions);
+        v.Field("normals", normals);
+        v.Field("indices", indices);
     }
-    for (const auto& entry : list) {
-        if (!entry.is_array() || entry.size() != 3 || !entry[0].is_number() ||
-            !entry[1].is_number() || !entry[2].is_number()) {
-            return false;
-        }
-        out.emplace_back(entry[0].get<float>(), entry[1].get<float>(), entry[2].get<float>());
-    }
-    return true;
-}
+};
+
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string& origin,
                                      std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = origin + ": not a JSON object";
+    Json doc;
+    if (!JsonText::Parse(text, origin, doc, error)) {
         return nullptr;
     }
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "positions" && key != "normals" && key != "indices") {
-            error =
-                origin + ": unknown key \"" + key + "\" (a mesh has positions, normals, indices)";
+    if (!doc.is_object()) {
+        error = origin +
+                ": a mesh is an object {\"positions\": [...], \"indices\": [...]}, found " +
+                JsonText::Describe(doc);
+        return nullptr;
+    }
+    MeshFile file;
+    std::string problem;
+    if (!FieldJsonReader::Apply([&](FieldVisitor& v) { file.Fields(v); }, doc, {}, nullptr,
+                                problem)) {
+        error = origin + ": " + problem;
+        return nullptr;
+    }
+    if (!doc.contains("positions")) {
+        error = origin + ": field \"positions\": missing (a list of [x, y, z])";
+        return nullptr;
+    }
+    if (doc.contains("normals") && file.normals.size() != file.positions.size()) {
+        error = origin + ": field \"normals\": expected one per position (" +
+                std::to_string(file.positions.size()) + "), found " +
+                std::to_string(file.normals.size());
+        return nullptr;
+    }
+    if (!doc.contains("indices") || file.indices.size() % 3 != 0) {
+        error =
+            origin + ": field \"indices\": expected a list of whole triangles (three per triangle)";
+        return nullptr;
+    }
+    std::vector<unsigned> indices;
+    indices.reserve(file.indices.size());
+    for (size_t i = 0; i < file.indices.size(); ++i) {
+        const int index = file.indices[i];
+        if (index < 0 || static_cast<size_t>(index) >= file.positions.size()) {
+            error = origin + ": field \"indices[" + std::to_string(i) +
+                    "]\": " + std::to_string(index) + " is not a position (0 to " +
+                    std::to_string(static_cast<long>(file.positions.size()) - 1) + ")";
             return nullptr;
         }
-    }
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    if (!doc.contains("positions") || !ReadVectors(doc["positions"], positions)) {
-        error = origin + ": \"positions\" must be a list of [x, y, z]";
-        return nullptr;
-    }
-    if (doc.contains("normals") &&
-        (!ReadVectors(doc["normals"], normals) || normals.size() != positions.size())) {
-        error = origin + ": \"normals\" must be a list of [x, y, z], one per position";
-        return nullptr;
-    }
-    const nlohmann::json& indexList = doc.contains("indices") ? doc["indices"] : nlohmann::json();
-    if (!indexList.is_array() || indexList.size() % 3 != 0) {
-        error = origin + ": \"indices\" must be a list of whole triangles (three per triangle)";
-        return nullptr;
+        indices.push_back(static_cast<unsigned>(index));
     }
     auto mesh = std::make_shared<Mesh>();
-    std::vector<unsigned> indices;
-    for (const auto& entry : indexList) {
-        if (!entry.is_number_unsigned() || entry.get<size_t>() >= positions.size()) {
-            error = origin + ": \"indices\" holds " + entry.dump() + ", which is not a position";
-            return nullptr;
-        }
-        indices.push_back(entry.get<unsigned>());
-    }
-    if (normals.empty()) {
+    if (file.normals.empty()) {
         for (size_t i = 0; i < indices.size(); i += 3) {
-            mesh->AddTriangle(positions[indices[i]], positions[indices[i + 1]],
-                              positions[indices[i + 2]]);
+            mesh->AddTriangle(file.positions[indices[i]], file.positions[indices[i + 1]],
+                              file.positions[indices[i + 2]]);
         }
     } else {
-        mesh->positions = std::move(positions);
-        mesh->normals = std::move(normals);
+        mesh->positions = std::move(file.positions);
+        mesh->normals = std::move(file.normals);
         mesh->indices = std::move(indices);
     }
     return mesh;
@@ -80,13 +87,11 @@ std::shared_ptr<void> Mesh::LoadAsset(const std::string& name, std::string& erro
         return primitive;
     }
     const std::string path = AssetLibrary::PathOf("meshes/" + name + ".json");
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!JsonText::ReadFile(path, text, error)) {
         error = "mesh \"" + name + "\" is neither a built-in mesh (Box, Sphere, Cylinder, " +
-                "Capsule, Plane, Quad, Blade) nor a file " + path;
+                "Capsule, Plane, Quad, Blade) nor a file " + path + " (" + error + ")";
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), path, error);
+    return FromJson(text, path, error);
 }
