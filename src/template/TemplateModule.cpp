@@ -1,4 +1,14 @@
 #include "template/TemplateModule.h"
 
-// Each component type of this folder is registered here as it lands.
-void RegisterTemplateComponents() {}
+#include "platform/core/ComponentRegistry.h"
+#include "template/PowerUpManager.h"
+#include "template/ReviveManager.h"
+#include "template/SpawnAlongSpline.h"
+#include "template/UIPlayerMarkerPos.h"
+
+void RegisterTemplateComponents() {
+    ComponentRegistry::Register<PowerUpManager>();
+    ComponentRegistry::Register<ReviveManager>();
+    ComponentRegistry::Register<UIPlayerMarkerPos>();
+    ComponentRegistry::Register<SpawnAlongSpline>();
+}

@@ -8,10 +8,16 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 
 namespace {
 constexpr float kMultiplierTweenSeconds = 2.0f;
 constexpr float kMultiplierEndScale = 5.0f;
+constexpr float kHandScale = 2.0f;
+constexpr float kHandPulseScale = 1.75f;
+constexpr float kHandMoveX = 5.0f;
+constexpr float kHandMoveY = -25.0f;
+constexpr int kHandMoveLoops = 100;
 }  // namespace
 
 void UIManager::RegisterMethods(ComponentType& type) {
@@ -20,6 +26,8 @@ void UIManager::RegisterMethods(ComponentType& type) {
     type.Method("OnTapReplay", &UIManager::OnTapReplay);
     type.Method("LevelCleared", &UIManager::LevelCleared);
     type.Method("HideTouchHandForCursorPosition", &UIManager::HideTouchHandForCursorPosition);
+    type.Method("HideTutorial", &UIManager::HideTutorial);
+    type.Method("Complete", &UIManager::Complete);
 }
 
 void UIManager::Awake() {
@@ -125,4 +133,48 @@ void UIManager::HideTouchHandForCursorPosition() {
     if (isRecording) {
         touchHandForCursorPos->GetGameObject().SetActive(false);
     }
+}
+
+void UIManager::ShowTouchHand(const std::string& text, TUTORIAL_TYPE tutorialType,
+                              TWEEN_TYPE tweenType, float tweenTime, LoopType loopType) {
+    (void)tutorialType;
+    RectTransform& hand = *tutorialHand;
+    hand.GetGameObject().SetActive(true);
+    hand.GetTransform().SetLocalScale(glm::vec3(kHandScale));
+    tutorialText->SetText(text);
+    Tweens::Kill(hand.GetGameObject());
+    Transform& handTransform = hand.GetTransform();
+    switch (tweenType) {
+        case TWEEN_TYPE::SCALE:
+            // Endless: it never completes, so the hand stays until the throw hides it.
+            Tweens::Scale(handTransform, kHandPulseScale, tweenTime).SetLoops(-1, loopType);
+            return;
+        case TWEEN_TYPE::MOVE_X:
+            // A nudge from where the hand stands, in canvas units: its anchored x plus 5. (Read as
+            // a world x, under the canvas that would be window pixels and throw the hand to the
+            // screen's edge.)
+            UiTweens::AnchorPosX(hand, hand.AnchoredPosition().x + kHandMoveX, tweenTime, false)
+                .SetLoops(kHandMoveLoops, loopType)
+                .OnComplete(Callback<>(this, &UIManager::Complete));
+            return;
+        case TWEEN_TYPE::MOVE_Y:
+            UiTweens::AnchorPosY(hand, hand.AnchoredPosition().y + kHandMoveY, tweenTime, false)
+                .SetLoops(kHandMoveLoops, loopType)
+                .OnComplete(Callback<>(this, &UIManager::Complete));
+            return;
+        case TWEEN_TYPE::MOVE_ALONG_POSITIONS:
+            return;
+    }
+}
+
+void UIManager::HideTutorial() {
+    tutorialHand->GetGameObject().SetActive(false);
+}
+
+void UIManager::Complete() {
+    HideTutorial();
+}
+
+void UIManager::ChangeTutorialText(const std::string& s) {
+    tutorialText->SetText(s);
 }

@@ -10,6 +10,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
+#include "platform/tween/LoopType.h"
+#include "ui/TutorialType.h"
 #include "ui/TweenType.h"
 
 class GameObject;
@@ -46,6 +48,20 @@ class UIManager : public Component, public Singleton<UIManager> {
     // Screen recordings only (isRecording): puts the hand icon on the screen point of `pos`.
     void ShowTouchHandForCursorPosition(const glm::vec3& pos);
     void HideTouchHandForCursorPosition();
+
+    // --- the tutorial hand ---
+    // Shows the hand at scale 2 with `text` and starts its animation by `tweenType`, one loop
+    // lasting `tweenTime` seconds: SCALE pulses toward 1.75 endlessly; MOVE_X and MOVE_Y move it
+    // right 5 / down 25 for 100 loops and then hide it; MOVE_ALONG_POSITIONS leaves it still.
+    // Earlier hand tweens are killed first. `tutorialType` is passed along and not used.
+    void ShowTouchHand(const std::string& text, TUTORIAL_TYPE tutorialType, TWEEN_TYPE tweenType,
+                       float tweenTime, LoopType loopType);
+    // Hides the tutorial hand (the throw, a goal hit).
+    void HideTutorial();
+    // End of the hand's last animation loop: hides the hand.
+    void Complete();
+    // Sets the tutorial text to `s` (no caller in the game).
+    void ChangeTutorialText(const std::string& s);
 
     // Kept for scene data; no operation reads it.
     TWEEN_TYPE tweenType = TWEEN_TYPE::SCALE;

@@ -1,0 +1,50 @@
+#pragma once
+// The animation control of one character: on creation it fetches the shared clip table and starts
+// one of its own start clips at random at `speed`; afterwards the enemy asks it for clips by
+// ANIMATION_TYPE (running in, taunts, pain). The platform's AnimationPlayer on the same object
+// does the playing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemies/AnimationType.h"
+#include "enemies/AnimationsManager.h"
+#include "flow/EventManager.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationPlayer.h"
+#include "platform/anim/AnimationState.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class GameObject;
+
+class CharacterAnimationController : public Component {
+    STAIRBLADE_COMPONENT(CharacterAnimationController)
+  public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& visitor) override;
+
+    // Fetches the table for `obj` and starts a random entry of startAnimationClips at `speed`.
+    // Called on creation; needs AnimationsManager::Instance.
+    void SetUp(GameObject& obj);
+    // Stops everything on the player and plays the table's clip of `animationType` at `spd`.
+    void PlayAnim(ANIMATION_TYPE animationType, float spd);
+
+    // Bus handlers; the character follows the bus but reacts to none of its moments.
+    void Started();
+    void Cleared();
+    void GameOver(const std::string& s);
+
+    EventManager::Listener onStarted;
+    EventManager::Listener onCleared;
+    EventManager::TextListener onGameOver;
+    float speed = 1.0f;
+    std::vector<Asset<AnimationClip>> startAnimationClips;
+    Ref<AnimationPlayer> animationPlayer;
+    Ref<AnimationState> animationState;
+    std::shared_ptr<AnimationsManager::ClipTable> animationClips =
+        std::make_shared<AnimationsManager::ClipTable>();
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Paces a level: brings its enemies in one at a time onto the staircase of the same index, sends
+// the player on after each kill (or back after a boss survives a hit), and after the last enemy
+// moves the goal column onto the next staircase and turns the throws to the goal.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
+
+class GameObject;
+
+class EnemiesManager : public Component, public Singleton<EnemiesManager> {
+    STAIRBLADE_COMPONENT(EnemiesManager)
+  public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& visitor) override;
+
+    Ref<GameObject> goalMultipleSpawner;
+    // Index of the current enemy in LevelData's lists; read by the level progress display.
+    int currentIndex = 0;
+
+  private:
+    // Brings in enemy `currentIndex` at its staircase; an index past LevelData's lists writes
+    // one error line and spawns nothing.
+    void Spawn();
+    void EnemyDead();
+    void BossHit();
+};

@@ -1,0 +1,62 @@
+#include "enemies/EnemyScaler.h"
+
+#include <algorithm>
+
+#include "enemies/Enemy.h"
+#include "flow/GameManager.h"
+#include "platform/anim/AnimatedRagdoll.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/tween/Tweens.h"
+
+namespace {
+constexpr float kTauntAfterPainSeconds = 1.0f;
+}  // namespace
+
+void EnemyScaler::Fields(FieldVisitor& v) {
+    v.Field("scalesOnHit", scalesOnHit);
+    v.Field("xPosOffsetMovementOnHit", xPosOffsetMovementOnHit);
+    v.Field("duration", duration);
+    v.Field("animationController", animationController);
+    v.Field("currentIndex", currentIndex);
+}
+
+void EnemyScaler::Hit() {
+    Transform& root = GetTransform();
+    Transform* spineParent = nullptr;
+    if (AnimatedRagdoll* ragdoll = GetGameObject().GetComponentInChildren<AnimatedRagdoll>(true)) {
+        if (Transform* spine = ragdoll->SpineStartBone()) {
+            spineParent = spine->Parent();
+        }
+    }
+    if (GameManager::Instance != nullptr && GameManager::Instance->prefabShrinkFX) {
+        if (const GameObject* fx = GameManager::Instance->prefabShrinkFX->Root()) {
+            GetScene().Instantiate(*fx)->GetTransform().SetPosition(root.Position());
+        }
+    }
+    // A boss that survives more hits than the table holds keeps its last scale.
+    float s = root.LocalScale().x;
+    if (!scalesOnHit.empty()) {
+        const int last = static_cast<int>(scalesOnHit.size()) - 1;
+        s = scalesOnHit[std::clamp(currentIndex, 0, last)];
+    }
+    Tweens::Scale(root, s, duration);
+    const bool left = false;  // LINK: LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT
+    const float d = left ? -xPosOffsetMovementOnHit : xPosOffsetMovementOnHit;
+    Tweens::MoveX(root, root.Position().x + d, duration, false);
+    if (spineParent != nullptr) {
+        spineParent->SetLocalScale(glm::vec3(s));
+    }
+    ++currentIndex;
+    if (animationController) {
+        animationController->PlayAnim(ANIMATION_TYPE::PAIN, 1.0f);
+    }
+    StartRoutine(kTauntAfterPainSeconds, [this] { PlayNormalAnim(); });
+}
+
+void EnemyScaler::PlayNormalAnim() {
+    if (Enemy* enemy = GetComponent<Enemy>()) {
+        enemy->PlayTauntAnim();
+    }
+}

@@ -1,0 +1,185 @@
+#include "enemies/ExplosiveTarget.h"
+
+#include <functional>
+
+#include <glm/geometric.hpp>
+
+#include "flow/GameManager.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/tween/Tweens.h"
+
+namespace {
+constexpr float kGrowthDrag = 10.0f;
+constexpr float kFallenDrag = 5.0f;
+constexpr float kArrivalDistance = 0.2f;
+constexpr float kExplodeDelaySeconds = 2.0f;
+constexpr float kLooseSeconds = 3.0f;
+constexpr float kPieceLifeSeconds = 1.0f;
+constexpr float kPieceShrinkSeconds = 0.8f;
+constexpr float kPieceShrinkScale = 0.01f;
+
+void SpawnEffect(Scene& scene, const Asset<ObjectTemplate>& effect, const glm::vec3& position) {
+    if (!effect || effect->Root() == nullptr) {
+        return;
+    }
+    scene.Instantiate(*effect->Root())->GetTransform().SetPosition(position);
+}
+}  // namespace
+
+void ExplosiveTarget::RegisterMethods(ComponentType& type) {
+    type.Method("WaitAndExplode", &ExplosiveTarget::WaitAndExplode);
+}
+
+void ExplosiveTarget::OnEnable() {
+    OnExplosiveHit.Subscribe(this, &ExplosiveTarget::AfterTargetHit);
+}
+
+void ExplosiveTarget::OnDisable() {
+    OnExplosiveHit.Unsubscribe(this, &ExplosiveTarget::AfterTargetHit);
+}
+
+void ExplosiveTarget::Start() {
+    GetGameObject().AddComponent<MeshCollider>()->SetConvex(true);
+    rb = GetGameObject().AddComponent<Rigidbody>();
+    rb->SetKinematic(true);
+    RigidbodyConstraints frozen;
+    frozen.freezePositionX = true;
+    frozen.freezePositionZ = true;
+    rb->SetConstraints(frozen);
+    rb->SetDrag(kGrowthDrag);
+
+    Transform& transform = GetTransform();
+    Tweens::ScaleX(transform, finalScale.x, scaleDuration).OnComplete([this] { StartMove(); });
+    Tweens::ScaleY(transform, finalScale.y, scaleDuration);
+    Tweens::ScaleZ(transform, finalScale.z, scaleDuration);
+}
+
+void ExplosiveTarget::StartMove() {
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+        body->SetKinematic(false);
+        body->SetUseGravity(true);
+    }
+    Transform& transform = GetTransform();
+    transform.SetParent(nullptr, true);
+    transform.SetEulerAngles(localRot);
+    // LINK: target = PlayerLives rest position.
+    switch (tWEEN_TYPE) {
+        case TWEEN_TYPE::THROW:
+            Tweens::Jump(transform, target, throwPower, 1, moveX_TweeenDuration, false)
+                .OnComplete([this] { TweenDone(); });
+            break;
+        case TWEEN_TYPE::ROLL:
+            Tweens::MoveX(transform, target.x, moveX_TweeenDuration, false).OnComplete([this] {
+                TweenDone();
+            });
+            break;
+    }
+    isMoving = true;
+}
+
+void ExplosiveTarget::TweenDone() {}
+
+void ExplosiveTarget::Update(float dt) {
+    if (!isMoving) {
+        return;
+    }
+    const float s = 1.0f;  // LINK: +1 for LEFT, -1 for RIGHT
+    GetTransform().Rotate(rot * dt * s);
+    if (glm::distance(GetTransform().Position(), target) < kArrivalDistance) {
+        GetGameObject().SetActive(false);
+        if (GameManager::Instance != nullptr) {
+            SpawnEffect(GetScene(), GameManager::Instance->prefabExplosionFX,
+                        GetTransform().Position());
+        }
+        if (Collider* collider = GetComponent<Collider>()) {
+            collider->SetEnabled(false);
+        }
+    }
+}
+
+void ExplosiveTarget::OnCollisionEnter(const Collision& collision) {
+    (void)collision;
+    // LINK: detonation on the resting or spinning player object.
+}
+
+void ExplosiveTarget::Fields(FieldVisitor& v) {
+    v.Field("throwPower", throwPower);
+    v.Field("tWEEN_TYPE", tWEEN_TYPE);
+    v.Field("localRot", localRot);
+    v.Field("moveX_TweeenDuration", moveX_TweeenDuration);
+    v.Field("rot", rot);
+    v.Field("finalScale", finalScale);
+    v.Field("scaleDuration", scaleDuration);
+    v.Field("vfxColor", vfxColor);
+    v.Field("coinEarnValue", coinEarnValue);
+    v.Field("target", target);
+    v.Field("rb", rb);
+    v.Field("isFallen", isFallen);
+    v.Field("isMoving", isMoving);
+    v.Field("fracturedPieces", fracturedPieces);
+}
+
+void ExplosiveTarget::ExplodeEarly() {
+    GetGameObject().SetActive(false);
+    Tweens::Kill(GetTransform());
+}
+
+void ExplosiveTarget::AfterFractureCompleted(const FractureCompletion& e) {
+    if (isFallen) {
+        return;
+    }
+    // LINK: pieces root under the LevelData object.
+    fracturedPieces.clear();
+    if (e.piecesRoot != nullptr) {
+        std::function<void(Transform&)> collect = [&](Transform& node) {
+            fracturedPieces.emplace_back(&node);
+            for (Transform* child : node.Children()) {
+                collect(*child);
+            }
+        };
+        collect(e.piecesRoot->GetTransform());
+    }
+    Invoke("WaitAndExplode", kExplodeDelaySeconds);
+    Tweens::Kill(GetTransform());
+    OnExplosiveHit.Raise();
+}
+
+void ExplosiveTarget::WaitAndExplode() {
+    for (size_t i = 1; i < fracturedPieces.size(); ++i) {
+        Transform* piece = fracturedPieces[i].Get();
+        if (piece == nullptr) {
+            continue;
+        }
+        if (GameManager::Instance != nullptr) {
+            SpawnEffect(GetScene(), GameManager::Instance->prefabSmokeFX, piece->Position());
+        }
+        GetScene().Destroy(&piece->GetGameObject(), kPieceLifeSeconds);
+        Tweens::Scale(*piece, kPieceShrinkScale, kPieceShrinkSeconds);
+    }
+}
+
+void ExplosiveTarget::AfterTargetHit() {
+    if (rb) {
+        rb->SetKinematic(false);
+    }
+    StartRoutine(kLooseSeconds, [this] { WaitAndEnableKinematic(); });
+}
+
+// Kept as the loosening's end; whether a hit explosive should regain its hold is left open, so
+// it stays loose.
+void ExplosiveTarget::WaitAndEnableKinematic() {}
+
+void ExplosiveTarget::EnemyParentDead() {
+    // LINK: re-parent under the LevelData object.
+    isFallen = true;
+    if (rb) {
+        rb->SetKinematic(false);
+        rb->SetConstraints(RigidbodyConstraints::None());
+        rb->SetDrag(kFallenDrag);
+    }
+    StopAllRoutines();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The goal column at the end of a level: on first activation it stacks one block per multiplier
+// (in shuffled order) and an "x1" block on top, as children of its own object, so moving the
+// object moves the column.
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Singleton.h"
+
+class GoalMultiplierSpawnerVertical : public Component,
+                                      public Singleton<GoalMultiplierSpawnerVertical> {
+    STAIRBLADE_COMPONENT(GoalMultiplierSpawnerVertical)
+  public:
+    void Awake() override;
+    // Builds the column.
+    void Start() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& visitor) override;
+
+    // Does nothing (the column is built on first activation).
+    void Spawn();
+
+    Asset<ObjectTemplate> prefabMultipleBlock;
+    std::vector<int> allMultipleValues;
+    std::vector<Color> multipleValueColors;
+    std::vector<float> multipleValueScales;
+    Color lastBlockColor;
+    float yPos = 0.0f;
+};

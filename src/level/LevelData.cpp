@@ -1,0 +1,72 @@
+#include "level/LevelData.h"
+
+#include "flow/EventManager.h"
+#include "flow/GameManager.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+
+void LevelData::RegisterMethods(ComponentType& type) {
+    type.Method("UpdateStairDir", &LevelData::UpdateStairDir);
+}
+
+void LevelData::Awake() {
+    RegisterInstance();
+}
+
+void LevelData::OnDestroy() {
+    ClearInstance();
+}
+
+void LevelData::Fields(FieldVisitor& v) {
+    v.Field("prefabEnemies", prefabEnemies);
+    v.Field("enemyPositionsStart", enemyPositionsStart);
+    v.Field("enemyPositions", enemyPositions);
+    v.Field("knifePositions", knifePositions);
+    v.Field("enemyRotations", enemyRotations);
+    v.Field("enemyRotRight", enemyRotRight);
+    v.Field("enemyRotLeft", enemyRotLeft);
+    v.Field("targetStairDirection", targetStairDirection);
+    v.Field("availableEnemyColors", availableEnemyColors);
+    v.Field("bossColor", bossColor);
+    v.Field("deadMat", deadMat);
+    v.Field("enemyHitValue", enemyHitValue);
+    v.Field("enemyHeadshotHitValue", enemyHeadshotHitValue);
+    v.Field("lives", lives);
+}
+
+void LevelData::AddPositions(Ref<Transform> enemyPosStart, Ref<Transform> enemyPos,
+                             Ref<Transform> knifePos, bool isRight) {
+    enemyPositionsStart.push_back(enemyPosStart);
+    enemyPositions.push_back(enemyPos);
+    knifePositions.push_back(knifePos);
+    enemyRotations.push_back(isRight ? enemyRotRight : enemyRotLeft);
+}
+
+void LevelData::UpdateStairDir() {
+    targetStairDirection =
+        targetStairDirection == STAIR_DIR::RIGHT ? STAIR_DIR::LEFT : STAIR_DIR::RIGHT;
+}
+
+Color LevelData::GetRandomEnemyColor() {
+    if (availableEnemyColors.empty()) {
+        // stairblade --check reports such a level; at run time the enemy is still playable.
+        Log::Error("LevelData in scene \"" + GetScene().Name() +
+                   "\": availableEnemyColors has no colour left for an ordinary enemy (give the "
+                   "level at least one colour per ordinary enemy); using white");
+        return Color::White();
+    }
+    const int i = Random::Range(0, static_cast<int>(availableEnemyColors.size()));
+    const Color drawn = availableEnemyColors[static_cast<size_t>(i)];
+    availableEnemyColors.erase(availableEnemyColors.begin() + i);
+    return drawn;
+}
+
+void LevelData::Missed_ReduceLife() {
+    lives = lives - 1;
+    if (lives <= 0) {
+        EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER,
+                                          GameManager::Instance->gameOverMissedTooMany);
+    }
+}

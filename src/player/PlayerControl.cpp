@@ -1,0 +1,123 @@
+#include "player/PlayerControl.h"
+
+#include "flow/EventManager.h"
+#include "flow/GameManager.h"
+#include "flow/SoundManager.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "player/CommonData.h"
+#include "player/PlayerCollider.h"
+#include "player/PlayerFlip.h"
+#include "player/PlayerLives.h"
+
+void PlayerControl::RegisterMethods(ComponentType& type) {
+    type.Method("ResetState", &PlayerControl::ResetState);
+}
+
+void PlayerControl::Awake() {
+    RegisterInstance();
+}
+
+void PlayerControl::OnEnable() {
+    Controls::OnSwipe.Subscribe(this, &PlayerControl::DetectedSwipe);
+    Controls::OnTouchBegan.Subscribe(this, &PlayerControl::TouchStarted);
+    Controls::OnTouchHold.Subscribe(this, &PlayerControl::TouchHold);
+    Controls::OnTouchEnd.Subscribe(this, &PlayerControl::TouchEnded);
+    PlayerCollider::OnHitWall.Subscribe(this, &PlayerControl::Dead);
+    PlayerCollider::OnHitWall_AfterExtraTarget.Subscribe(this,
+                                                         &PlayerControl::ResetAfterHitExtraTarget);
+    PlayerCollider::OnEnemyHit.Subscribe(this, &PlayerControl::EnemyHit);
+    PlayerCollider::OnHitGoal.Subscribe(this, &PlayerControl::Goal);
+}
+
+void PlayerControl::Start() {
+    if (CommonData::Instance != nullptr) {
+        GetTransform().SetPosition(CommonData::Instance->playerStartPos);
+    }
+}
+
+void PlayerControl::OnDisable() {
+    Controls::OnSwipe.Unsubscribe(this, &PlayerControl::DetectedSwipe);
+    Controls::OnTouchBegan.Unsubscribe(this, &PlayerControl::TouchStarted);
+    Controls::OnTouchHold.Unsubscribe(this, &PlayerControl::TouchHold);
+    Controls::OnTouchEnd.Unsubscribe(this, &PlayerControl::TouchEnded);
+    PlayerCollider::OnHitWall.Unsubscribe(this, &PlayerControl::Dead);
+    PlayerCollider::OnHitWall_AfterExtraTarget.Unsubscribe(
+        this, &PlayerControl::ResetAfterHitExtraTarget);
+    PlayerCollider::OnEnemyHit.Unsubscribe(this, &PlayerControl::EnemyHit);
+    PlayerCollider::OnHitGoal.Unsubscribe(this, &PlayerControl::Goal);
+}
+
+void PlayerControl::OnDestroy() {
+    ClearInstance();
+}
+
+void PlayerControl::Fields(FieldVisitor& v) {
+    v.Field("playerState", playerState);
+    v.Field("currentRestPos", currentRestPos);
+    v.Field("isShootingToGoal", isShootingToGoal);
+    v.Field("isShootingToBoss", isShootingToBoss);
+}
+
+void PlayerControl::DetectedSwipe(SwipeData swipeData) {
+    (void)swipeData;
+}
+
+void PlayerControl::TouchStarted() {
+    if (playerState != PLAYER_STATE::FLIPING) {
+        return;
+    }
+    playerState = PLAYER_STATE::SHOOTING;
+    PlayerFlip::Instance->StopFlip();
+    SoundManager::Instance->PlaySfx(SoundManager::Instance->throwKnife);
+}
+
+void PlayerControl::TouchHold() {
+    if (playerState != PLAYER_STATE::FLIPING) {
+        return;
+    }
+    PlayerFlip::Instance->SlowFlip();
+}
+
+void PlayerControl::TouchEnded() {
+    if (playerState != PLAYER_STATE::IDLE) {
+        return;
+    }
+    currentRestPos = GetTransform().Position();
+    playerState = PLAYER_STATE::FLIPING;
+    PlayerFlip::Instance->Flip();
+}
+
+void PlayerControl::Dead() {}
+
+void PlayerControl::ResetAfterHitExtraTarget() {
+    PlayerLives::Instance->ResetPlayer();
+}
+
+void PlayerControl::EnemyHit(bool isHeadShot) {
+    (void)isHeadShot;
+}
+
+void PlayerControl::Goal(int value) {
+    playerState = PLAYER_STATE::GOAL;
+    GameManager::Instance->currentGoalMultiple = value;
+    EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
+}
+
+void PlayerControl::BossHit() {
+    isShootingToBoss = true;
+}
+
+void PlayerControl::EnemyDead() {
+    isShootingToBoss = false;
+}
+
+void PlayerControl::ResetState() {
+    playerState = PLAYER_STATE::IDLE;
+}
+
+void PlayerControl::GameOver_ExplosiveDetonated() {
+    playerState = PLAYER_STATE::FAILED;
+    EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER,
+                                      GameManager::Instance->gameOverExplosiveDetonated);
+}

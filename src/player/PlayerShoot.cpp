@@ -1,0 +1,29 @@
+#include "player/PlayerShoot.h"
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "player/PlayerControl.h"
+
+void PlayerShoot::Awake() {
+    RegisterInstance();
+}
+
+void PlayerShoot::OnDestroy() {
+    ClearInstance();
+}
+
+void PlayerShoot::Update(float dt) {
+    const PlayerControl* player = PlayerControl::Instance;
+    if (player == nullptr || player->playerState != PLAYER_STATE::SHOOTING) {
+        return;
+    }
+    Transform& root = GetTransform();
+    // The step is along the root's own down axis: its rotation is the aim of the spin.
+    root.Translate(root.TransformDirection(glm::vec3(0.0f, -shootSpeed * dt, 0.0f)));
+}
+
+void PlayerShoot::Fields(FieldVisitor& v) {
+    v.Field("shootSpeed", shootSpeed);
+}

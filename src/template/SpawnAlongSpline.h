@@ -1,0 +1,24 @@
+#pragma once
+// Places copies of a template at even steps along the SplinePath on its own object at first
+// activation: from startP, every `gap`, while below endP.
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectTemplate.h"
+
+class SpawnAlongSpline : public Component {
+    STAIRBLADE_COMPONENT(SpawnAlongSpline)
+  public:
+    void Start() override;
+    void Fields(FieldVisitor& visitor) override;
+
+    // Carries a PathFollower, which each copy binds to this object's path.
+    Asset<ObjectTemplate> spawnTemplate;
+    float gap = 0.1f;
+    float startP = 0.15f;
+    float endP = 0.9f;
+    // Kept for scene data; nothing uses them.
+    int moveAfterEvery = 10;
+    int numberToMove = 5;
+    float currentPercent = 0.0f;
+    int currentCount = 0;
+};

@@ -1,0 +1,20 @@
+#include "ui/CoinsPickUpSpawner.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+
+void CoinsPickUpSpawner::Start() {
+    currentSpawnPos = GetTransform().Position();
+    for (int i = 0; i < count; ++i) {
+        GameObject* made = GetScene().Instantiate(*coinTemplate->Root(), &GetTransform());
+        made->GetTransform().SetPosition(currentSpawnPos);
+        currentSpawnPos += offsetAddition;
+    }
+}
+
+void CoinsPickUpSpawner::Fields(FieldVisitor& v) {
+    v.Field("coinTemplate", coinTemplate);
+    v.Field("offsetAddition", offsetAddition);
+    v.Field("count", count);
+    v.Field("currentSpawnPos", currentSpawnPos);
+}

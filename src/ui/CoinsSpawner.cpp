@@ -1,0 +1,36 @@
+#include "ui/CoinsSpawner.h"
+
+#include "platform/core/Fields.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/Coin.h"
+
+void CoinsSpawner::Awake() {
+    RegisterInstance();
+}
+
+void CoinsSpawner::OnDestroy() {
+    ClearInstance();
+}
+
+void CoinsSpawner::Fields(FieldVisitor& v) {
+    v.Field("target", target);
+    v.Field("coinPrefab", coinPrefab);
+    v.Field("minRand", minRand);
+    v.Field("maxRand", maxRand);
+}
+
+void CoinsSpawner::SpawnCoins(int count) {
+    // The stored range itself grows: each burst spreads wider than the one before.
+    minRand *= static_cast<float>(count);
+    maxRand *= static_cast<float>(count);
+    const glm::vec2 goal = target->AnchoredPosition();
+    for (int i = 0; i < count; ++i) {
+        GameObject* made = GetScene().Instantiate(*coinPrefab->Root(), &GetTransform());
+        const float x = Random::Range(minRand, maxRand);
+        const float y = Random::Range(minRand, maxRand);
+        made->GetComponent<RectTransform>()->SetAnchoredPosition({x, y});
+        made->GetComponent<Coin>()->SetUp({goal.x, goal.y, 0.0f});
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One cross per life on the HUD: each lost life turns the next cross red and shows its effect.
+// The life counter (LevelData.Missed_ReduceLife) calls LostLife through Instance.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
+
+class GameObject;
+class Image;
+
+class PlayerLivesUI : public Component, public Singleton<PlayerLivesUI> {
+    STAIRBLADE_COMPONENT(PlayerLivesUI)
+  public:
+    void Awake() override;
+    // Copies LevelData.lives into totalLivesAtStart.
+    void Start() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& visitor) override;
+
+    // Marks the next cross red and shows its effect; past the level's lives it does nothing.
+    void LostLife();
+
+    // One cross per life, in the order lives are lost.
+    std::vector<Ref<Image>> lifeCross;
+    // One effect per life, same order; hidden in the scene until its life is lost.
+    std::vector<Ref<GameObject>> vfxs;
+    int currentLifeIndex = 0;
+    int totalLivesAtStart = 0;
+};

@@ -1,0 +1,137 @@
+#include "ui/TutorialData.h"
+
+#include "platform/core/Fields.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "ui/UIManager.h"
+
+namespace {
+constexpr float kLegSeconds = 1.0f;
+constexpr float kBottomPulseScale = 1.25f;
+constexpr float kBottomPulseSeconds = 0.5f;
+constexpr int kBottomPulseLoops = 100;
+}  // namespace
+
+void TutorialData::RegisterMethods(ComponentType& type) {
+    type.Method("HideTutorial", &TutorialData::HideTutorial);
+    type.Method("ShowTutorial", static_cast<void (TutorialData::*)()>(&TutorialData::ShowTutorial));
+    type.Method("ShowNextTutorial", &TutorialData::ShowNextTutorial);
+    type.Method("ShowPreviousTutorial", &TutorialData::ShowPreviousTutorial);
+}
+
+void TutorialData::Awake() {
+    RegisterInstance();
+    onStarted = EventManager::Listener(this, &TutorialData::Started);
+    onCleared = EventManager::Listener(this, &TutorialData::Cleared);
+    onGameOver = EventManager::TextListener(this, &TutorialData::GameOver);
+}
+
+void TutorialData::OnEnable() {
+    EventManager::StartListening(EVENT_TYPE::TAPPED_START, onStarted);
+    EventManager::StartListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
+    EventManager::StartListening(EVENT_TYPE::GAME_OVER, onGameOver);
+    if (tweenTypes.empty() || tweenTypes[0] != TWEEN_TYPE::MOVE_ALONG_POSITIONS) {
+        return;
+    }
+    RectTransform& hand = *touchHandMoveBtwPositions;
+    hand.GetGameObject().SetActive(true);
+    hand.PlaceAtWorldPoint(movePositionsForTween[0]->Position());
+    Text& bottom = *tutorialTextFixedBottom;
+    bottom.SetText(tutorialTexts[0]);
+    Tweens::Scale(bottom.GetTransform(), kBottomPulseScale, kBottomPulseSeconds)
+        .SetLoops(kBottomPulseLoops, LoopType::YOYO);
+    indexForMovePositions += 1;
+    MoveHandTo(indexForMovePositions);
+}
+
+void TutorialData::OnDisable() {
+    EventManager::StopListening(EVENT_TYPE::TAPPED_START, onStarted);
+    EventManager::StopListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
+    EventManager::StopListening(EVENT_TYPE::GAME_OVER, onGameOver);
+}
+
+void TutorialData::OnDestroy() {
+    ClearInstance();
+}
+
+void TutorialData::Fields(FieldVisitor& v) {
+    v.Field("tutorialTexts", tutorialTexts);
+    v.Field("tutorialTypes", tutorialTypes);
+    v.Field("tweenTypes", tweenTypes);
+    v.Field("tweenTimes", tweenTimes);
+    v.Field("tweenLoopTypes", tweenLoopTypes);
+    v.Field("movePositionsForTween", movePositionsForTween);
+    v.Field("tutorialTextFixedBottom", tutorialTextFixedBottom);
+    v.Field("touchHandMoveBtwPositions", touchHandMoveBtwPositions);
+    v.Field("indexForMovePositions", indexForMovePositions);
+    v.Field("indexTutorial", indexTutorial);
+    v.Field("currentTutorialType", currentTutorialType);
+}
+
+void TutorialData::ShowTutorial(TUTORIAL_TYPE t) {
+    if (t == currentTutorialType) {
+        return;
+    }
+    currentTutorialType = t;
+    ShowStep(static_cast<int>(t));
+}
+
+void TutorialData::HideTutorial() {
+    UIManager::Instance->HideTutorial();
+}
+
+void TutorialData::ShowTutorial() {
+    indexTutorial = static_cast<int>(TUTORIAL_TYPE::THREE);
+    ShowStep(indexTutorial);
+}
+
+void TutorialData::ShowNextTutorial() {
+    indexTutorial = static_cast<int>(TUTORIAL_TYPE::TWO);
+    ShowStep(indexTutorial);
+}
+
+void TutorialData::ShowPreviousTutorial() {
+    indexTutorial = static_cast<int>(TUTORIAL_TYPE::ONE);
+    ShowStep(indexTutorial);
+}
+
+void TutorialData::OnCompleteMove() {
+    indexForMovePositions += 1;
+    if (indexForMovePositions >= static_cast<int>(movePositionsForTween.size())) {
+        touchHandMoveBtwPositions->SetAnchorsToWorldPoint(movePositionsForTween[0]->Position());
+        indexForMovePositions = 1;
+    }
+    MoveHandTo(indexForMovePositions);
+}
+
+void TutorialData::Started() {
+    ShowTutorial(TUTORIAL_TYPE::ONE);
+}
+
+void TutorialData::Cleared() {}
+
+void TutorialData::GameOver(const std::string& str) {
+    (void)str;
+}
+
+void TutorialData::ShowStep(int index) {
+    const auto i = static_cast<size_t>(index);
+    UIManager::Instance->ShowTouchHand(tutorialTexts[i], tutorialTypes[i], tweenTypes[i],
+                                       tweenTimes[i], tweenLoopTypes[i]);
+}
+
+void TutorialData::MoveHandTo(int index) {
+    RectTransform& hand = *touchHandMoveBtwPositions;
+    // The point is read when the leg starts, so the hand follows a moving camera leg by leg.
+    const glm::vec3 world = movePositionsForTween[static_cast<size_t>(index)]->Position();
+    glm::vec2 viewport = hand.AnchorMin();
+    if (const Camera* camera = Camera::Main()) {
+        viewport = glm::vec2(camera->WorldToViewportPoint(world));
+    }
+    UiTweens::AnchorMax(hand, viewport, kLegSeconds, false);
+    UiTweens::AnchorMin(hand, viewport, kLegSeconds, false)
+        .OnComplete(Callback<>(this, &TutorialData::OnCompleteMove));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The level progress bar: it fills by one enemy's share of the level's enemy list on every enemy
+// death, the boss's included.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
+
+class GameObject;
+class Image;
+
+class UIPlayerProgress_ImageFilled : public Component,
+                                     public Singleton<UIPlayerProgress_ImageFilled> {
+    STAIRBLADE_COMPONENT(UIPlayerProgress_ImageFilled)
+  public:
+    void Awake() override;
+    // Subscribes EnemyHit to Enemy.OnEnemyDead and Hide to Enemy.OnBossArrived.
+    void OnEnable() override;
+    // Empties the bar.
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& visitor) override;
+
+    // Enemy.OnEnemyDead: fill = (EnemiesManager.currentIndex + 1) / number of enemy templates.
+    void EnemyHit();
+    // Enemy.OnBossArrived: nothing; the bar stays as it is when a boss comes.
+    void Hide(int s);
+
+    Ref<Image> progressFill;
+    Ref<GameObject> progress;
+};

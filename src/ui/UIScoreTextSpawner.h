@@ -1,0 +1,35 @@
+#pragma once
+// Makes the floating score texts ("$" and the amount) on the screen point of a hit. Its own object
+// is the parent of every text, so it must cover the camera's view. Contact resolution calls
+// SpawnText through Instance.
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Singleton.h"
+
+class UIScoreTextSpawner : public Component, public Singleton<UIScoreTextSpawner> {
+    STAIRBLADE_COMPONENT(UIScoreTextSpawner)
+  public:
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& visitor) override;
+
+    // A textPrefab copy under this object reading prependString + score, pinned to the screen
+    // point of the world position `pos`, growing to `scale` and then fading out. It is never
+    // destroyed; it stays under the spawner, transparent.
+    void SpawnText(int score, const glm::vec3& pos, float scale, const std::string& prependString);
+    // The same with textCoinsPrefab (no caller in the game).
+    void SpawnTextCoins(int score, const glm::vec3& pos, float scale,
+                        const std::string& prependString);
+
+    Asset<ObjectTemplate> textPrefab;
+    Asset<ObjectTemplate> textCoinsPrefab;
+
+  private:
+    void Spawn(const Asset<ObjectTemplate>& prefab, int score, const glm::vec3& pos, float scale,
+               const std::string& prependString);
+};
