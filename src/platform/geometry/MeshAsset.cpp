@@ -1,10 +1,10 @@
 // Mesh::FromJson and the "mesh" asset loader.
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Fields.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/FieldJsonReader.h"
 #include "platform/io/JsonText.h"
-#include "platform/render/Mesh.h"
 
 namespace {
 

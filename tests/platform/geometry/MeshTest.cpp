@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
