@@ -78,9 +78,8 @@ void PlayerControl::TouchStarted() {
     if (playerState != PLAYER_STATE::FLIPING) {
         return;
     }
-    playerState = PLAYER_STATE::SHOOTING;
-    PlayerFlip::Instance->StopFlip();
-    SoundManager::Instance->PlaySfx(SoundManager::Instance->throwKnife);
+    // The press aims: the spin slows and the jump holds until the finger lifts.
+    PlayerFlip::Instance->SlowFlip();
 }
 
 void PlayerControl::TouchHold() {
@@ -91,12 +90,23 @@ void PlayerControl::TouchHold() {
 }
 
 void PlayerControl::TouchEnded() {
-    if (playerState != PLAYER_STATE::IDLE) {
-        return;
+    if (playerState == PLAYER_STATE::IDLE) {
+        currentRestPos = GetTransform().Position();
+        playerState = PLAYER_STATE::FLIPING;
+        PlayerFlip::Instance->Flip();
+    } else if (playerState == PLAYER_STATE::FLIPING && PlayerFlip::Instance->isSlowAiming) {
+        // Only the release of a press made during this spin throws: the duplicate report of the
+        // release that started the spin finds isSlowAiming still false.
+        Throw();
     }
-    currentRestPos = GetTransform().Position();
-    playerState = PLAYER_STATE::FLIPING;
-    PlayerFlip::Instance->Flip();
+}
+
+void PlayerControl::Throw() {
+    playerState = PLAYER_STATE::SHOOTING;
+    PlayerFlip::Instance->StopFlip();
+    if (SoundManager::Instance != nullptr) {
+        SoundManager::Instance->PlaySfx(SoundManager::Instance->throwKnife);
+    }
 }
 
 void PlayerControl::Dead() {

@@ -37,11 +37,12 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
 
     // Controls.OnSwipe: swipes have no gameplay effect.
     void DetectedSwipe(SwipeData swipeData);
-    // Controls.OnTouchBegan: only while FLIPING, throws (SHOOTING, stop the flip, throw sound).
+    // Controls.OnTouchBegan: only while FLIPING, slows the spin and holds the jump (the aim).
     void TouchStarted();
-    // Controls.OnTouchHold: only while FLIPING, slows the spin.
+    // Controls.OnTouchHold: only while FLIPING, slows the spin (as the press did).
     void TouchHold();
-    // Controls.OnTouchEnd: only while IDLE, records currentRestPos and starts a flip.
+    // Controls.OnTouchEnd: while IDLE, records currentRestPos and starts a flip; while FLIPING
+    // after a press slowed the spin, throws (SHOOTING, the flip stopped, the throw sound).
     void TouchEnded();
     // A wall, ground or boundary hit, or a detonation: LevelData takes a life.
     void Dead();
@@ -65,4 +66,8 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
     glm::vec3 currentRestPos{0.0f};
     bool isShootingToGoal = false;
     bool isShootingToBoss = false;
+
+  private:
+    // The throw: SHOOTING, the flip stopped where it is, the throw sound.
+    void Throw();
 };

@@ -50,7 +50,7 @@ TEST_F(CameraControllerTest, TheOffsetFollowsTheSideAndTheFollowHoldsStillDuring
     Step(1);
     EXPECT_TRUE(Follow().follow);
     EXPECT_FALSE(Follow().followVertical) << "no bobbing with the jump";
-    Press();
+    TapToThrow();
     player.level->targetStairDirection = STAIR_DIR::LEFT;
     Step(1);
     EXPECT_FALSE(Follow().follow);
