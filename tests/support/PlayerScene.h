@@ -115,7 +115,7 @@ struct PlayerScene {
         lives = managers->AddComponent<PlayerLives>();
         common = managers->AddComponent<CommonData>();
         // As in the scenes: high enough that the resting blade's tip clears the ground.
-        common->playerStartPos = {-0.35f, 0.32f, -0.35f};
+        common->playerStartPos = {-0.35f, 0.45f, -0.1f};
 
         root = scene.CreateObject("Player");
         root->GetTransform().SetPosition(common->playerStartPos);
