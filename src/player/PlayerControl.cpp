@@ -12,6 +12,8 @@
 #include "player/PlayerCollider.h"
 #include "player/PlayerFlip.h"
 #include "player/PlayerLives.h"
+#include "player/PlayerSetPos.h"
+#include "player/PlayerShoot.h"
 #include "ui/UIManager.h"
 
 void PlayerControl::RegisterMethods(ComponentType& type) {
@@ -68,6 +70,18 @@ void PlayerControl::Fields(FieldVisitor& v) {
     v.Field("currentRestPos", currentRestPos);
     v.Field("isShootingToGoal", isShootingToGoal);
     v.Field("isShootingToBoss", isShootingToBoss);
+}
+
+void PlayerControl::CheckContent(std::vector<std::string>& problems) const {
+    if (GetComponent<PlayerFlip>() == nullptr) {
+        problems.push_back("no PlayerFlip on the player root (the spin moves this object)");
+    }
+    if (GetComponent<PlayerShoot>() == nullptr) {
+        problems.push_back("no PlayerShoot on the player root (the throw moves this object)");
+    }
+    if (GetComponent<PlayerSetPos>() == nullptr) {
+        problems.push_back("no PlayerSetPos on the player root (the hop moves this object)");
+    }
 }
 
 void PlayerControl::DetectedSwipe(SwipeData swipeData) {

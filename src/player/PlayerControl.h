@@ -2,6 +2,9 @@
 // The player's state machine: turns the touch reports into the three actions (a release starts
 // the jump-and-spin, a tap during it throws, a hold slows it) and reacts to the outcome of a
 // throw (a miss costs a life, a goal hit clears the level, boss hits switch the boss mode).
+#include <string>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/Callback.h"
@@ -34,6 +37,8 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
     void OnDisable() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // --check: the flip, the flight and the hop must act on this same root.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Controls.OnSwipe: swipes have no gameplay effect.
     void DetectedSwipe(SwipeData swipeData);
