@@ -28,6 +28,7 @@
 #include "player/PlayerObjectModel.h"
 #include "player/PlayerSetPos.h"
 #include "player/PlayerShoot.h"
+#include "ui/PlayerLivesUI.h"
 #include "ui/TextUI.h"
 #include "ui/UIScoreText.h"
 #include "ui/UIScoreTextSpawner.h"
@@ -170,6 +171,8 @@ struct PlayerScene {
         spawner->AddComponent<RectTransform>();
         scoreTexts = spawner->AddComponent<UIScoreTextSpawner>();
         scoreTexts->textPrefab = {"ScoreText", scoreTemplate};
+        // The lives display the life counter marks on each miss.
+        scene.CreateObject("LivesCrosses", canvas)->AddComponent<PlayerLivesUI>();
         scene.ResumeLifecycle();
     }
 
