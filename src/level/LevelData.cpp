@@ -68,11 +68,15 @@ Color LevelData::GetRandomEnemyColor() {
 
 void LevelData::Missed_ReduceLife() {
     lives = lives - 1;
-    PlayerLivesUI::Instance->LostLife();
+    // A scene without the lives display or the respawn (a test bench, a menu scene) still
+    // counts and ends the game.
+    if (PlayerLivesUI::Instance != nullptr) {
+        PlayerLivesUI::Instance->LostLife();
+    }
     if (lives <= 0) {
         EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER,
                                           GameManager::Instance->gameOverMissedTooMany);
-    } else {
+    } else if (PlayerLives::Instance != nullptr) {
         PlayerLives::Instance->ResetPlayer();
     }
 }

@@ -8,8 +8,10 @@
 
 #include "level/GoalMultipleBlock.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
@@ -35,7 +37,9 @@ class GoalMultiplierSpawnerVerticalTest : public SceneFixture {
         block->meshRenderer = visible->AddComponent<MeshRenderer>();
         GameObject* labelHolder = holder.CreateObject("LabelHolder", &root->GetTransform());
         block->canvas = labelHolder;
-        GameObject* label = holder.CreateObject("Label", &labelHolder->GetTransform());
+        GameObject* labels = holder.CreateObject("Labels", &labelHolder->GetTransform());
+        labels->AddComponent<Canvas>()->sortOrder = -1;
+        GameObject* label = holder.CreateObject("Label", &labels->GetTransform());
         label->AddComponent<RectTransform>();
         block->multipleText = label->AddComponent<Text>();
         return {"level/GoalBlock", made};
@@ -161,6 +165,29 @@ TEST_F(GoalMultiplierSpawnerVerticalTest, AMultiplierWithoutATableEntryIsReporte
     EXPECT_TRUE(LogHas("multiplier 12"));
     EXPECT_TRUE(LogHas("multiplier 0"));
     EXPECT_EQ(Blocks(*column).size(), 2u) << "the x2 block and the x1 block";
+}
+
+TEST_F(GoalMultiplierSpawnerVerticalTest, EachLabelSitsOnItsBlockAndHidesOffScreen) {
+    GameObject* cameraObject = Make("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    const Camera* camera = cameraObject->AddComponent<Camera>();
+    cameraObject->GetTransform().SetPosition({3.0f, 1.0f, -4.0f});
+    GoalMultiplierSpawnerVertical* column = MakeColumn({2});
+    Step(2);
+    for (const GoalMultipleBlock* block : Blocks(*column)) {
+        const Transform& visible = block->meshRenderer->GetTransform();
+        const glm::vec3 expected =
+            camera->WorldToViewportPoint(visible.TransformPoint({0.0f, 0.0f, -0.5f}));
+        const auto* rect = block->multipleText->GetComponent<RectTransform>();
+        EXPECT_NEAR(rect->AnchorMin().x, expected.x, kTol);
+        EXPECT_NEAR(rect->AnchorMin().y, expected.y, kTol);
+        EXPECT_GT(block->multipleText->GetTransform().LocalScale().x, 0.0f);
+    }
+    cameraObject->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // looking away
+    Step();
+    for (const GoalMultipleBlock* block : Blocks(*column)) {
+        EXPECT_EQ(block->multipleText->GetTransform().LocalScale(), glm::vec3(0.0f));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "flow/EventManager.h"
 #include "level/LevelData.h"
 #include "platform/ui/Image.h"
+#include "player/PlayerControl.h"
+#include "player/PlayerLives.h"
 #include "support/FlowScene.h"
 #include "support/SceneFixture.h"
 #include "ui/PlayerLivesUI.h"
@@ -20,7 +22,8 @@ struct GameOvers {
 
 class LevelDataTest : public SceneFixture {
   protected:
-    // The level data beside the game flow and the lives display with one cross per life.
+    // The level data beside the game flow, the player root with its respawn, and the lives
+    // display with one cross per life.
     LevelData* MakeLevel(int lives) {
         flow.Build(*scene);
         scene->SuspendLifecycle();
@@ -36,6 +39,11 @@ class LevelDataTest : public SceneFixture {
             vfx->SetActive(false);
             livesUi->vfxs.emplace_back(vfx);
         }
+        GameObject* player = Make("Player");
+        player->GetTransform().SetPosition(kRest);
+        root = &player->GetTransform();
+        player->AddComponent<PlayerControl>();
+        respawn = player->AddComponent<PlayerLives>();
         scene->ResumeLifecycle();
         Step();
         gameOver = EventManager::TextListener(&overs, &GameOvers::Take);
@@ -43,7 +51,10 @@ class LevelDataTest : public SceneFixture {
         return level;
     }
 
+    static constexpr glm::vec3 kRest{-0.35f, 0.1f, -0.1f};
     FlowScene flow;
+    Transform* root = nullptr;
+    PlayerLives* respawn = nullptr;
     PlayerLivesUI* livesUi = nullptr;
     GameOvers overs;
     EventManager::TextListener gameOver;
@@ -61,10 +72,14 @@ TEST_F(LevelDataTest, EachMissTakesALifeAndTheLastOneEndsTheGame) {
         LevelData* level = MakeLevel(c.lives);
         for (int miss = 1; miss <= c.lives; ++miss) {
             SCOPED_TRACE(miss);
+            const glm::vec3 struck{1.0f, 2.0f, 3.0f};  // where the spent throw left the root
+            root->SetPosition(struck);
             level->Missed_ReduceLife();
+            const bool last = miss == c.lives;
             EXPECT_EQ(level->lives, c.lives - miss);
             EXPECT_EQ(livesUi->currentLifeIndex, miss) << "one cross per lost life";
-            EXPECT_EQ(overs.texts.size(), miss == c.lives ? 1u : 0u);
+            EXPECT_EQ(overs.texts.size(), last ? 1u : 0u);
+            EXPECT_EQ(root->Position(), last ? struck : kRest) << "a respawn unless it ends";
         }
         ASSERT_EQ(overs.texts.size(), 1u);
         EXPECT_EQ(overs.texts[0], "MISSED TOO MANY");
