@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/Enemy.h"
 #include "flow/EventManager.h"
 #include "level/LevelData.h"
 #include "platform/ui/Image.h"
@@ -129,6 +130,35 @@ TEST_F(LevelDataTest, AddPositionsCopiesTheFacingsAsTheyAreThen) {
     EXPECT_EQ(level->enemyPositionsStart[1].Get(), b);
     EXPECT_EQ(level->enemyPositions[1].Get(), a);
     EXPECT_EQ(level->knifePositions[1].Get(), b);
+}
+
+TEST_F(LevelDataTest, CheckNamesAPoolSmallerThanTheOrdinaryEnemies) {
+    const auto enemy = [](const char* name, int shots, bool boss) {
+        auto made = std::make_shared<ObjectTemplate>(name);
+        auto* e = made->Holder().CreateObject(name)->AddComponent<Enemy>();
+        e->shotsToKill = shots;
+        e->isBoss = boss;
+        return Asset<ObjectTemplate>{name, made};
+    };
+    LevelData* level = Make("LevelData")->AddComponent<LevelData>();
+    // Two ordinary enemies; a boss by its shots and one marked as a boss draw no colour.
+    level->prefabEnemies = {enemy("A", 1, false), enemy("Boss", 3, false), enemy("B", 1, false),
+                            enemy("Crowned", 1, true)};
+    level->availableEnemyColors = {Color::White()};
+    std::vector<std::string> problems;
+    level->CheckContent(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("1 colour(s) for 2 ordinary enemies"), std::string::npos)
+        << problems[0];
+
+    level->availableEnemyColors.push_back(Color::Black());
+    auto plain = std::make_shared<ObjectTemplate>("Rock");
+    plain->Holder().CreateObject("Rock");
+    level->prefabEnemies.push_back({"Rock", plain});
+    problems.clear();
+    level->CheckContent(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("prefabEnemies[4]"), std::string::npos) << problems[0];
 }
 
 }  // namespace
