@@ -9,7 +9,10 @@ void PlayerLivesUI::Awake() {
 }
 
 void PlayerLivesUI::Start() {
-    totalLivesAtStart = LevelData::Instance->lives;
+    // A scene without a life counter (a menu or test scene) has no lives to mark.
+    if (const LevelData* level = LevelData::Instance) {
+        totalLivesAtStart = level->lives;
+    }
 }
 
 void PlayerLivesUI::OnDestroy() {
