@@ -33,7 +33,9 @@ void TutorialData::OnEnable() {
     EventManager::StartListening(EVENT_TYPE::TAPPED_START, onStarted);
     EventManager::StartListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
     EventManager::StartListening(EVENT_TYPE::GAME_OVER, onGameOver);
-    if (tweenTypes.empty() || tweenTypes[0] != TWEEN_TYPE::MOVE_ALONG_POSITIONS) {
+    // The travelling hand needs a leg to travel: two points at least.
+    if (tweenTypes.empty() || tweenTypes[0] != TWEEN_TYPE::MOVE_ALONG_POSITIONS ||
+        movePositionsForTween.size() < 2 || tutorialTexts.empty()) {
         return;
     }
     RectTransform& hand = *touchHandMoveBtwPositions;
@@ -119,6 +121,11 @@ void TutorialData::GameOver(const std::string& str) {
 
 void TutorialData::ShowStep(int index) {
     const auto i = static_cast<size_t>(index);
+    // A step the scene left out of any list has nothing to show.
+    if (i >= tutorialTexts.size() || i >= tutorialTypes.size() || i >= tweenTypes.size() ||
+        i >= tweenTimes.size() || i >= tweenLoopTypes.size()) {
+        return;
+    }
     UIManager::Instance->ShowTouchHand(tutorialTexts[i], tutorialTypes[i], tweenTypes[i],
                                        tweenTimes[i], tweenLoopTypes[i]);
 }

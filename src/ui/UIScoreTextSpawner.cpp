@@ -29,6 +29,11 @@ void UIScoreTextSpawner::SpawnTextCoins(int score, const glm::vec3& pos, float s
 
 void UIScoreTextSpawner::Spawn(const Asset<ObjectTemplate>& prefab, int score, const glm::vec3& pos,
                                float scale, const std::string& prependString) {
+    if (!prefab || prefab->Root() == nullptr) {
+        return;
+    }
     GameObject* made = GetScene().Instantiate(*prefab->Root(), &GetTransform());
-    made->GetComponent<UIScoreText>()->SetUp(pos, score, scale, prependString);
+    if (UIScoreText* text = made->GetComponent<UIScoreText>()) {
+        text->SetUp(pos, score, scale, prependString);
+    }
 }
