@@ -32,6 +32,19 @@ void SpawnAlongSpline::Start() {
     }
 }
 
+void SpawnAlongSpline::CheckContent(std::vector<std::string>& problems) const {
+    if (!(gap > 0.0f)) {
+        problems.push_back("gap is " + std::to_string(gap) + "; it must be above 0");
+    }
+    if (GetComponent<SplinePath>() == nullptr) {
+        problems.push_back("the object needs a SplinePath for the copies to sit on");
+    }
+    if (!spawnTemplate || spawnTemplate->Root() == nullptr ||
+        spawnTemplate->Root()->GetComponent<PathFollower>() == nullptr) {
+        problems.push_back("spawnTemplate must name a template whose root has a PathFollower");
+    }
+}
+
 void SpawnAlongSpline::Fields(FieldVisitor& v) {
     v.Field("spawnTemplate", spawnTemplate);
     v.Field("gap", gap);

@@ -1,5 +1,7 @@
 #include "ui/PlayerLivesUI.h"
 
+#include <string>
+
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Image.h"
@@ -24,6 +26,14 @@ void PlayerLivesUI::Fields(FieldVisitor& v) {
     v.Field("vfxs", vfxs);
     v.Field("currentLifeIndex", currentLifeIndex);
     v.Field("totalLivesAtStart", totalLivesAtStart);
+}
+
+void PlayerLivesUI::CheckContent(std::vector<std::string>& problems) const {
+    if (lifeCross.size() != vfxs.size()) {
+        problems.push_back("lifeCross holds " + std::to_string(lifeCross.size()) +
+                           " crosses and vfxs " + std::to_string(vfxs.size()) +
+                           " effects; give each cross its effect");
+    }
 }
 
 void PlayerLivesUI::LostLife() {

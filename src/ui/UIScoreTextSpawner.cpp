@@ -1,5 +1,7 @@
 #include "ui/UIScoreTextSpawner.h"
 
+#include <utility>
+
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "ui/UIScoreText.h"
@@ -15,6 +17,20 @@ void UIScoreTextSpawner::OnDestroy() {
 void UIScoreTextSpawner::Fields(FieldVisitor& v) {
     v.Field("textPrefab", textPrefab);
     v.Field("textCoinsPrefab", textCoinsPrefab);
+}
+
+void UIScoreTextSpawner::CheckContent(std::vector<std::string>& problems) const {
+    const std::pair<const char*, const Asset<ObjectTemplate>*> prefabs[] = {
+        {"textPrefab", &textPrefab}, {"textCoinsPrefab", &textCoinsPrefab}};
+    for (const auto& [name, prefab] : prefabs) {
+        const GameObject* root = *prefab ? (*prefab)->Root() : nullptr;
+        const UIScoreText* text = root != nullptr ? root->GetComponent<UIScoreText>() : nullptr;
+        if (text == nullptr || !text->valueText) {
+            problems.push_back(std::string(name) +
+                               " must name a template whose root has a UIScoreText with its "
+                               "valueText set");
+        }
+    }
 }
 
 void UIScoreTextSpawner::SpawnText(int score, const glm::vec3& pos, float scale,

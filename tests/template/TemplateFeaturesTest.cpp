@@ -200,6 +200,10 @@ TEST_F(TemplateFeaturesTest, AGapThatDoesNotAdvancePlacesNothingAndSaysWhy) {
     EXPECT_EQ(spawner->currentCount, 0);
     EXPECT_EQ(scene->Roots().size(), rootsBefore);
     EXPECT_TRUE(LogHas("Track: SpawnAlongSpline.gap must be above 0"));
+    std::vector<std::string> problems;
+    spawner->CheckContent(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "gap is 0.000000; it must be above 0");
 }
 
 }  // namespace
