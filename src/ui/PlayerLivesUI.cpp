@@ -4,7 +4,13 @@
 
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+
+namespace {
+constexpr float kKickScale = 1.6f;
+constexpr float kKickSeconds = 0.35f;
+}  // namespace
 
 void PlayerLivesUI::Awake() {
     RegisterInstance();
@@ -43,7 +49,12 @@ void PlayerLivesUI::LostLife() {
     // A level with more lives than crosses still counts them; the extra ones have nothing to mark.
     const auto index = static_cast<size_t>(currentLifeIndex);
     if (index < lifeCross.size() && lifeCross[index]) {
-        lifeCross[index]->color = Color{1.0f, 0.0f, 0.0f, 1.0f};
+        Image& cross = *lifeCross[index];
+        cross.color = Color{1.0f, 0.0f, 0.0f, 1.0f};
+        // The cross kicks out and settles back, so the loss catches the eye mid-throw.
+        Transform& mark = cross.GetTransform();
+        mark.SetLocalScale(glm::vec3(kKickScale));
+        Tweens::Scale(mark, 1.0f, kKickSeconds).SetEase(Ease::OUT_BACK);
     }
     if (index < vfxs.size() && vfxs[index]) {
         vfxs[index]->SetActive(true);
