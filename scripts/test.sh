@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test with CTest.
-# Rendering tests need a display: without one, a private Xvfb is started for the run.
+# Everything CI checks (.ci/run runs exactly this), in the order that fails soonest:
+#   1. formatting: clang-format --dry-run -Werror over every C++ source
+#   2. the debug build and the whole suite
+#   3. the asan preset (address and undefined-behaviour sanitizers) and the whole suite under it
+#   4. the release build with the project's warnings as errors
+#   5. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
+# Installs what is missing first. Rendering tests need a display: without one, a private Xvfb is
+# started for the run. STAIRBLADE_QUICK=1 stops after step 2 (a developer's loop).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/build.sh debug
+scripts/deps.sh test
+
+started=$SECONDS
+step() {
+    echo "== $1 ($((SECONDS - started)) s so far)"
+}
+
+step "formatting"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run -Werror "${sources[@]}"
 
 xvfb_pid=""
 cleanup() {
@@ -24,6 +38,23 @@ if [ -z "${DISPLAY:-}" ]; then
         sleep 0.1
     done
 fi
-
 export ALSOFT_DRIVERS=null
+
+step "debug build and tests"
+scripts/build.sh debug
 ctest --preset debug -j "$(nproc)"
+if [ "${STAIRBLADE_QUICK:-0}" = 1 ]; then
+    exit 0
+fi
+
+step "sanitizer build and tests"
+scripts/build.sh asan
+ctest --preset asan -j "$(nproc)"
+
+step "release build, warnings as errors"
+scripts/build.sh ci-release
+
+step "fuzzing"
+scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+
+step "done"

@@ -4,6 +4,7 @@
 
 #include "enemies/Enemy.h"
 #include "flow/GameManager.h"
+#include "level/LevelData.h"
 #include "platform/anim/AnimatedRagdoll.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -42,7 +43,8 @@ void EnemyScaler::Hit() {
         s = scalesOnHit[std::clamp(currentIndex, 0, last)];
     }
     Tweens::Scale(root, s, duration);
-    const bool left = false;  // LINK: LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT
+    const bool left = LevelData::Instance != nullptr &&
+                      LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT;
     const float d = left ? -xPosOffsetMovementOnHit : xPosOffsetMovementOnHit;
     Tweens::MoveX(root, root.Position().x + d, duration, false);
     if (spineParent != nullptr) {

@@ -1,14 +1,18 @@
 #include "player/PlayerControl.h"
 
+#include "enemies/Enemy.h"
+#include "enemies/ExplosiveTarget.h"
 #include "flow/EventManager.h"
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "player/CommonData.h"
 #include "player/PlayerCollider.h"
 #include "player/PlayerFlip.h"
 #include "player/PlayerLives.h"
+#include "ui/UIManager.h"
 
 void PlayerControl::RegisterMethods(ComponentType& type) {
     type.Method("ResetState", &PlayerControl::ResetState);
@@ -28,6 +32,10 @@ void PlayerControl::OnEnable() {
                                                          &PlayerControl::ResetAfterHitExtraTarget);
     PlayerCollider::OnEnemyHit.Subscribe(this, &PlayerControl::EnemyHit);
     PlayerCollider::OnHitGoal.Subscribe(this, &PlayerControl::Goal);
+    Enemy::OnBossHit.Subscribe(this, &PlayerControl::BossHit);
+    Enemy::OnEnemyDead.Subscribe(this, &PlayerControl::EnemyDead);
+    // A detonation on the resting or spinning blade costs a life like a miss.
+    ExplosiveTarget::OnExplosiveDetonated.Subscribe(this, &PlayerControl::Dead);
 }
 
 void PlayerControl::Start() {
@@ -46,6 +54,9 @@ void PlayerControl::OnDisable() {
         this, &PlayerControl::ResetAfterHitExtraTarget);
     PlayerCollider::OnEnemyHit.Unsubscribe(this, &PlayerControl::EnemyHit);
     PlayerCollider::OnHitGoal.Unsubscribe(this, &PlayerControl::Goal);
+    Enemy::OnBossHit.Unsubscribe(this, &PlayerControl::BossHit);
+    Enemy::OnEnemyDead.Unsubscribe(this, &PlayerControl::EnemyDead);
+    ExplosiveTarget::OnExplosiveDetonated.Unsubscribe(this, &PlayerControl::Dead);
 }
 
 void PlayerControl::OnDestroy() {
@@ -88,7 +99,11 @@ void PlayerControl::TouchEnded() {
     PlayerFlip::Instance->Flip();
 }
 
-void PlayerControl::Dead() {}
+void PlayerControl::Dead() {
+    if (LevelData::Instance != nullptr) {
+        LevelData::Instance->Missed_ReduceLife();
+    }
+}
 
 void PlayerControl::ResetAfterHitExtraTarget() {
     PlayerLives::Instance->ResetPlayer();
@@ -100,6 +115,7 @@ void PlayerControl::EnemyHit(bool isHeadShot) {
 
 void PlayerControl::Goal(int value) {
     playerState = PLAYER_STATE::GOAL;
+    UIManager::Instance->HideTutorial();
     GameManager::Instance->currentGoalMultiple = value;
     EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
 }

@@ -43,4 +43,28 @@ void PlayerLives::UpdatePlayerRestPos(const glm::vec3& pos) {
     currentPlayerRestPosition = pos;
 }
 
-void PlayerLives::ResetPlayer() {}
+void PlayerLives::ResetPlayer() {
+    PlayerControl* player = PlayerControl::Instance;
+    player->playerState = PLAYER_STATE::IDLE_FALLING;
+    Transform& root = player->GetTransform();
+    // The spent blade stays where it struck (a blade that left through the boundary is already
+    // on its way out at the end of this frame).
+    if (currentKnife) {
+        currentKnife->GetTransform().SetParent(nullptr, true);
+    }
+    root.SetPosition(currentPlayerRestPosition);
+    root.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!prefabModel || prefabModel->Root() == nullptr) {
+        currentKnife.Reset();
+        player->playerState = PLAYER_STATE::IDLE;
+        return;
+    }
+    GameObject* fresh = GetScene().Instantiate(*prefabModel->Root(), &root);
+    currentKnife = fresh;
+    if (auto* model = fresh->GetComponent<PlayerObjectModel>()) {
+        model->Setup(startLocalPosOfModel);
+    } else {
+        player->playerState = PLAYER_STATE::IDLE;
+    }
+    fresh->GetTransform().SetLocalScale(startLocalScaleOfModel);
+}

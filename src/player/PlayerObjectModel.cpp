@@ -1,20 +1,30 @@
 #include "player/PlayerObjectModel.h"
 
+#include "flow/GameStateManager.h"
+#include "level/LevelData.h"
 #include "platform/anim/MeshFracture.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/PlayerControl.h"
 
 void PlayerObjectModel::Update(float dt) {
     (void)dt;
-    if (isDead) {
+    const GameStateManager* game = GameStateManager::Instance;
+    if (isDead || game == nullptr || game->gameState != GAME_STATE::GAME_ACTIVE) {
         return;
     }
+    const bool right = LevelData::Instance == nullptr ||
+                       LevelData::Instance->targetStairDirection == STAIR_DIR::RIGHT;
+    GetTransform().SetLocalEulerAngles(right ? rotTargetStairRight : rotTargetStairLeft);
     if (aimLine) {
-        aimLine->SetActive(PlayerControl::Instance != nullptr &&
-                           PlayerControl::Instance->playerState == PLAYER_STATE::FLIPING);
+        const bool spinning = PlayerControl::Instance != nullptr &&
+                              PlayerControl::Instance->playerState == PLAYER_STATE::FLIPING;
+        if (aimLine->ActiveSelf() != spinning) {
+            aimLine->SetActive(spinning);
+        }
     }
 }
 
@@ -37,6 +47,15 @@ void PlayerObjectModel::HitGoal() {
 
 void PlayerObjectModel::Stick() {
     isDead = true;
+    // The blade is drawn in parts (blade, guard, grip): the whole knife turns the spent colour,
+    // but not its aim line, which stays hidden.
+    if (LevelData::Instance != nullptr && LevelData::Instance->deadMat) {
+        for (MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+            if (!aimLine || !renderer->GetTransform().IsChildOf(aimLine->GetTransform())) {
+                renderer->SetSharedMaterial(LevelData::Instance->deadMat);
+            }
+        }
+    }
     if (Collider* collider = GetComponent<Collider>()) {
         collider->SetEnabled(false);
     }
@@ -49,9 +68,19 @@ void PlayerObjectModel::HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragd
 }
 
 void PlayerObjectModel::Fracture() {
-    if (MeshFracture* fracture = GetComponent<MeshFracture>()) {
-        fracture->numberOfPieces = Random::Range(3, 5);
-        fracture->FractureNow();
+    MeshFracture* fracture = GetComponent<MeshFracture>();
+    if (fracture == nullptr) {
+        return;
+    }
+    fracture->numberOfPieces = Random::Range(3, 5);
+    fracture->FractureNow();
+    // The pieces tumble in the world: they must not jump with the root when it respawns.
+    if (fracture->piecesRoot) {
+        fracture->piecesRoot->GetTransform().SetParent(nullptr, true);
+    }
+    // The fracture hides the blade's own renderer; its guard, grip and aim line go with it.
+    for (Transform* child : GetTransform().Children()) {
+        child->GetGameObject().SetActive(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/PlayerLivesUI.h"
 
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Image.h"
 
@@ -7,7 +8,9 @@ void PlayerLivesUI::Awake() {
     RegisterInstance();
 }
 
-void PlayerLivesUI::Start() {}
+void PlayerLivesUI::Start() {
+    totalLivesAtStart = LevelData::Instance->lives;
+}
 
 void PlayerLivesUI::OnDestroy() {
     ClearInstance();
@@ -24,8 +27,13 @@ void PlayerLivesUI::LostLife() {
     if (currentLifeIndex >= totalLivesAtStart) {
         return;
     }
+    // A level with more lives than crosses still counts them; the extra ones have nothing to mark.
     const auto index = static_cast<size_t>(currentLifeIndex);
-    lifeCross[index]->color = Color{1.0f, 0.0f, 0.0f, 1.0f};
-    vfxs[index]->SetActive(true);
+    if (index < lifeCross.size() && lifeCross[index]) {
+        lifeCross[index]->color = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    }
+    if (index < vfxs.size() && vfxs[index]) {
+        vfxs[index]->SetActive(true);
+    }
     ++currentLifeIndex;
 }

@@ -93,10 +93,14 @@ TEST_F(EventManagerTest, WithoutABusSubscribingLogsEachTimeAndStoppingStaysSilen
     EXPECT_EQ(EventManager::Instance(), nullptr);
     EXPECT_TRUE(LogHas("needs to be one active EventManager"));
 
-    // A bus added later is found by the next lookup, with empty lists.
+    // A bus added later is found by the next lookup, with empty lists: the subscriptions made
+    // without a bus are not on it, and one made now is heard.
     Make("Bus")->AddComponent<EventManager>();
     EventManager::TriggerEvent(EVENT_TYPE::TAPPED_START);
     EXPECT_TRUE(heard.empty());
+    EventManager::StartListening(EVENT_TYPE::TAPPED_START, StartOf(a));
+    EventManager::TriggerEvent(EVENT_TYPE::TAPPED_START);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a:start"}));
     Log::SetEcho(true);
 }
 

@@ -54,8 +54,21 @@ TEST_F(SoundManagerTest, TwoEffectsInOneFrameBothSound) {
     EXPECT_EQ(Sfx().SoundingVoices().size(), 2u);
 }
 
+TEST_F(SoundManagerTest, EffectsAreSwitchedOnWhenTheManagerWakes) {
+    // A source saved silent: only the manager's Awake can make it audible. (The fixture's
+    // manager wakes before its sources are set, so it cannot show this.)
+    GameObject* holder = Make("Sound2");
+    holder->SetActive(false);
+    auto* silent = Make("Sfx2", &holder->GetTransform())->AddComponent<AudioSource>();
+    silent->playOnAwake = false;
+    silent->volume = 0.0f;
+    auto* manager = holder->AddComponent<SoundManager>();
+    manager->sfxSource = silent;
+    holder->SetActive(true);
+    EXPECT_FLOAT_EQ(silent->volume, 1.0f);
+}
+
 TEST_F(SoundManagerTest, EffectsStaySilentFromStopSfxUntilPlaySfx) {
-    EXPECT_FLOAT_EQ(Sfx().volume, 1.0f) << "effects are switched on at creation";
     flow.sound->StopSfx();
     flow.sound->PlaySfx(flow.sound->win);
     Step();

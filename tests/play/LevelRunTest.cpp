@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "flow/EventManager.h"
 #include "flow/SoundManager.h"
 #include "platform/audio/AudioSource.h"
@@ -87,6 +92,11 @@ TEST_F(LevelRunTest, GameOverThenReplayKeepsTheStoredBalance) {
 }
 
 TEST_F(LevelRunTest, MutedSoundStaysMutedInTheNextScene) {
+    // The store on disk, so the fresh start below reads what the first run saved.
+    const std::filesystem::path dataDir =
+        std::filesystem::path(::testing::TempDir()) / ("level-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    SettingsStore::SetDataDir(dataDir.string());
     SettingsStore::SetInt("levelNumber", 1);
     Launch();
     Tap("Canvas/Title/SoundSwitch");
@@ -96,7 +106,10 @@ TEST_F(LevelRunTest, MutedSoundStaysMutedInTheNextScene) {
     EXPECT_FLOAT_EQ(SoundManager::Instance->sfxSource->volume, 0.0f);
     EXPECT_FLOAT_EQ(SoundManager::Instance->bgmSource->volume, 0.0f);
 
-    // A fresh start of the game reads the switches back.
+    // A fresh start of the game reads the switches back: nothing but the file carries over.
+    SceneManager::UnloadAll();
+    SettingsStore::UseMemoryOnly();
+    SettingsStore::SetDataDir(dataDir.string());
     Launch();
     ASSERT_EQ(SceneName(), "_Level1");
     EXPECT_FLOAT_EQ(SoundManager::Instance->sfxSource->volume, 0.0f);
@@ -107,6 +120,21 @@ TEST_F(LevelRunTest, MutedSoundStaysMutedInTheNextScene) {
     EXPECT_EQ(SettingsStore::GetInt("sfxMuted"), 0);
     EXPECT_FLOAT_EQ(SoundManager::Instance->sfxSource->volume, 1.0f);
     EXPECT_FALSE(Shown("Canvas/Title/SoundSwitch/Off"));
+    SettingsStore::UseMemoryOnly();
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST_F(LevelRunTest, WaitAndShowNextLevelLoadsTheStoredLevelAfterItsWait) {
+    SettingsStore::SetInt("levelNumber", 3);
+    Launch();
+    Tap("Canvas/Title/StartButton");
+    SettingsStore::SetInt("levelNumber", 5);  // as a clear of level 4 would have stored it
+    GameManager::Instance->WaitAndShowNextLevel();
+    driver.Run(110);
+    EXPECT_EQ(SceneName(), "_Level3") << "not before its two seconds";
+    driver.Run(20);
+    EXPECT_EQ(SceneName(), "_Level5");
+    EXPECT_EQ(State(), GAME_STATE::TITLE);
 }
 
 TEST_F(LevelRunTest, PauseFreezesGameTimeUntilResumed) {
@@ -134,6 +162,7 @@ TEST_F(LevelRunTest, PauseFreezesGameTimeUntilResumed) {
     EXPECT_EQ(State(), GAME_STATE::GAME_ACTIVE);
     driver.Run(10);
     EXPECT_EQ(State(), GAME_STATE::TITLE) << "the wait ran out and the level loaded afresh";
+    EXPECT_EQ(SceneName(), "_Level3");
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/GameManager.h"
 #include "GameModules.h"
+#include "flow/GameManager.h"
 #include "flow/GameStateManager.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/PlatformModule.h"

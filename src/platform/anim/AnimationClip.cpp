@@ -39,20 +39,15 @@ bool ReadVector(const Json& value, glm::vec3& out) {
         return false;
     }
     for (size_t i = 0; i < 3; ++i) {
-        if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
+        if (!JsonText::ToFloat(value[i], out[static_cast<int>(i)])) {
             return false;
         }
-        out[static_cast<int>(i)] = value[i].get<float>();
     }
     return true;
 }
 
 bool ReadNumber(const Json& value, float& out) {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        return false;
-    }
-    out = value.get<float>();
-    return true;
+    return JsonText::ToFloat(value, out);
 }
 
 // What is wrong with a track: the field inside it (".keys[2].time", empty for the track itself)

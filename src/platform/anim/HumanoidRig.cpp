@@ -8,7 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {

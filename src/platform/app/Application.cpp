@@ -6,8 +6,6 @@
 #include <random>
 #include <thread>
 
-#include <AL/alc.h>
-#include <AL/alext.h>
 #include <SDL.h>
 #include <stb_image.h>
 
@@ -49,21 +47,6 @@ struct Application::Window {
 };
 
 namespace {
-// Silences the sound output while the game is in the background (OpenAL Soft's device pause),
-// so music does not play on behind other windows; sources keep their places for the return.
-void PauseSound(bool pause) {
-    ALCcontext* context = AudioDevice::IsOpen() ? alcGetCurrentContext() : nullptr;
-    ALCdevice* device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
-    if (device == nullptr || alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_TRUE) {
-        return;
-    }
-    auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
-        alcGetProcAddress(device, pause ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
-    if (call != nullptr) {
-        call(device);
-    }
-}
-
 double SdlNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -484,10 +467,10 @@ bool Application::WindowFrame(bool& quit) {
             if (w.activity.IsPaused()) {
                 // Touches held when the window went away may never report their end.
                 w.mapper.ReleaseAll();
-                PauseSound(true);
+                AudioDevice::SetPaused(true);
                 Log::Info("paused: the window is in the background");
             } else {
-                PauseSound(false);
+                AudioDevice::SetPaused(false);
                 w.clock.Resume(now_());
                 Log::Info("resumed");
             }

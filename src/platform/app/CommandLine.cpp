@@ -81,6 +81,16 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                        "Seed the random generator, so a run with the same inputs repeats exactly "
                        "(default: a fresh seed in the window, 0 headless)");
     seed->type_name("N");
+    // Checked as text before conversion: "-1" would otherwise wrap to the largest seed silently.
+    seed->check(CLI::Validator(
+        [](std::string& text) {
+            const bool digits =
+                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            return digits
+                       ? std::string()
+                       : "the seed is a whole number from 0 to 18446744073709551615, not " + text;
+        },
+        "N"));
     CLI::Option* windowOption =
         app.add_option("--window", window,
                        "Window size (default: a 9:16 window fitting the screen); the game keeps "

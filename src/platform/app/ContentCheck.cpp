@@ -32,6 +32,23 @@ std::vector<std::string> TemplateNames() {
     return names;
 }
 
+// Asks every component of a loaded scene, active or not, for the mistakes in its own settings
+// and writes one line for each; returns how many there were.
+int ReportComponentProblems(const Scene& scene, const std::string& name, std::ostream& out) {
+    int count = 0;
+    std::vector<std::string> problems;
+    for (const Component* component : scene.FindObjectsOfType<Component>(true)) {
+        problems.clear();
+        component->CheckContent(problems);
+        for (const std::string& problem : problems) {
+            out << "error: scene " << name << ": object \"" << component->GetGameObject().Path()
+                << "\", component " << component->TypeName() << ": " << problem << "\n";
+            ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 int ContentCheck::Run(std::ostream& out) {
@@ -48,6 +65,8 @@ int ContentCheck::Run(std::ostream& out) {
         std::unique_ptr<Scene> scene = SceneFile::Load(SceneManager::ScenePath(name), name, error);
         if (scene == nullptr) {
             out << "error: scene " << name << ": " << error << "\n";
+            ++failures;
+        } else if (ReportComponentProblems(*scene, name, out) > 0) {
             ++failures;
         } else {
             out << "ok: scene " << name << " (" << scene->ObjectCount() << " objects)\n";

@@ -92,9 +92,11 @@ class EventReader {
         if (!frame->is_number_integer()) {
             return Fail("\"frame\": expected a whole number, found " + JsonText::Describe(*frame));
         }
-        const long long number = frame->get<long long>();
-        if (number < 1 || number > 100'000'000) {
-            return Fail("\"frame\": " + std::to_string(number) +
+        // Unsigned first: a number past the signed range would wrap to a negative frame.
+        const bool huge = frame->is_number_unsigned() && frame->get<uint64_t>() > 100'000'000;
+        const long long number = huge ? 0 : frame->get<long long>();
+        if (huge || number < 1 || number > 100'000'000) {
+            return Fail("\"frame\": " + JsonText::Describe(*frame) +
                         " is out of range (frames count from 1, the first frame run)");
         }
         event_.frame = static_cast<int>(number);
@@ -117,7 +119,8 @@ class EventReader {
                 return true;
             }
         }
-        return Fail("unknown type \"" + name + "\" (use press, release, touch or key)");
+        return Fail("unknown type " + JsonText::Quote(name) +
+                    " (use press, release, touch or key)");
     }
 
     bool OnlyKeys(std::initializer_list<const char*> allowed) {
@@ -130,8 +133,8 @@ class EventReader {
                     list += list.empty() ? "" : ", ";
                     list += key;
                 }
-                return Fail("unknown key \"" + it.key() + "\" (a " + KindName(event_.kind) +
-                            " event has " + list + ")");
+                return Fail("unknown key " + JsonText::Quote(it.key()) + " (a " +
+                            KindName(event_.kind) + " event has " + list + ")");
             }
         }
         return true;
@@ -165,7 +168,9 @@ class EventReader {
         if (id == nullptr) {
             return Fail("\"id\" is missing (the finger number, 0 for the first finger)");
         }
-        if (!id->is_number_integer() || id->get<long long>() < 0 || id->get<long long>() > 63) {
+        if (!id->is_number_integer() ||
+            (id->is_number_unsigned() ? id->get<uint64_t>() > 63
+                                      : id->get<long long>() < 0 || id->get<long long>() > 63)) {
             return Fail("\"id\": expected a finger number from 0 to 63, found " +
                         JsonText::Describe(*id));
         }
@@ -184,8 +189,8 @@ class EventReader {
                 return true;
             }
         }
-        return Fail("unknown phase \"" + name +
-                    "\" (use began, moved, stationary, ended or cancelled)");
+        return Fail("unknown phase " + JsonText::Quote(name) +
+                    " (use began, moved, stationary, ended or cancelled)");
     }
 
     bool ReadKey() {
@@ -346,7 +351,8 @@ bool InputScript::Parse(std::string_view text, const std::string& label, InputSc
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() != "events") {
-            error = label + ": unknown key \"" + it.key() + "\" (a script holds only \"events\")";
+            error = label + ": unknown key " + JsonText::Quote(it.key()) +
+                    " (a script holds only \"events\")";
             return false;
         }
     }
@@ -373,7 +379,7 @@ bool InputScript::Parse(std::string_view text, const std::string& label, InputSc
             const Json& entry = (*list)[i];
             if (entry.is_object() && entry.contains("frame") &&
                 entry["frame"].is_number_integer() && problem.rfind("\"frame\"", 0) != 0) {
-                error += " (frame " + std::to_string(entry["frame"].get<long long>()) + ")";
+                error += " (frame " + JsonText::Describe(entry["frame"]) + ")";
             }
             error += ": " + problem;
             return false;

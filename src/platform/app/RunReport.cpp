@@ -58,13 +58,14 @@ Component* FindActive(const Scene& scene, const std::string& type) {
 
 Json SettingsJson() {
     const SettingsStore::Values& values = SettingsStore::AllValues();
+    // The keys are unique already: appending skips the ordered object's walk over its keys.
     Json ints = Json::object();
     for (const auto& [key, value] : values.ints) {
-        ints[key] = value;
+        ints.get_ref<Json::object_t&>().emplace_back(key, value);
     }
     Json floats = Json::object();
     for (const auto& [key, value] : values.floats) {
-        floats[key] = JsonText::Float(value);
+        floats.get_ref<Json::object_t&>().emplace_back(key, JsonText::Float(value));
     }
     return Json{{"int", ints}, {"float", floats}};
 }

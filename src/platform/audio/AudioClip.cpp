@@ -11,6 +11,7 @@
 #include "platform/audio/SoundSynthesizer.h"
 #include "platform/core/Log.h"
 #include "platform/io/AssetLibrary.h"
+#include "platform/io/JsonText.h"
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
@@ -25,16 +26,13 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name, std::string& error) {
     const std::string relative = "sounds/" + name + ".json";
-    std::ifstream file(AssetLibrary::PathOf(relative), std::ios::binary);
-    if (!file) {
-        error =
-            relative + ": cannot open the sound recipe (looked in " + AssetLibrary::Root() + ")";
+    std::string text;
+    if (!JsonText::ReadFile(AssetLibrary::PathOf(relative), text, error)) {
+        error = relative + ": cannot open the sound recipe (" + error + ")";
         return nullptr;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     SoundRecipe recipe;
-    if (!SoundRecipe::Parse(text.str(), relative, recipe, error)) {
+    if (!SoundRecipe::Parse(text, relative, recipe, error)) {
         return nullptr;
     }
     return std::make_shared<AudioClip>(name, recipe.sampleRate, SoundSynthesizer::Render(recipe));

@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "platform/core/Log.h"
 
@@ -14,6 +15,7 @@ struct Output {
     ALCcontext* context = nullptr;
     uint32_t generation = 0;
     bool attempted = false;
+    bool paused = false;
     std::string name;
 };
 
@@ -27,7 +29,7 @@ Output& Current() {
 }  // namespace
 
 bool AudioDevice::Open(const std::string& deviceName) {
-    Close();
+    Close();  // also clears a pause
     Output& output = Current();
     output.attempted = true;
     // OpenAL Soft reports its own failures on standard error as well; our one line says it all,
@@ -66,6 +68,7 @@ void AudioDevice::Close() {
     }
     output.device = nullptr;
     output.context = nullptr;
+    output.paused = false;
     output.name.clear();
 }
 
@@ -90,4 +93,22 @@ uint32_t AudioDevice::Generation() {
 
 const std::string& AudioDevice::DeviceName() {
     return Current().name;
+}
+
+void AudioDevice::SetPaused(bool paused) {
+    Output& output = Current();
+    output.paused = paused;
+    if (output.device == nullptr ||
+        alcIsExtensionPresent(output.device, "ALC_SOFT_pause_device") != ALC_TRUE) {
+        return;
+    }
+    auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+        alcGetProcAddress(output.device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (call != nullptr) {
+        call(output.device);
+    }
+}
+
+bool AudioDevice::IsPaused() {
+    return Current().paused;
 }

@@ -23,4 +23,10 @@ class AudioDevice {
     static uint32_t Generation();
     // The open output's name, or empty.
     static const std::string& DeviceName();
+    // Silences the whole output while the game is in the background (OpenAL Soft's device pause),
+    // so music does not play on behind other windows; sources keep their places for the return.
+    // Harmless without an output or where the output cannot pause. Opening an output resumes.
+    static void SetPaused(bool paused);
+    // True between SetPaused(true) and SetPaused(false) (or the next Open).
+    static bool IsPaused();
 };

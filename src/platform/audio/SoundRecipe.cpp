@@ -4,23 +4,110 @@
 #include <cmath>
 #include <initializer_list>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Fields.h"
+#include "platform/io/FieldJsonReader.h"
+#include "platform/io/JsonText.h"
 
 namespace {
-
-using Json = nlohmann::json;
 
 // Bounds that keep a mistyped recipe from asking for minutes of audio or inaudible pitches.
 constexpr float kMaxSeconds = 30.0f;
 constexpr int kMaxLayers = 64;
 constexpr int kMaxRepeats = 64;
+// Every sounding of every layer is synthesised on its own, so the work grows with their sum, not
+// with the length of the sound: 64 layers repeated 64 times at 30 s each would take minutes.
+constexpr float kMaxLayerSeconds = 120.0f;
 
-std::string Describe(const Json& value) {
-    if (value.is_string() || value.is_number() || value.is_boolean() || value.is_null()) {
-        return value.dump();
+// The recipe as written in the file, read by the content field reader; Parse then checks ranges
+// and turns names into the recipe's enumerations.
+struct EnvelopeFile {
+    float attack = 0.0f;
+    float decay = 0.0f;
+    float sustain = 1.0f;
+    float release = 0.0f;
+    float curve = 1.0f;
+    void Fields(FieldVisitor& v) {
+        v.Field("attack", attack);
+        v.Field("decay", decay);
+        v.Field("sustain", sustain);
+        v.Field("release", release);
+        v.Field("curve", curve);
     }
-    return value.is_array() ? "a list" : "an object";
-}
+};
+struct VibratoFile {
+    float rate = 0.0f;
+    float depth = 0.0f;
+    void Fields(FieldVisitor& v) {
+        v.Field("rate", rate);
+        v.Field("depth", depth);
+    }
+};
+struct FilterFile {
+    std::string type;
+    float cutoff = 1000.0f;
+    float cutoffEnd = 1000.0f;
+    float resonance = 0.707f;
+    void Fields(FieldVisitor& v) {
+        v.Field("type", type);
+        v.Field("cutoff", cutoff);
+        v.Field("cutoffEnd", cutoffEnd);
+        v.Field("resonance", resonance);
+    }
+};
+struct RepeatFile {
+    int count = 1;
+    float interval = 0.0f;
+    void Fields(FieldVisitor& v) {
+        v.Field("count", count);
+        v.Field("interval", interval);
+    }
+};
+struct LayerFile {
+    std::string wave;
+    float start = 0.0f;
+    float duration = 0.0f;
+    float frequency = 0.0f;
+    std::string note;
+    float frequencyEnd = 0.0f;
+    std::string noteEnd;
+    std::string sweep = "exponential";
+    float duty = 0.5f;
+    float volume = 1.0f;
+    EnvelopeFile envelope;
+    VibratoFile vibrato;
+    FilterFile filter;
+    RepeatFile repeat;
+    void Fields(FieldVisitor& v) {
+        v.Field("wave", wave);
+        v.Field("start", start);
+        v.Field("duration", duration);
+        v.Field("frequency", frequency);
+        v.Field("note", note);
+        v.Field("frequencyEnd", frequencyEnd);
+        v.Field("noteEnd", noteEnd);
+        v.Field("sweep", sweep);
+        v.Field("duty", duty);
+        v.Field("volume", volume);
+        v.Field("envelope", envelope);
+        v.Field("vibrato", vibrato);
+        v.Field("filter", filter);
+        v.Field("repeat", repeat);
+    }
+};
+struct RecipeFile {
+    int sampleRate = 22050;
+    float length = 0.0f;
+    float gain = 1.0f;
+    int seed = 1;
+    std::vector<LayerFile> layers;
+    void Fields(FieldVisitor& v) {
+        v.Field("sampleRate", sampleRate);
+        v.Field("length", length);
+        v.Field("gain", gain);
+        v.Field("seed", seed);
+        v.Field("layers", layers);
+    }
+};
 
 std::string FormatNumber(float value) {
     std::string text = std::to_string(value);
@@ -31,124 +118,81 @@ std::string FormatNumber(float value) {
     return text;
 }
 
-// Reads fields out of one JSON object, naming the file and the field path in every message.
-class Reader {
+// Checks what the field reader cannot know: ranges, required fields and choices. Messages have
+// the field reader's form, "<origin>: field \"layers[2].envelope.attack\": ...".
+class Checker {
   public:
-    Reader(const std::string& origin, std::string& error) : origin_(origin), error_(error) {}
+    Checker(const std::string& origin, std::string& error) : origin_(origin), error_(error) {}
 
-    bool Fail(const std::string& path, const std::string& problem) {
-        error_ = origin_ + ": " + path + ": " + problem;
+    bool Fail(const std::string& field, const std::string& problem) {
+        error_ = origin_ + ": field \"" + field + "\": " + problem;
         return false;
     }
-
-    bool Object(const Json& value, const std::string& path,
-                std::initializer_list<const char*> known) {
-        if (!value.is_object()) {
-            return Fail(path, "expected an object, found " + Describe(value));
-        }
-        for (const auto& [key, ignored] : value.items()) {
-            if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) ==
-                known.end()) {
-                std::string names;
-                for (const char* k : known) {
-                    names += names.empty() ? k : std::string(", ") + k;
-                }
-                return Fail(path, "unknown field \"" + key + "\" (known: " + names + ")");
-            }
-        }
-        return true;
-    }
-
-    // A number in [min, max]; left as it is when absent unless `required`.
-    bool Number(const Json& object, const char* key, const std::string& path, float& out, float min,
-                float max, bool required = false) {
-        const std::string field = Join(path, key);
-        if (!object.contains(key)) {
-            return required ? Fail(field, "missing (a number from " + FormatNumber(min) + " to " +
-                                              FormatNumber(max) + ")")
-                            : true;
-        }
-        const Json& value = object[key];
-        if (!value.is_number()) {
-            return Fail(field, "expected a number, found " + Describe(value));
-        }
-        const double number = value.get<double>();
-        if (!(number >= min && number <= max)) {
-            return Fail(field, "expected a number from " + FormatNumber(min) + " to " +
-                                   FormatNumber(max) + ", found " + value.dump());
-        }
-        out = static_cast<float>(number);
-        return true;
-    }
-
-    bool Integer(const Json& object, const char* key, const std::string& path, int& out, int min,
-                 int max) {
-        const std::string field = Join(path, key);
-        if (!object.contains(key)) {
+    bool Range(const std::string& field, float value, float min, float max) {
+        if (value >= min && value <= max) {
             return true;
         }
-        const Json& value = object[key];
-        if (!value.is_number_integer() || value.get<long long>() < min ||
-            value.get<long long>() > max) {
-            return Fail(field, "expected a whole number from " + std::to_string(min) + " to " +
-                                   std::to_string(max) + ", found " + Describe(value));
-        }
-        out = static_cast<int>(value.get<long long>());
-        return true;
+        return Fail(field, "expected a number from " + FormatNumber(min) + " to " +
+                               FormatNumber(max) + ", found " + FormatNumber(value));
     }
-
-    // One of `names` (its index in `out`).
+    bool Range(const std::string& field, int value, int min, int max) {
+        if (value >= min && value <= max) {
+            return true;
+        }
+        return Fail(field, "expected a whole number from " + std::to_string(min) + " to " +
+                               std::to_string(max) + ", found " + std::to_string(value));
+    }
+    // A field the file must give, with what to write when it is missing.
+    bool Required(const Json& object, const std::string& path, const char* key,
+                  const std::string& what) {
+        return object.contains(key) || Fail(Join(path, key), "missing (" + what + ")");
+    }
     template <class E>
-    bool Choice(const Json& object, const char* key, const std::string& path, E& out,
-                std::initializer_list<const char*> names, bool required = false) {
-        const std::string field = Join(path, key);
+    bool Choice(const std::string& field, const std::string& name, E& out,
+                std::initializer_list<const char*> names) {
         std::string all;
-        for (const char* name : names) {
-            all += all.empty() ? name : std::string(", ") + name;
-        }
-        if (!object.contains(key)) {
-            return required ? Fail(field, "missing (one of " + all + ")") : true;
-        }
-        const Json& value = object[key];
         int index = 0;
-        for (const char* name : names) {
-            if (value.is_string() && value.get<std::string>() == name) {
+        for (const char* candidate : names) {
+            if (name == candidate) {
                 out = static_cast<E>(index);
                 return true;
             }
+            all += all.empty() ? candidate : std::string(", ") + candidate;
             ++index;
         }
-        return Fail(field, "expected one of " + all + ", found " + Describe(value));
+        return Fail(field, "expected one of " + all + ", found " + JsonText::Quote(name));
     }
-
-    // A frequency given as Hz under `hzKey` or as a note name under `noteKey`.
-    bool Pitch(const Json& object, const char* hzKey, const char* noteKey, const std::string& path,
-               float& out, float nyquist, bool required) {
-        if (object.contains(hzKey) && object.contains(noteKey)) {
+    // The frequency given as Hz under `hzKey` or as a note name under `noteKey`.
+    bool Pitch(const Json& object, const std::string& path, const char* hzKey, float hz,
+               const char* noteKey, const std::string& note, float nyquist, bool required,
+               float& out) {
+        const bool hasHz = object.contains(hzKey);
+        const bool hasNote = object.contains(noteKey);
+        if (hasHz && hasNote) {
             return Fail(Join(path, noteKey), std::string("give either \"") + hzKey + "\" or \"" +
                                                  noteKey + "\", not both");
         }
-        if (object.contains(noteKey)) {
-            const Json& value = object[noteKey];
-            const float hz =
-                value.is_string() ? SoundRecipe::NoteFrequency(value.get<std::string>()) : 0.0f;
-            if (hz <= 0.0f) {
+        if (hasNote) {
+            const float noteHz = SoundRecipe::NoteFrequency(note);
+            if (noteHz <= 0.0f) {
                 return Fail(Join(path, noteKey),
                             "expected a note name such as \"A4\", \"C#5\" or \"Eb3\", found " +
-                                Describe(value));
+                                JsonText::Quote(note));
             }
-            if (hz > nyquist) {
+            if (noteHz > nyquist) {
                 return Fail(Join(path, noteKey), "the note is above half the sample rate (" +
                                                      FormatNumber(nyquist) + " Hz)");
             }
-            out = hz;
+            out = noteHz;
             return true;
         }
-        if (!object.contains(hzKey) && required) {
-            return Fail(Join(path, hzKey), std::string("missing (a frequency in Hz, or \"") +
-                                               noteKey + "\" with a note name)");
+        if (!hasHz) {
+            return !required || Required(object, path, hzKey,
+                                         std::string("a frequency in Hz, or \"") + noteKey +
+                                             "\" with a note name");
         }
-        return Number(object, hzKey, path, out, 1.0f, nyquist);
+        out = hz;
+        return Range(Join(path, hzKey), hz, 1.0f, nyquist);
     }
 
     static std::string Join(const std::string& path, const char* key) {
@@ -160,78 +204,83 @@ class Reader {
     std::string& error_;
 };
 
-bool ParseLayer(Reader& reader, const Json& json, const std::string& path, float nyquist,
-                SoundRecipe::Layer& layer) {
-    if (!reader.Object(json, path,
-                       {"wave", "start", "duration", "frequency", "note", "frequencyEnd", "noteEnd",
-                        "sweep", "duty", "volume", "envelope", "vibrato", "filter", "repeat"}) ||
-        !reader.Choice(json, "wave", path, layer.wave,
-                       {"sine", "square", "saw", "triangle", "noise"}, true) ||
-        !reader.Number(json, "start", path, layer.start, 0.0f, kMaxSeconds) ||
-        !reader.Number(json, "duration", path, layer.duration, 0.001f, kMaxSeconds, true) ||
-        !reader.Pitch(json, "frequency", "note", path, layer.frequency, nyquist,
-                      layer.wave != SoundRecipe::Wave::NOISE)) {
+bool CheckLayer(Checker& check, const Json& json, const LayerFile& file, const std::string& path,
+                float nyquist, SoundRecipe::Layer& layer) {
+    const auto at = [&](const char* key) { return Checker::Join(path, key); };
+    if (!check.Required(json, path, "wave", "one of sine, square, saw, triangle, noise") ||
+        !check.Choice(at("wave"), file.wave, layer.wave,
+                      {"sine", "square", "saw", "triangle", "noise"}) ||
+        !check.Range(at("start"), file.start, 0.0f, kMaxSeconds) ||
+        !check.Required(json, path, "duration", "the seconds the layer sounds") ||
+        !check.Range(at("duration"), file.duration, 0.001f, kMaxSeconds) ||
+        !check.Pitch(json, path, "frequency", file.frequency, "note", file.note, nyquist,
+                     layer.wave != SoundRecipe::Wave::NOISE, layer.frequency)) {
         return false;
     }
+    layer.start = file.start;
+    layer.duration = file.duration;
     layer.frequencyEnd = layer.frequency;
-    if (!reader.Pitch(json, "frequencyEnd", "noteEnd", path, layer.frequencyEnd, nyquist, false) ||
-        !reader.Choice(json, "sweep", path, layer.sweep, {"exponential", "linear"}) ||
-        !reader.Number(json, "duty", path, layer.duty, 0.01f, 0.99f) ||
-        !reader.Number(json, "volume", path, layer.volume, 0.0f, 4.0f)) {
+    if (!check.Pitch(json, path, "frequencyEnd", file.frequencyEnd, "noteEnd", file.noteEnd,
+                     nyquist, false, layer.frequencyEnd) ||
+        !check.Choice(at("sweep"), file.sweep, layer.sweep, {"exponential", "linear"}) ||
+        !check.Range(at("duty"), file.duty, 0.01f, 0.99f) ||
+        !check.Range(at("volume"), file.volume, 0.0f, 4.0f)) {
         return false;
     }
+    layer.duty = file.duty;
+    layer.volume = file.volume;
     if ((json.contains("frequencyEnd") || json.contains("noteEnd")) && layer.frequency <= 0.0f) {
-        return reader.Fail(
-            Reader::Join(path, json.contains("noteEnd") ? "noteEnd" : "frequencyEnd"),
-            "a sweep needs a start frequency or note");
+        return check.Fail(at(json.contains("noteEnd") ? "noteEnd" : "frequencyEnd"),
+                          "a sweep needs a start frequency or note");
     }
-    if (json.contains("envelope")) {
-        const std::string at = path + ".envelope";
-        const Json& e = json["envelope"];
-        SoundRecipe::Envelope& envelope = layer.envelope;
-        if (!reader.Object(e, at, {"attack", "decay", "sustain", "release", "curve"}) ||
-            !reader.Number(e, "attack", at, envelope.attack, 0.0f, kMaxSeconds) ||
-            !reader.Number(e, "decay", at, envelope.decay, 0.0f, kMaxSeconds) ||
-            !reader.Number(e, "sustain", at, envelope.sustain, 0.0f, 1.0f) ||
-            !reader.Number(e, "release", at, envelope.release, 0.0f, kMaxSeconds) ||
-            !reader.Number(e, "curve", at, envelope.curve, 0.1f, 10.0f)) {
+    const std::string envelope = at("envelope");
+    const EnvelopeFile& e = file.envelope;
+    if (!check.Range(envelope + ".attack", e.attack, 0.0f, kMaxSeconds) ||
+        !check.Range(envelope + ".decay", e.decay, 0.0f, kMaxSeconds) ||
+        !check.Range(envelope + ".sustain", e.sustain, 0.0f, 1.0f) ||
+        !check.Range(envelope + ".release", e.release, 0.0f, kMaxSeconds) ||
+        !check.Range(envelope + ".curve", e.curve, 0.1f, 10.0f)) {
+        return false;
+    }
+    layer.envelope = {e.attack, e.decay, e.sustain, e.release, e.curve};
+    if (const auto vibrato = json.find("vibrato"); vibrato != json.end()) {
+        const std::string where = at("vibrato");
+        if (!check.Required(*vibrato, where, "rate", "vibrations a second") ||
+            !check.Range(where + ".rate", file.vibrato.rate, 0.0f, 100.0f) ||
+            !check.Required(*vibrato, where, "depth", "semitones") ||
+            !check.Range(where + ".depth", file.vibrato.depth, 0.0f, 24.0f)) {
             return false;
         }
+        layer.vibratoRate = file.vibrato.rate;
+        layer.vibratoDepth = file.vibrato.depth;
     }
-    if (json.contains("vibrato")) {
-        const std::string at = path + ".vibrato";
-        const Json& v = json["vibrato"];
-        if (!reader.Object(v, at, {"rate", "depth"}) ||
-            !reader.Number(v, "rate", at, layer.vibratoRate, 0.0f, 100.0f, true) ||
-            !reader.Number(v, "depth", at, layer.vibratoDepth, 0.0f, 24.0f, true)) {
-            return false;
-        }
-    }
-    if (json.contains("filter")) {
-        const std::string at = path + ".filter";
-        const Json& f = json["filter"];
-        SoundRecipe::Filter& filter = layer.filter;
+    if (const auto filter = json.find("filter"); filter != json.end()) {
+        const std::string where = at("filter");
+        const FilterFile& f = file.filter;
         SoundRecipe::FilterType type = SoundRecipe::FilterType::LOWPASS;
-        if (!reader.Object(f, at, {"type", "cutoff", "cutoffEnd", "resonance"}) ||
-            !reader.Choice(f, "type", at, type, {"lowpass", "highpass", "bandpass"}, true) ||
-            !reader.Number(f, "cutoff", at, filter.cutoff, 10.0f, nyquist, true)) {
+        if (!check.Required(*filter, where, "type", "one of lowpass, highpass, bandpass") ||
+            !check.Choice(where + ".type", f.type, type, {"lowpass", "highpass", "bandpass"}) ||
+            !check.Required(*filter, where, "cutoff", "a frequency in Hz") ||
+            !check.Range(where + ".cutoff", f.cutoff, 10.0f, nyquist)) {
             return false;
         }
-        filter.type = static_cast<SoundRecipe::FilterType>(static_cast<int>(type) + 1);
-        filter.cutoffEnd = filter.cutoff;
-        if (!reader.Number(f, "cutoffEnd", at, filter.cutoffEnd, 10.0f, nyquist) ||
-            !reader.Number(f, "resonance", at, filter.resonance, 0.1f, 20.0f)) {
+        const float cutoffEnd = filter->contains("cutoffEnd") ? f.cutoffEnd : f.cutoff;
+        if (!check.Range(where + ".cutoffEnd", cutoffEnd, 10.0f, nyquist) ||
+            !check.Range(where + ".resonance", f.resonance, 0.1f, 20.0f)) {
             return false;
         }
+        layer.filter = {static_cast<SoundRecipe::FilterType>(static_cast<int>(type) + 1), f.cutoff,
+                        cutoffEnd, f.resonance};
     }
-    if (json.contains("repeat")) {
-        const std::string at = path + ".repeat";
-        const Json& r = json["repeat"];
-        if (!reader.Object(r, at, {"count", "interval"}) ||
-            !reader.Integer(r, "count", at, layer.repeatCount, 1, kMaxRepeats) ||
-            !reader.Number(r, "interval", at, layer.repeatInterval, 0.0f, kMaxSeconds, true)) {
+    if (const auto repeat = json.find("repeat"); repeat != json.end()) {
+        const std::string where = at("repeat");
+        if (!check.Range(where + ".count", file.repeat.count, 1, kMaxRepeats) ||
+            !check.Required(*repeat, where, "interval", "seconds between starts") ||
+            !check.Range(where + ".interval", file.repeat.interval, 0.0f, kMaxSeconds)) {
             return false;
         }
+        layer.repeatCount = file.repeat.count;
+        layer.repeatInterval = file.repeat.interval;
     }
     return true;
 }
@@ -241,52 +290,65 @@ bool ParseLayer(Reader& reader, const Json& json, const std::string& path, float
 bool SoundRecipe::Parse(std::string_view text, const std::string& origin, SoundRecipe& out,
                         std::string& error) {
     Json json;
-    try {
-        json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
-        std::string what = e.what();
-        if (const size_t cut = what.find("] "); cut != std::string::npos) {
-            what = what.substr(cut + 2);
-        }
-        error = origin + ": malformed JSON: " + what;
+    if (!JsonText::Parse(text, origin, json, error)) {
         return false;
     }
-    Reader reader(origin, error);
+    Checker check(origin, error);
+    if (!json.is_object()) {
+        error = origin + ": a recipe is an object {\"layers\": [...]}, found " +
+                JsonText::Describe(json);
+        return false;
+    }
+    // Counted before reading: the reader makes one layer per element, and a hostile list is long.
+    if (const auto layers = json.find("layers");
+        layers != json.end() && layers->is_array() && layers->size() > kMaxLayers) {
+        return check.Fail("layers", "expected a list of 1 to 64 layers, found " +
+                                        std::to_string(layers->size()) + " layers");
+    }
+    RecipeFile file;
+    std::string problem;
+    if (!FieldJsonReader::Apply([&](FieldVisitor& v) { file.Fields(v); }, json, {}, nullptr,
+                                problem)) {
+        error = origin + ": " + problem;
+        return false;
+    }
     SoundRecipe recipe;
-    if (!reader.Object(json, "recipe", {"sampleRate", "length", "gain", "seed", "layers"}) ||
-        !reader.Integer(json, "sampleRate", "", recipe.sampleRate, 8000, 48000) ||
-        !reader.Number(json, "length", "", recipe.length, 0.001f, kMaxSeconds) ||
-        !reader.Number(json, "gain", "", recipe.gain, 0.0f, 4.0f)) {
+    if (!check.Range("sampleRate", file.sampleRate, 8000, 48000) ||
+        (json.contains("length") && !check.Range("length", file.length, 0.001f, kMaxSeconds)) ||
+        !check.Range("gain", file.gain, 0.0f, 4.0f) ||
+        !check.Range("seed", file.seed, 0, 1 << 30) ||
+        !check.Required(json, "", "layers", "a list of 1 to 64 layers")) {
         return false;
     }
-    int seed = 1;
-    if (!reader.Integer(json, "seed", "", seed, 0, 1 << 30)) {
-        return false;
-    }
-    recipe.seed = static_cast<unsigned>(seed);
-    if (!json.contains("layers")) {
-        return reader.Fail("layers", "missing (a list of 1 to 64 layers)");
-    }
-    const Json& layers = json["layers"];
-    if (!layers.is_array() || layers.empty() || layers.size() > kMaxLayers) {
-        return reader.Fail(
-            "layers",
-            "expected a list of 1 to 64 layers, found " +
-                (layers.is_array() ? std::to_string(layers.size()) + " layers" : Describe(layers)));
+    recipe.sampleRate = file.sampleRate;
+    recipe.length = file.length;
+    recipe.gain = file.gain;
+    recipe.seed = static_cast<unsigned>(file.seed);
+    if (file.layers.empty() || file.layers.size() > static_cast<size_t>(kMaxLayers)) {
+        return check.Fail("layers", "expected a list of 1 to 64 layers, found " +
+                                        std::to_string(file.layers.size()) + " layers");
     }
     const float nyquist = recipe.sampleRate * 0.5f;
-    for (size_t i = 0; i < layers.size(); ++i) {
+    const Json& layers = json["layers"];
+    float layerSeconds = 0.0f;
+    for (size_t i = 0; i < file.layers.size(); ++i) {
         Layer layer;
-        if (!ParseLayer(reader, layers[i], "layers[" + std::to_string(i) + "]", nyquist, layer)) {
+        if (!CheckLayer(check, layers[i], file.layers[i], "layers[" + std::to_string(i) + "]",
+                        nyquist, layer)) {
             return false;
         }
+        layerSeconds += layer.duration * static_cast<float>(layer.repeatCount);
         recipe.layers.push_back(layer);
     }
     if (recipe.Length() > kMaxSeconds) {
-        return reader.Fail(
+        return check.Fail(
             recipe.length > 0.0f ? "length" : "layers",
             "the sound would last " + FormatNumber(recipe.Length()) + " s; at most 30 s");
+    }
+    if (layerSeconds > kMaxLayerSeconds) {
+        return check.Fail("layers", "the layers sound for " + FormatNumber(layerSeconds) +
+                                        " s together, repeats counted; at most 120 s (shorten "
+                                        "or merge layers)");
     }
     out = std::move(recipe);
     return true;

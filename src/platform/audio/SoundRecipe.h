@@ -19,6 +19,8 @@
 //   vibrato {rate in Hz, depth in semitones} |
 //   filter {type: lowpass, highpass or bandpass; cutoff in Hz; cutoffEnd; resonance (0.707)} |
 //   repeat {count, interval in seconds}
+// A sound lasts at most 30 s, and its layers together sound at most 120 s, repeats counted (each
+// sounding is synthesised on its own, so this bounds the time a load takes).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +66,9 @@ struct SoundRecipe {
     unsigned seed = 1;
     std::vector<Layer> layers;
 
-    // Reads a recipe from JSON text. False with `error` = "<origin>: <field path>: <problem>"
-    // (for example "sounds/win.json: layers[2].envelope.attack: expected a number >= 0").
+    // Reads a recipe from JSON text through the content field reader. False with `error` =
+    // "<origin>: field \"<path>\": <problem>" (for example "sounds/win.json: field
+    // \"layers[2].envelope.attack\": expected a number from 0 to 30, found -1").
     static bool Parse(std::string_view text, const std::string& origin, SoundRecipe& out,
                       std::string& error);
     // Length in seconds of the synthesised sound.

@@ -7,10 +7,19 @@ std::vector<LogLine>& Storage() {
     static std::vector<LogLine> lines;
     return lines;
 }
+size_t dropped = 0;
 bool echoEnabled = true;
 
 void Write(LogLevel level, std::string_view text) {
-    Storage().push_back({level, std::string(text)});
+    std::vector<LogLine>& lines = Storage();
+    if (lines.size() >= Log::kKeptLines) {
+        // Dropping half at once keeps each write cheap on average and the vector in one piece
+        // for Lines().
+        const size_t drop = Log::kKeptLines / 2;
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(drop));
+        dropped += drop;
+    }
+    lines.push_back({level, std::string(text)});
     if (echoEnabled) {
         std::fprintf(stderr, "%s%.*s\n", level == LogLevel::ERROR ? "error: " : "",
                      static_cast<int>(text.size()), text.data());
@@ -27,8 +36,12 @@ void Log::Error(std::string_view text) {
 const std::vector<LogLine>& Log::Lines() {
     return Storage();
 }
+size_t Log::DroppedLines() {
+    return dropped;
+}
 void Log::Clear() {
     Storage().clear();
+    dropped = 0;
 }
 void Log::SetEcho(bool echo) {
     echoEnabled = echo;

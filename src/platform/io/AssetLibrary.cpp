@@ -4,6 +4,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/io/JsonText.h"
+
 namespace {
 std::map<std::string, AssetLibrary::Loader, std::less<>>& Loaders() {
     static std::map<std::string, AssetLibrary::Loader, std::less<>> loaders;
@@ -31,7 +33,7 @@ std::shared_ptr<void> AssetLibrary::Load(std::string_view kind, const std::strin
         return nullptr;
     }
     if (!IsSafeName(name)) {
-        error = "\"" + name + "\" is not a valid " + std::string(kind) +
+        error = JsonText::Quote(name) + " is not a valid " + std::string(kind) +
                 " name (use a relative name without \"..\")";
         return nullptr;
     }
@@ -77,8 +79,10 @@ std::string AssetLibrary::PathOf(std::string_view relative) {
 }
 
 bool AssetLibrary::IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
+    // Longer names are no file name the game ships, and would flood every message quoting them.
+    constexpr size_t kMaxNameLength = 255;
+    if (name.empty() || name.size() > kMaxNameLength || name.front() == '/' ||
+        name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
         return false;
     }
     while (!name.empty()) {

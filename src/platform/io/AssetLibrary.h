@@ -33,7 +33,7 @@ class AssetLibrary {
     static void SetRoot(std::string root);
     // Root() + "/" + relative.
     static std::string PathOf(std::string_view relative);
-    // True for names such as "enemy", "fx/hit" or "Enemy_Boss.json": no leading "/", no "\",
-    // no "." or ".." component, no empty component.
+    // True for names such as "enemy", "fx/hit" or "Enemy_Boss.json": at most 255 bytes, no
+    // leading "/", no "\", no "." or ".." component, no empty component.
     static bool IsSafeName(std::string_view name);
 };

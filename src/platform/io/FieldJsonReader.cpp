@@ -50,7 +50,7 @@ class Reader final : public FieldVisitor {
             if (!near.empty()) {
                 fix = "did you mean \"" + near + "\"? ";
             }
-            Fail(frame.prefix + key, "no such field",
+            Fail(frame.prefix + key.substr(0, 60) + (key.size() > 60 ? "..." : ""), "no such field",
                  fix + "the fields are: " + JsonText::JoinNames(frame.fieldNames, 40));
             return;
         }
@@ -73,10 +73,9 @@ class Reader final : public FieldVisitor {
     }
     void Visit(const char* key, float& value) override {
         if (const Json* j = Lookup(key)) {
-            if (!j->is_number() || !std::isfinite(j->get<float>())) {
+            if (!JsonText::ToFloat(*j, value)) {
                 return Mismatch(*j, "a number", "write a number such as 1.5");
             }
-            value = j->get<float>();
         }
     }
     void Visit(const char* key, std::string& value) override {
@@ -158,7 +157,8 @@ class Reader final : public FieldVisitor {
         }
         if (hash != std::string::npos && ComponentRegistry::Find(typeName) == nullptr) {
             return Fail(Name(),
-                        "names the component type \"" + typeName + "\", which is not registered",
+                        "names the component type " + JsonText::Quote(typeName) +
+                            ", which is not registered",
                         "check the spelling after '#'");
         }
         std::string problem;
@@ -323,10 +323,9 @@ class Reader final : public FieldVisitor {
             return false;
         }
         for (size_t i = 0; i < count; ++i) {
-            if (!j[i].is_number()) {
+            if (!JsonText::ToFloat(j[i], out[i])) {
                 return false;
             }
-            out[i] = j[i].get<float>();
         }
         return true;
     }

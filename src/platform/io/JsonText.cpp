@@ -1,11 +1,17 @@
 #include "platform/io/JsonText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <cstring>
+#include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -23,6 +29,140 @@ void LineAndColumn(std::string_view text, size_t offset, size_t& line, size_t& c
         }
     }
 }
+
+std::string Where(std::string_view text, const std::string& label, size_t offset) {
+    size_t line = 0;
+    size_t column = 0;
+    LineAndColumn(text, offset, line, column);
+    return label + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+// The offset of the bracket that opens level kMaxDepth + 1, or npos. Brackets inside strings do
+// not count.
+size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonText::kMaxDepth) {
+                return i;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Builds the document from the parser's events. nlohmann's own callback parser rescans the
+// enclosing array after every object and the ordered object type finds keys by walking them, so
+// both grow with the square of the size; here every value is appended once and keys given twice
+// are caught with one hash set per open object.
+class DomBuilder {
+  public:
+    using Number = Json::number_integer_t;
+    using Unsigned = Json::number_unsigned_t;
+    using Float = Json::number_float_t;
+
+    DomBuilder(Json& root, JsonText::Duplicates duplicates)
+        : root_(root), refuseDuplicates_(duplicates == JsonText::Duplicates::REFUSE) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(Number value) { return Add(value); }
+    bool number_unsigned(Unsigned value) { return Add(value); }
+    bool number_float(Float value, const std::string&) { return Add(value); }
+    bool string(std::string& value) { return Add(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Add(std::move(value)); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& name) {
+        if (refuseDuplicates_ && !open_.back().keys.insert(name).second) {
+            duplicate_ = name;
+            hasDuplicate_ = true;
+            return false;
+        }
+        key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
+        errorOffset_ = position > 0 ? position - 1 : 0;
+        syntaxError_ = e.what();
+        outOfRange_ = e.id == 406;
+        return false;
+    }
+
+    bool TooDeep() const { return tooDeep_; }
+    bool HasDuplicate() const { return hasDuplicate_; }
+    const std::string& Duplicate() const { return duplicate_; }
+    bool OutOfRange() const { return outOfRange_; }
+    const std::string& SyntaxError() const { return syntaxError_; }
+    size_t ErrorOffset() const { return errorOffset_; }
+
+  private:
+    struct OpenValue {
+        Json* value;
+        std::unordered_set<std::string> keys;
+    };
+
+    // Appends `value` to the innermost open array or object (or makes it the document). Only the
+    // innermost open value grows, so the pointers to the open ones stay valid.
+    template <class V>
+    Json* Append(V&& value) {
+        if (open_.empty()) {
+            root_ = Json(std::forward<V>(value));
+            return &root_;
+        }
+        Json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            auto& array = parent.get_ref<Json::array_t&>();
+            array.emplace_back(std::forward<V>(value));
+            return &array.back();
+        }
+        auto& object = parent.get_ref<Json::object_t&>();
+        object.emplace_back(std::move(key_), Json(std::forward<V>(value)));
+        return &object.back().second;
+    }
+    template <class V>
+    bool Add(V&& value) {
+        Append(std::forward<V>(value));
+        return true;
+    }
+    bool Open(Json&& empty) {
+        if (open_.size() >= JsonText::kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        open_.push_back({Append(std::move(empty)), {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    bool refuseDuplicates_;
+    std::vector<OpenValue> open_;
+    std::string key_;
+    bool tooDeep_ = false;
+    bool hasDuplicate_ = false;
+    bool outOfRange_ = false;
+    std::string duplicate_;
+    std::string syntaxError_;
+    size_t errorOffset_ = 0;
+};
 
 // Optimal string alignment distance: insertions, deletions, substitutions and swaps of two
 // neighbouring letters each cost 1, letter case is ignored.
@@ -50,74 +190,150 @@ size_t EditDistance(std::string_view a, std::string_view b) {
     return d[a.size()][b.size()];
 }
 
+// Appends a compact dump of `value` to `out`, stopping once `out` is longer than `limit`, so
+// neither the time nor the recursion depends on the value's size.
+void BoundedDump(const Json& value, std::string& out, size_t limit) {
+    if (out.size() > limit) {
+        return;
+    }
+    switch (value.type()) {
+        case Json::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const Json& element : value) {
+                if (out.size() > limit) {
+                    return;
+                }
+                out += first ? "" : ", ";
+                first = false;
+                BoundedDump(element, out, limit);
+            }
+            out += ']';
+            return;
+        }
+        case Json::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, member] : value.items()) {
+                if (out.size() > limit) {
+                    return;
+                }
+                out += first ? "" : ", ";
+                first = false;
+                out += Json(key.substr(0, limit)).dump() + ": ";
+                BoundedDump(member, out, limit);
+            }
+            out += '}';
+            return;
+        }
+        case Json::value_t::string:
+            out += Json(value.get_ref<const std::string&>().substr(0, limit + 1)).dump();
+            return;
+        default:
+            out += value.dump();
+            return;
+    }
+}
+
 }  // namespace
 
-bool JsonText::Parse(std::string_view text, const std::string& label, Json& out,
-                     std::string& error) {
-    // nlohmann keeps one of two equal keys silently; a second "speed" in one component is
-    // almost always a mistake, so the parser callback watches the keys of each open object.
-    std::vector<std::set<std::string>> openObjects;
-    std::string duplicate;
-    const Json::parser_callback_t watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                openObjects.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!openObjects.empty()) {
-                    openObjects.pop_back();
-                }
-                break;
-            case Json::parse_event_t::key:
-                if (!openObjects.empty() &&
-                    !openObjects.back().insert(parsed.get<std::string>()).second &&
-                    duplicate.empty()) {
-                    duplicate = parsed.get<std::string>();
-                }
-                break;
-            default:
-                break;
-        }
-        return true;
-    };
+bool JsonText::Parse(std::string_view text, const std::string& label, Json& out, std::string& error,
+                     Duplicates duplicates) {
+    Json document;
+    DomBuilder builder(document, duplicates);
+    bool parsed = false;
     try {
-        out = Json::parse(text.begin(), text.end(), watchKeys);
-    } catch (const Json::parse_error& e) {
-        size_t line = 0;
-        size_t column = 0;
-        LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        std::string what = e.what();
-        // Drop nlohmann's own "[json.exception...] parse error at line L, column C: " prefix.
-        if (const size_t colon = what.find(": ");
-            colon != std::string::npos && what.find("parse error") < colon) {
-            what = what.substr(colon + 2);
-        }
-        error = label + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                ": malformed JSON: " + what +
-                " (check for a missing comma, quote or bracket just before this point)";
+        parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const nlohmann::json::exception& e) {
+        error = label + ": malformed JSON: " + e.what();
         return false;
     }
-    if (!duplicate.empty()) {
-        error = label + ": malformed JSON: the key \"" + duplicate +
-                "\" appears twice in one object (keep one of them)";
+    if (parsed) {
+        out = std::move(document);
+        return true;
+    }
+    if (builder.TooDeep()) {
+        const size_t at = TooDeepAt(text);
+        error = Where(text, label, at == std::string_view::npos ? 0 : at) +
+                ": malformed JSON: nested more than " + std::to_string(kMaxDepth) +
+                " levels deep (content never needs this many; flatten the structure)";
         return false;
     }
-    return true;
+    if (builder.HasDuplicate()) {
+        error = label + ": malformed JSON: the key " + Quote(builder.Duplicate()) +
+                " appears twice in one object (keep one of them)";
+        return false;
+    }
+    std::string what = builder.SyntaxError();
+    // Drop nlohmann's own "[json.exception...] parse error at line L, column C: " prefix.
+    if (const size_t colon = what.find(": ");
+        colon != std::string::npos && what.find("parse error") < colon) {
+        what = what.substr(colon + 2);
+    } else if (const size_t bracket = what.find("] "); bracket != std::string::npos) {
+        what = what.substr(bracket + 2);
+    }
+    // The offending token is quoted whole by the library; a hostile file may make it huge.
+    if (what.size() > 200) {
+        what.replace(197, std::string::npos, "...");
+    }
+    error = Where(text, label, builder.ErrorOffset()) + ": malformed JSON: " + what +
+            (builder.OutOfRange()
+                 ? " (the number is too large to be stored; write a smaller one)"
+                 : " (check for a missing comma, quote or bracket just before this point)");
+    return false;
 }
 
 bool JsonText::ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened (does the file exist?)";
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot be opened (" + std::strerror(errno) +
+                (errno == ENOENT ? "; does the file exist?)" : ")");
         return false;
     }
-    std::stringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read";
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path + ": is not a regular file (replace it with a plain file)";
         return false;
     }
-    text = content.str();
+    std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = path + ": cannot be read (" + std::strerror(errno) + ")";
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    text = std::move(content);
+    return true;
+}
+
+bool JsonText::ToFloat(const Json& value, float& out) {
+    if (!value.is_number()) {
+        return false;
+    }
+    const double number = value.get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    // Half a step above the largest float still rounds to it (the shortest text of FLT_MAX,
+    // 3.4028235e+38, reads back as a double just above it).
+    constexpr double kRoundsToMax = kMax + 0x1p103;
+    if (!(std::fabs(number) < kRoundsToMax)) {
+        return false;
+    }
+    out = std::fabs(number) > kMax ? static_cast<float>(std::copysign(kMax, number))
+                                   : static_cast<float>(number);
     return true;
 }
 
@@ -129,46 +345,52 @@ Json JsonText::Float(float value) {
 }
 
 std::string JsonText::Describe(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::string: {
-            std::string text = value.get<std::string>();
-            if (text.size() > 40) {
-                text.replace(37, std::string::npos, "...");
-            }
-            return "\"" + text + "\"";
-        }
-        case Json::value_t::array:
-        case Json::value_t::object: {
-            const std::string text = value.dump();
-            if (text.size() <= 40) {
-                return text;
-            }
-            if (value.is_object()) {
-                return "an object";
-            }
-            return "an array of " + std::to_string(value.size()) +
-                   (value.size() == 1 ? " value" : " values");
-        }
-        default:
-            return value.dump();
+    constexpr size_t kLimit = 40;
+    if (value.is_string()) {
+        return Quote(value.get_ref<const std::string&>(), kLimit);
     }
+    std::string text;
+    BoundedDump(value, text, kLimit);
+    if (text.size() <= kLimit) {
+        return text;
+    }
+    if (value.is_object()) {
+        return "an object";
+    }
+    if (value.is_array()) {
+        return "an array of " + std::to_string(value.size()) +
+               (value.size() == 1 ? " value" : " values");
+    }
+    return text.substr(0, kLimit - 3) + "...";
+}
+
+std::string JsonText::Quote(std::string_view text, size_t limit) {
+    if (text.size() <= limit) {
+        return "\"" + std::string(text) + "\"";
+    }
+    return "\"" + std::string(text.substr(0, limit > 3 ? limit - 3 : 0)) + "...\"";
 }
 
 std::string JsonText::Closest(std::string_view name, const std::vector<std::string>& candidates) {
+    // A misspelling changes a few letters; anything further is a different name.
+    const size_t allowed = std::max<size_t>(1, std::min<size_t>(3, name.size() / 3));
     std::string best;
     size_t bestDistance = 0;
     for (const std::string& candidate : candidates) {
+        // The distance is at least the difference in length: skip what cannot be near, so a
+        // huge name costs nothing.
+        const size_t gap = name.size() > candidate.size() ? name.size() - candidate.size()
+                                                          : candidate.size() - name.size();
+        if (gap > allowed) {
+            continue;
+        }
         const size_t distance = EditDistance(name, candidate);
         if (best.empty() || distance < bestDistance) {
             best = candidate;
             bestDistance = distance;
         }
     }
-    // A misspelling changes a few letters; anything further is a different name.
-    const size_t allowed = std::max<size_t>(1, std::min<size_t>(3, name.size() / 3));
-    return bestDistance <= allowed ? best : std::string();
+    return !best.empty() && bestDistance <= allowed ? best : std::string();
 }
 
 std::string JsonText::JoinNames(const std::vector<std::string>& names, size_t limit) {

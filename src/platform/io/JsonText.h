@@ -1,7 +1,9 @@
 #pragma once
-// JSON helpers shared by the scene and template loader and the field writer: parsing with
-// messages that give line and column, compact float output, and descriptions of values for
-// error messages.
+// JSON helpers shared by every reader of content and saved files: parsing in linear time with
+// messages that give line and column (keys given twice and nesting past kMaxDepth refused, a
+// number too big for a double reported like any other mistake), reading only regular files,
+// float range checks, compact float output, and bounded descriptions of values for messages.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,17 +15,33 @@ using Json = nlohmann::ordered_json;
 
 class JsonText {
   public:
+    // Deepest nesting of arrays and objects accepted. Real content stays far below it; deeper
+    // text is refused before it is built, so no reader or message recurses without bound.
+    static constexpr int kMaxDepth = 256;
+
+    // What Parse does with a key given twice in one object.
+    enum class Duplicates { REFUSE, KEEP };
+
     // Parses `text`. False with `error` = "<label>:<line>:<column>: malformed JSON: ..." on a
-    // syntax error or a key given twice in one object.
+    // syntax error, a number out of range, nesting deeper than kMaxDepth, or (REFUSE) a key
+    // given twice in one object. With KEEP both entries stay in the object, in file order, for
+    // the caller to judge (iterate items(); find() gives the first).
     static bool Parse(std::string_view text, const std::string& label, Json& out,
-                      std::string& error);
-    // Reads the whole file at `path`. False with `error` naming the file when it cannot be read.
+                      std::string& error, Duplicates duplicates = Duplicates::REFUSE);
+    // Reads the whole file at `path`, which must be a regular file (a FIFO or device would block
+    // or never end). False with `error` naming the file when it cannot be read.
     static bool ReadFile(const std::string& path, std::string& text, std::string& error);
+    // The number as a float: false when `value` is not a number or lies outside the float range
+    // (1e39 would become infinity). Values too small for a float read as zero.
+    static bool ToFloat(const Json& value, float& out);
     // The float as the shortest decimal that reads back as the same float (0.4f gives 0.4).
     static Json Float(float value);
     // A short description of a value for messages: "fast" in quotes, 3.5, true, null,
-    // "an array of 2 values", "an object".
+    // [1, 2], "an array of 20 values", "an object". Never longer than about 60 characters.
     static std::string Describe(const Json& value);
+    // `text` in double quotes, cut to its first `limit` bytes (then "...") so that a huge name
+    // from a hostile file cannot flood a message.
+    static std::string Quote(std::string_view text, size_t limit = 60);
     // The candidate closest to `name` when it is a likely misspelling, else empty.
     static std::string Closest(std::string_view name, const std::vector<std::string>& candidates);
     // The names joined by ", ", at most `limit` of them and then "...".

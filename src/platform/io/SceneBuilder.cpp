@@ -34,10 +34,9 @@ bool ReadVec3(const Json& j, glm::vec3& out) {
         return false;
     }
     for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) {
+        if (!JsonText::ToFloat(j[i], out[static_cast<int>(i)])) {
             return false;
         }
-        out[static_cast<int>(i)] = j[i].get<float>();
     }
     return true;
 }
@@ -110,7 +109,7 @@ bool SceneBuilder::BuildEntry(const Json& entry, Transform* parent, const std::s
         std::vector<std::string> allowed = Names(kObjectKeys);
         allowed.insert(allowed.end(), kInstanceOnlyKeys.begin(), kInstanceOnlyKeys.end());
         const std::string near = JsonText::Closest(key, allowed);
-        return Fail(where, "unknown key \"" + key + "\" (" +
+        return Fail(where, "unknown key " + JsonText::Quote(key) + " (" +
                                (near.empty() ? "" : "did you mean \"" + near + "\"? ") +
                                "an object entry has: " + JsonText::JoinNames(allowed) + ")");
     }
@@ -126,8 +125,9 @@ bool SceneBuilder::BuildEntry(const Json& entry, Transform* parent, const std::s
         const std::shared_ptr<ObjectTemplate> prototype =
             AssetLibrary::Load<ObjectTemplate>(name.get<std::string>(), problem);
         if (prototype == nullptr || prototype->Root() == nullptr) {
-            return Fail(where, "template \"" + name.get<std::string>() + "\" cannot be used: " +
-                                   (problem.empty() ? "it is empty" : problem));
+            return Fail(where,
+                        "template " + JsonText::Quote(name.get<std::string>()) +
+                            " cannot be used: " + (problem.empty() ? "it is empty" : problem));
         }
         object = target_.Instantiate(*prototype->Root(), parent);
     } else {
@@ -149,8 +149,8 @@ bool SceneBuilder::ApplyEntry(GameObject& object, const Json& entry, EntryKind k
         }
         const std::string text = name->get<std::string>();
         if (text.find_first_of("/#") != std::string::npos || text == "." || text == "..") {
-            return Fail(entryWhere, "the name \"" + text +
-                                        "\" cannot be used in paths (leave out '/' and '#')");
+            return Fail(entryWhere, "the name " + JsonText::Quote(text) +
+                                        " cannot be used in paths (leave out '/' and '#')");
         }
         object.SetName(text);
     }
@@ -210,8 +210,8 @@ bool SceneBuilder::ReadTransform(GameObject& object, const Json& transform) {
     Transform& t = object.GetTransform();
     for (const auto& [key, value] : transform.items()) {
         if (!IsOneOf(key, kTransformKeys)) {
-            return Fail(where, "transform key \"" + key +
-                                   "\" is unknown (a transform has position, rotation, scale)");
+            return Fail(where, "transform key " + JsonText::Quote(key) +
+                                   " is unknown (a transform has position, rotation, scale)");
         }
         glm::vec3 v(0.0f);
         if (!ReadVec3(value, v)) {
@@ -261,7 +261,7 @@ bool SceneBuilder::ReadComponents(GameObject& object, const Json& components,
                 known.push_back(t->Name());
             }
             const std::string near = JsonText::Closest(typeName, known);
-            return Fail(entryWhere, "unknown component type \"" + typeName + "\" (" +
+            return Fail(entryWhere, "unknown component type " + JsonText::Quote(typeName) + " (" +
                                         (near.empty() ? "" : "did you mean \"" + near + "\"? ") +
                                         "check the spelling, or register the type in its module's "
                                         "Register...Components function)");
@@ -328,8 +328,8 @@ bool SceneBuilder::ReadOverrides(GameObject& instance, const Json& overrides) {
         }
         for (const auto& [key, value] : change.items()) {
             if (!IsOneOf(key, kObjectKeys)) {
-                return Fail(where, "override \"" + path + "\": unknown key \"" + key +
-                                       "\" (an override may change: " +
+                return Fail(where, "override \"" + path + "\": unknown key " +
+                                       JsonText::Quote(key) + " (an override may change: " +
                                        JsonText::JoinNames(Names(kObjectKeys)) + ")");
             }
         }

@@ -66,7 +66,7 @@ std::unique_ptr<Scene> SceneFile::Parse(std::string_view text, const std::string
             std::vector<std::string> allowed = SceneSettings::KnownSections();
             allowed.insert(allowed.begin(), "objects");
             const std::string near = JsonText::Closest(key, allowed);
-            error = label + ": unknown top-level key \"" + key + "\" (" +
+            error = label + ": unknown top-level key " + JsonText::Quote(key) + " (" +
                     (near.empty() ? "" : "did you mean \"" + near + "\"? ") +
                     "a scene file has: " + JsonText::JoinNames(allowed) + ")";
             return nullptr;
@@ -97,8 +97,8 @@ std::unique_ptr<Scene> SceneFile::Parse(std::string_view text, const std::string
 std::shared_ptr<ObjectTemplate> SceneFile::LoadTemplate(const std::string& name,
                                                         std::string& error) {
     if (!AssetLibrary::IsSafeName(name)) {
-        error =
-            "\"" + name + "\" is not a valid template name (use a relative name without \"..\")";
+        error = JsonText::Quote(name) +
+                " is not a valid template name (use a relative name without \"..\")";
         return nullptr;
     }
     const std::string path = TemplatePath(name);

@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -69,41 +71,82 @@ std::string Serialize(const SettingsStore::Values& values) {
     return document.dump(2) + "\n";
 }
 
-// Reads the settings document into `values`; false with `reason` when it is not one.
-bool ParseValues(const std::string& text, SettingsStore::Values& values, std::string& reason) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        reason = "it is not valid JSON";
+// Reads one int entry; false with `problem` when it does not fit an int.
+bool ReadInt(const Json& value, int& out, std::string& problem) {
+    if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            problem = JsonText::Describe(value) + " is too large for a whole number here";
+            return false;
+        }
+    } else if (!value.is_number_integer()) {
+        problem = JsonText::Describe(value) + " is not a whole number";
+        return false;
+    } else if (value.get<int64_t>() < std::numeric_limits<int>::min() ||
+               value.get<int64_t>() > std::numeric_limits<int>::max()) {
+        problem = JsonText::Describe(value) + " is out of the range of a whole number here";
+        return false;
+    }
+    out = static_cast<int>(value.get<int64_t>());
+    return true;
+}
+
+// Reads the settings document into `values`. False with `reason` when the text is not a
+// settings document at all; otherwise every entry that reads correctly is kept, and each one
+// that does not is left out with a line in `dropped` naming it and what was wrong.
+bool ParseValues(const std::string& text, const std::string& label, SettingsStore::Values& values,
+                 std::vector<std::string>& dropped, std::string& reason) {
+    Json document;
+    // Keys given twice are kept here so that each can be judged on its own, not lost.
+    if (!JsonText::Parse(text, label, document, reason, JsonText::Duplicates::KEEP)) {
         return false;
     }
     if (!document.is_object()) {
         reason = "it is not a JSON object";
         return false;
     }
+    std::set<std::string, std::less<>> seenSections;
     for (const auto& [section, entries] : document.items()) {
+        const std::string name = JsonText::Quote(section);
         if (section != "int" && section != "float") {
-            reason = "it has an unknown section \"" + section + "\"";
-            return false;
+            dropped.push_back("the unknown section " + name +
+                              " was left out (the sections are \"int\" and \"float\")");
+            continue;
         }
         if (!entries.is_object()) {
-            reason = "its \"" + section + "\" section is not an object";
-            return false;
+            dropped.push_back("the section " + name + " is not an object (" +
+                              JsonText::Describe(entries) + ") and was left out");
+            continue;
         }
+        if (!seenSections.insert(section).second) {
+            dropped.push_back("the section " + name +
+                              " is given twice; the entries of both were read");
+        }
+        const bool isInt = section == "int";
         for (const auto& [key, value] : entries.items()) {
-            if (section == "int") {
-                if (!value.is_number_integer() ||
-                    value.get<int64_t>() < std::numeric_limits<int>::min() ||
-                    value.get<int64_t>() > std::numeric_limits<int>::max()) {
-                    reason = "int \"" + key + "\" is not a whole number in range";
-                    return false;
+            const std::string where = section + " " + JsonText::Quote(key);
+            if (isInt ? values.ints.count(key) > 0 : values.floats.count(key) > 0) {
+                dropped.push_back(where + " is given twice; kept the first value and left out " +
+                                  JsonText::Describe(value));
+                continue;
+            }
+            std::string problem;
+            if (isInt) {
+                int number = 0;
+                if (!ReadInt(value, number, problem)) {
+                    dropped.push_back(where + ": " + problem + "; it was left out");
+                    continue;
                 }
-                values.ints[key] = value.get<int>();
+                values.ints.emplace(key, number);
             } else {
-                if (!value.is_number() || !std::isfinite(value.get<double>())) {
-                    reason = "float \"" + key + "\" is not a number";
-                    return false;
+                float number = 0.0f;
+                if (!JsonText::ToFloat(value, number)) {
+                    dropped.push_back(
+                        where + ": " + JsonText::Describe(value) +
+                        (value.is_number() ? " is too large for a float" : " is not a number") +
+                        "; it was left out");
+                    continue;
                 }
-                values.floats[key] = value.get<float>();
+                values.floats.emplace(key, number);
             }
         }
     }
@@ -153,20 +196,37 @@ void LoadFromDisk(StoreState& state) {
     if (!fs::exists(path, ec)) {
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    std::string text;
+    std::string readError;
+    if (!JsonText::ReadFile(path, text, readError)) {
         state.writeBlocked = true;
-        Log::Error("settings: cannot read " + path +
+        Log::Error("settings: " + readError +
                    "; progress will not be saved this run so the file is not overwritten (check "
-                   "its permissions)");
+                   "its permissions, or move it away)");
         return;
     }
     SettingsStore::Values parsed;
+    std::vector<std::string> dropped;
     std::string reason;
-    if (ParseValues(text.str(), parsed, reason)) {
+    if (ParseValues(text, path, parsed, dropped, reason)) {
         state.values = std::move(parsed);
+        if (dropped.empty()) {
+            return;
+        }
+        for (const std::string& line : dropped) {
+            Log::Error("settings: " + path + ": " + line);
+        }
+        // The next save writes only what was read; the original stays on disk beside it.
+        const std::string aside = CorruptName(state.dir);
+        fs::copy_file(path, aside, ec);
+        if (ec) {
+            state.writeBlocked = true;
+            Log::Error("settings: could not keep a copy of " + path + " (" + ec.message() +
+                       "); nothing will be saved this run so the left-out entries are not lost");
+            return;
+        }
+        Log::Error("settings: kept a copy of the original file as " + aside +
+                   "; the values that were read are kept and saved from now on");
         return;
     }
     const std::string aside = CorruptName(state.dir);
@@ -202,8 +262,23 @@ bool Persist() {
     if (state.dir.empty() || state.writeBlocked) {
         return false;  // said once when the store was read
     }
+    // A settings.json that is a link (to a synced folder, say) stays one: its target is replaced.
+    std::string dir = state.dir;
+    std::string name = kFileName;
+    std::error_code ec;
+    const fs::path path = fs::path(state.dir) / kFileName;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path target = fs::weakly_canonical(path, ec);
+        if (ec) {
+            Log::Error("settings: could not save (cannot follow the link " + path.string() + ": " +
+                       ec.message() + "); the last saved settings file is kept");
+            return false;
+        }
+        dir = target.parent_path().string();
+        name = target.filename().string();
+    }
     std::string error;
-    if (!AtomicFile::Replace(state.dir, kFileName, Serialize(state.values), error)) {
+    if (!AtomicFile::Replace(dir, name, Serialize(state.values), error)) {
         Log::Error("settings: could not save (" + error +
                    "); the last saved settings file is kept");
         return false;

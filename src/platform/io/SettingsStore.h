@@ -7,8 +7,13 @@
 // to a temporary file in the same folder, is read back and flushed to disk, then renamed over the
 // old file and the folder is flushed, so a crash or a full disk never leaves a torn file. A write
 // that fails keeps the last good file and logs one error line; the values stay in memory.
-// A file that cannot be parsed is moved aside as settings.json.corrupt-<time> (never deleted) and
-// the store starts empty with one error line.
+// A file that is not a settings document at all (not JSON, not an object) is moved aside as
+// settings.json.corrupt-<time> (never deleted) and the store starts empty with one error line.
+// In a readable file, an entry that is wrong (a value of the wrong type or out of range, an
+// unknown section, a key given twice) costs only itself: every good value is kept, each bad
+// entry gets one error line, and a copy of the original is kept aside before the next save
+// writes the good values back. Only a regular file is read (a FIFO is refused, not waited on);
+// a settings.json that is a symbolic link stays one, and its target is replaced.
 #include <map>
 #include <string>
 #include <string_view>

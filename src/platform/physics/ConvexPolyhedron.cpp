@@ -6,7 +6,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 #include <glm/geometric.hpp>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace {
 glm::vec3 NewellNormal(const ConvexPolyhedron::Face& face) {

@@ -1,7 +1,8 @@
 #include "platform/physics/MeshCollider.h"
 
 #include "platform/core/Fields.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/geometry/MeshSource.h"
 
 void MeshCollider::SetConvex(bool useHull) {
     convex = useHull;
@@ -28,8 +29,11 @@ void MeshCollider::Fields(FieldVisitor& v) {
 
 void MeshCollider::OnEnable() {
     if (!mesh) {
-        if (const MeshRenderer* renderer = GetComponent<MeshRenderer>()) {
-            mesh = renderer->mesh;
+        for (const auto& component : GetGameObject().Components()) {
+            if (const auto* source = dynamic_cast<const MeshSource*>(component.get())) {
+                mesh = source->SourceMesh();
+                break;
+            }
         }
     }
     Collider::OnEnable();

@@ -2,13 +2,13 @@
 // A collider shaped like a mesh. With `convex` (what moving bodies need) it is the convex hull of
 // the mesh's points; without, the exact triangles, which only static colliders and kinematic
 // bodies may use (a dynamic body falls back to the hull and says so in the log).
-// When `mesh` is empty the collider takes the mesh of a MeshRenderer on its object as it is
-// enabled, so code can add a collider "from the object's mesh" at run time.
+// When `mesh` is empty the collider takes the mesh shown on its object (a MeshRenderer, or any
+// MeshSource) as it is enabled, so code can add a collider "from the object's mesh" at run time.
 #include <memory>
 
 #include "platform/core/Asset.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Mesh.h"
 
 class MeshCollider : public Collider {
     STAIRBLADE_COMPONENT(MeshCollider)

@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace {
 constexpr uint64_t kMeshIdleFrames = 600;

@@ -4,7 +4,8 @@
 // that names it; a renderer that changes its colour gets its own copy (MeshRenderer::GetMaterial).
 // Loaded from assets/materials/<name>.json:
 //   {"color": [r, g, b, a], "emissionColor": [r, g, b, a], "unlit": false, "transparent": false}
-// Every key is optional; unknown keys are errors.
+// read by the content field reader over Fields(), with the checks and messages of scene files.
+// Every key is optional; a "name" must match the file's name; unknown keys are errors.
 #include <memory>
 #include <string>
 #include <string_view>

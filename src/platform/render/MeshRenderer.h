@@ -9,10 +9,10 @@
 #include "platform/core/Asset.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/geometry/MeshSource.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public MeshSource {
     STAIRBLADE_COMPONENT(MeshRenderer)
 
   public:
@@ -24,6 +24,7 @@ class MeshRenderer : public Component {
     bool visible = true;
 
     void Fields(FieldVisitor& v) override;
+    const Asset<Mesh>& SourceMesh() const override { return mesh; }
 
     // The material as assigned (shared with other renderers); may be null.
     Material* SharedMaterial() const { return sharedMaterial.Get(); }

@@ -110,6 +110,13 @@ TEST(AnimationClipTest, BadClipsAreRefusedWithTheFieldNamed) {
             {"bone": "B", "keys": [{"time": 0, "rotation": [0, 0, 0]}]},
             {"bone": "B", "keys": [{"time": 0, "rotation": [0, 0, 0]}]}]})",
          "field \"tracks[1].bone\": bone \"B\" already has a track"},
+        {R"({"length": 1e400, "tracks": []})", "number overflow"},
+        {R"({"length": 1, "length": 2, "tracks": []})", "\"length\" appears twice"},
+        {R"({"length": 1, "tracks": [{"bone": "B", "keys": [{"time": 0, "rotation": [0, 1e39, 0]}]}]})",
+         "field \"tracks[0].keys[0].rotation\": expected [x, y, z]"},
+        {R"({"length": 1, "tracks": [{"bone": "B", "keys": [{"time": 0, "position": [-1e39, 0, 0]}]}]})",
+         "field \"tracks[0].keys[0].position\": expected [x, y, z]"},
+        {R"({"length": 1e39, "tracks": []})", "field \"length\""},
     };
     for (const Case& c : cases) {
         std::string error;

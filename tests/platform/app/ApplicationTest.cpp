@@ -46,6 +46,9 @@ class ScopedEnv {
 
 class ApplicationTest : public ::testing::Test {
   protected:
+    static constexpr int kWindowWidth = 270;
+    static constexpr int kWindowHeight = 480;
+
     void SetUp() override {
         RegisterPlatformComponents();
         Log::Clear();
@@ -73,6 +76,10 @@ class ApplicationTest : public ::testing::Test {
         options.reportFields = {"DemoPanel.presses"};
         options.screenshotFile = (dir / "shot.png").string();
         options.dataDir = (dir / "data").string();
+        // Small enough for any screen the suite meets (xvfb-run's default is 640x480): a window
+        // that does not fit is shrunk, and the screenshot would not have the size asked for.
+        options.windowWidth = kWindowWidth;
+        options.windowHeight = kWindowHeight;
         return options;
     }
 
@@ -124,7 +131,7 @@ TEST_F(ApplicationTest, WindowOpensPlaysTheDemoAndWritesAScreenshot) {
     EXPECT_EQ(report["scene"], "Demo");
     EXPECT_EQ(report["frames"], 6);
     EXPECT_EQ(report["fields"]["DemoPanel.presses"], 1);
-    EXPECT_EQ(PngSize(), std::make_pair(720, 1280));
+    EXPECT_EQ(PngSize(), std::make_pair(kWindowWidth, kWindowHeight));
 }
 
 TEST_F(ApplicationTest, FallsBackToGlesWhenCoreGlCannotBeMade) {
@@ -136,7 +143,7 @@ TEST_F(ApplicationTest, FallsBackToGlesWhenCoreGlCannotBeMade) {
     Application app(DemoRun(2));
     ASSERT_EQ(app.Run(), 0);
     EXPECT_TRUE(LogHas("drawing with OpenGL ES"));
-    EXPECT_EQ(PngSize(), std::make_pair(720, 1280));
+    EXPECT_EQ(PngSize(), std::make_pair(kWindowWidth, kWindowHeight));
 }
 
 TEST_F(ApplicationTest, HeadlessRunDrawsItsScreenshotOffscreen) {

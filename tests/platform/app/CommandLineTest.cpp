@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--headless", "--frames", "0"}, "--frames"},
                       Refusal{{"--headless", "--frames", "3", "--fullscreen"}, "--fullscreen"},
                       Refusal{{"--seed", "abc"}, "--seed"},
+                      Refusal{{"--seed", "-1"}, "0 to 18446744073709551615, not -1"},
                       Refusal{{"--report-fields", "LevelData"}, "\"LevelData\" is not Type.field"},
                       Refusal{{"--bogus"}, "--bogus"}));
 

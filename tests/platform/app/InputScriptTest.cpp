@@ -2,6 +2,7 @@
 // refused with a message that names the event and what is wrong.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(InputScript, KeysGoDownAndUpOnTheirFrames) {
 
 struct BadScript {
     const char* name;
-    const char* text;
+    std::string text;
     const char* message;  // the whole message must contain this
 };
 
@@ -110,11 +111,12 @@ TEST_P(InputScriptRefusal, NamesTheEventAndTheFault) {
     InputScript script;
     std::string error;
     EXPECT_FALSE(InputScript::Parse(GetParam().text, "in.json", script, error));
-    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error.substr(0, 400);
+    EXPECT_LT(error.size(), 400u);
     EXPECT_TRUE(script.Events().empty());
 }
 
-const BadScript kBadScripts[] = {
+const std::vector<BadScript> kBadScripts = {
     {"NotJson", R"({"events": [)", "in.json:1:"},
     {"NoEvents", R"({"evts": []})", "unknown key \"evts\""},
     {"EventsNotAList", R"({"events": 3})", "\"events\" must be a list"},
@@ -176,6 +178,23 @@ const BadScript kBadScripts[] = {
      R"({"events": [{"frame": 1, "type": "touch", "id": 0, "phase": "began", "x": 0, "y": 0},
                     {"frame": 2, "type": "touch", "id": 0, "phase": "stationary", "x": 1, "y": 0}]})",
      "events[1] (frame 2, touch): touch 0 cannot be stationary away from where it is"},
+    // Hostile scripts: refused with a short message, never a crash or a wrapped number.
+    {"NumberPastADouble", R"({"events": [{"frame": 1e400, "type": "key", "key": "q"}]})",
+     "in.json:1:"},
+    {"FramePastInt64",
+     R"({"events": [{"frame": 18446744073709551615, "type": "key", "key": "q"}]})",
+     "\"frame\": 18446744073709551615 is out of range"},
+    {"TouchIdPastInt64",
+     R"({"events": [{"frame": 1, "type": "touch", "id": 18446744073709551615, "phase": "began",
+                     "x": 0, "y": 0}]})",
+     "\"id\": expected a finger number from 0 to 63, found 18446744073709551615"},
+    {"NestedWithoutEnd",
+     "{\"events\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+     "nested more than 256 levels"},
+    {"KeyTwice", R"({"events": [{"frame": 1, "frame": 2, "type": "key", "key": "q"}]})",
+     "\"frame\" appears twice"},
+    {"HugeType", "{\"events\": [{\"frame\": 1, \"type\": \"" + std::string(1 << 20, 't') + "\"}]}",
+     "unknown type \"ttt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputScriptRefusal, ::testing::ValuesIn(kBadScripts),

@@ -173,49 +173,62 @@ TEST_P(BrokenRecipeTest, NamesTheFileAndTheField) {
     SoundRecipe recipe;
     std::string error;
     EXPECT_FALSE(SoundRecipe::Parse(GetParam().json, "sounds/broken.json", recipe, error));
-    EXPECT_EQ(error.rfind("sounds/broken.json: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("sounds/broken.json:", 0), 0u) << error;
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, BrokenRecipeTest,
     ::testing::Values(
-        BrokenRecipe{R"({"layers": [})", "malformed JSON: parse error at line 1"},
-        BrokenRecipe{R"([1, 2])", "recipe: expected an object"},
-        BrokenRecipe{R"({"layers": []})", "layers: expected a list of 1 to 64 layers"},
-        BrokenRecipe{R"({"gain": 1})", "layers: missing"},
-        BrokenRecipe{R"({"volume": 1, "layers": []})", "recipe: unknown field \"volume\""},
+        BrokenRecipe{R"({"layers": [})", "malformed JSON"},
+        BrokenRecipe{R"([1, 2])", "a recipe is an object"},
+        BrokenRecipe{R"({"layers": []})", "field \"layers\": expected a list of 1 to 64 layers"},
+        BrokenRecipe{R"({"gain": 1})", "field \"layers\": missing"},
+        BrokenRecipe{R"({"volume": 1, "layers": []})", "field \"volume\": no such field"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "frequncy": 3, "duration": 1}]})",
-                     "layers[0]: unknown field \"frequncy\""},
-        BrokenRecipe{R"({"layers": [{"frequency": 300, "duration": 1}]})",
-                     "layers[0].wave: missing (one of sine, square, saw, triangle, noise)"},
+                     "field \"layers[0].frequncy\": no such field (did you mean \"frequency\"?"},
+        BrokenRecipe{
+            R"({"layers": [{"frequency": 300, "duration": 1}]})",
+            "field \"layers[0].wave\": missing (one of sine, square, saw, triangle, noise)"},
         BrokenRecipe{R"({"layers": [{"wave": "pulse", "frequency": 300, "duration": 1}]})",
-                     "layers[0].wave: expected one of sine, square"},
+                     "field \"layers[0].wave\": expected one of sine, square"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "frequency": 300}]})",
-                     "layers[0].duration: missing"},
+                     "field \"layers[0].duration\": missing"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "duration": 1}]})",
-                     "layers[0].frequency: missing"},
+                     "field \"layers[0].frequency\": missing"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "frequency": 20000, "duration": 1}]})",
-                     "layers[0].frequency: expected a number from 1 to 11025"},
+                     "field \"layers[0].frequency\": expected a number from 1 to 11025"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "note": "H2", "duration": 1}]})",
-                     "layers[0].note: expected a note name"},
+                     "field \"layers[0].note\": expected a note name"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "note": "A4", "frequency": 3,
                                     "duration": 1}]})",
-                     "layers[0].note: give either"},
-        BrokenRecipe{R"({"layers": [{"wave": "noise", "duration": 1},
+                     "field \"layers[0].note\": give either"},
+        BrokenRecipe{
+            R"({"layers": [{"wave": "noise", "duration": 1},
                                     {"wave": "sine", "note": "A4", "duration": 1,
                                      "envelope": {"attack": -1}}]})",
-                     "layers[1].envelope.attack: expected a number from 0 to 30, found -1"},
+            "field \"layers[1].envelope.attack\": expected a number from 0 to 30, found -1"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "note": "A4", "duration": 1,
                                     "filter": {"cutoff": 300}}]})",
-                     "layers[0].filter.type: missing"},
+                     "field \"layers[0].filter.type\": missing"},
         BrokenRecipe{R"({"layers": [{"wave": "sine", "note": "A4", "duration": "long"}]})",
-                     "layers[0].duration: expected a number, found \"long\""},
+                     "field \"layers[0].duration\": expected a number, found \"long\""},
         BrokenRecipe{R"({"sampleRate": 1000000, "layers": [{"wave": "noise", "duration": 1}]})",
-                     "sampleRate: expected a whole number from 8000 to 48000"},
+                     "field \"sampleRate\": expected a whole number from 8000 to 48000"},
         BrokenRecipe{R"({"layers": [{"wave": "noise", "duration": 20,
                                     "repeat": {"count": 3, "interval": 10}}]})",
-                     "layers: the sound would last 40 s; at most 30 s"}));
+                     "field \"layers\": the sound would last 40 s; at most 30 s"},
+        // Hostile recipes: each is refused before any sample is made.
+        BrokenRecipe{R"({"gain": 1e400, "layers": []})", "number overflow"},
+        BrokenRecipe{R"({"gain": 1, "gain": 2, "layers": []})", "\"gain\" appears twice"},
+        BrokenRecipe{R"({"layers": [{"wave": "sine", "note": "A4", "duration": 1e39}]})",
+                     "field \"layers[0].duration\": expected a number, found 1e+39"},
+        BrokenRecipe{R"({"seed": 18446744073709551615, "layers": [{"wave": "noise",
+                                                                    "duration": 1}]})",
+                     "field \"seed\": expected a whole number"},
+        BrokenRecipe{R"({"layers": [{"wave": "noise", "duration": 30,
+                                    "repeat": {"count": 5, "interval": 0}}]})",
+                     "field \"layers\": the layers sound for 150 s together"}));
 
 class RecipeFileTest : public ::testing::Test {
   protected:
@@ -239,7 +252,8 @@ TEST_F(RecipeFileTest, ABrokenOrMissingRecipeFileLoadsNothingAndSaysWhereAndWhat
                "envelope": {"sustain": 2}}]})";
     std::string error;
     EXPECT_EQ(AssetLibrary::Load<AudioClip>("broken", error), nullptr);
-    EXPECT_EQ(error.rfind("sounds/broken.json: layers[0].envelope.sustain: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("sounds/broken.json: field \"layers[0].envelope.sustain\": ", 0), 0u)
+        << error;
     error.clear();
     EXPECT_EQ(AssetLibrary::Load<AudioClip>("nothere", error), nullptr);
     EXPECT_NE(error.find("sounds/nothere.json: cannot open"), std::string::npos) << error;

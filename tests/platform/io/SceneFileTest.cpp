@@ -226,6 +226,73 @@ TEST_F(SceneFileTest, BadContentIsRefusedWithOneMessageNamingFileObjectFieldAndF
     }
 }
 
+// Files a player may be handed or a tool may break: each is refused with a short, one-line
+// message, never a crash, a hang or a message that quotes the whole file.
+TEST_F(SceneFileTest, HostileFilesAreRefusedWithAShortMessage) {
+    const auto one = [](const std::string& component) {
+        return R"({"objects": [{"name": "A", "components": [)" + component + "]}]}";
+    };
+    const std::string huge(1 << 20, 'M');
+    std::string deepChildren;
+    for (int i = 0; i < 2000; ++i) {
+        deepChildren += R"({"name": "N", "children": [)";
+    }
+    deepChildren =
+        R"({"objects": [)" + deepChildren + std::string(2000, ']') + std::string(2000, '}') + "]}";
+    std::string deepAllowed(200, '[');
+    deepAllowed += std::string(200, ']');
+    const std::vector<ErrorCase> cases = {
+        {"number past a double",
+         one(R"({"type": "Mover", "speed": 1e400})"),
+         {"test.json:1:", "number overflow", "too large"}},
+        {"arrays nested without end",
+         one(R"({"type": "Mover", "numbers": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}"),
+         {"test.json:1:", "nested more than 256 levels"}},
+        {"children nested 2000 deep", deepChildren, {"test.json:1:", "nested more than 256"}},
+        {"transform past a float",
+         R"({"objects": [{"name": "A", "transform": {"position": [0, 1e39, 0]}}]})",
+         {"object \"A\"", "transform \"position\"", "expected [x, y, z]"}},
+        {"rotation past a float",
+         R"({"objects": [{"name": "A", "transform": {"rotation": [0, -1e39, 0]}}]})",
+         {"transform \"rotation\""}},
+        {"float field past a float",
+         one(R"({"type": "Mover", "speed": 1e39})"),
+         {"field \"speed\"", "expected a number, found 1e+39"}},
+        {"vector field past a float",
+         one(R"({"type": "Mover", "offset": [0, 0, 1e39]})"),
+         {"field \"offset\"", "expected a 3-vector"}},
+        {"int past int64",
+         one(R"({"type": "Mover", "count": 18446744073709551615})"),
+         {"field \"count\"", "expected a whole number"}},
+        {"huge unknown type",
+         one(R"({"type": ")" + huge + R"("})"),
+         {"unknown component type \"MMMM", "...\""}},
+        {"huge unknown key",
+         one(R"({"type": "Mover", ")" + huge + R"(": 1})"),
+         {"field \"MMMM", "no such field"}},
+        {"huge template name",
+         R"({"objects": [{"template": ")" + huge + R"("}]})",
+         {"template \"MMMM", "not a valid template name"}},
+        {"huge text for an int",
+         one(R"({"type": "Mover", "count": ")" + huge + R"("})"),
+         {"field \"count\"", "found \"MMMM"}},
+        {"deep value for an int",
+         one(R"({"type": "Mover", "count": )" + deepAllowed + "}"),
+         {"field \"count\"", "found an array of 1 value"}},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string error = ParseError(c.scene);
+        for (const std::string& fragment : c.fragments) {
+            EXPECT_NE(error.find(fragment), std::string::npos)
+                << "missing \"" << fragment << "\" in: " << error.substr(0, 400);
+        }
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error.substr(0, 400);
+    }
+}
+
 TEST_F(SceneFileTest, RefusedLoadLeavesNothingBehindAndRunsNoGameCode) {
     const std::string error = ParseError(R"({"objects": [
       {"name": "A", "components": [{"type": "Recorder", "label": "a"}]},

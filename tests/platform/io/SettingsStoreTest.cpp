@@ -1,10 +1,12 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,14 +120,14 @@ TEST_F(SettingsStoreTest, NonFiniteFloatIsRefusedSoTheFileStaysReadable) {
 
 TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndTheStoreStartsEmpty) {
     const std::vector<std::string> broken = {
-        "{\"int\": {\"coins\": 12",                      // torn write
-        "",                                              // empty
-        "[1, 2, 3]",                                     // not an object
-        R"({"int": {"coins": "many"}})",                 // wrong value type
-        R"({"int": {"coins": 1}, "strings": {"a": 1}})"  // unknown section
+        "{\"int\": {\"coins\": 12",                           // torn write
+        "",                                                   // empty
+        "[1, 2, 3]",                                          // not an object
+        "{\"int\": {\"coins\": 1e400}}",                      // beyond a double
+        std::string(100000, '[') + std::string(100000, ']'),  // nested without end
     };
     for (const std::string& text : broken) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         fs::remove_all(dir);
         fs::create_directory(dir);
         Log::Clear();
@@ -202,6 +204,101 @@ TEST_F(SettingsStoreTest, SaveReplacesTheFileInsteadOfRewritingItInPlace) {
     EXPECT_EQ(ReadFile(dir / "old"), before);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(File()))["int"]["coins"], 121);
     EXPECT_EQ(Others(), std::vector<std::string>{"old"});
+}
+
+// One badly written entry costs only itself: the rest of the progress is read and saved again.
+struct BadEntryCase {
+    const char* name;
+    std::string text;
+    const char* named;  // what the error line must name
+    int levelNumber;
+    int coins;
+};
+
+class SettingsBadEntryTest : public SettingsStoreTest,
+                             public ::testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(SettingsBadEntryTest, KeepsEveryGoodValueAndDropsOnlyTheBadEntry) {
+    const BadEntryCase& c = GetParam();
+    WriteFile(File(), c.text);
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), c.levelNumber);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), c.coins);
+    const std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 2u);  // the entry, then where the copy is
+    EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+    // The original is kept aside, and stays in place until the next save.
+    ASSERT_EQ(Others().size(), 1u);
+    EXPECT_EQ(ReadFile(dir / Others().front()), c.text);
+    EXPECT_NE(errors[1].find(Others().front()), std::string::npos) << errors[1];
+    EXPECT_EQ(ReadFile(File()), c.text);
+
+    ASSERT_TRUE(SettingsStore::Save());
+    Log::Clear();
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), c.levelNumber);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), c.coins);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+    EXPECT_EQ(Others().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsBadEntryTest,
+    ::testing::Values(
+        BadEntryCase{"FloatUnderInt",
+                     R"({"int": {"levelNumber": 3, "coins": 5000, "sfxMuted": 0.5}})",
+                     "\"sfxMuted\"", 3, 5000},
+        BadEntryCase{"TextUnderInt", R"({"int": {"levelNumber": 3, "coins": "many"}})", "\"coins\"",
+                     3, 0},
+        BadEntryCase{"PastInt", R"({"int": {"levelNumber": 3, "coins": 2147483648}})", "\"coins\"",
+                     3, 0},
+        BadEntryCase{"PastInt64", R"({"int": {"levelNumber": 18446744073709551615, "coins": 9}})",
+                     "\"levelNumber\"", 0, 9},
+        BadEntryCase{"UnknownSection", R"({"int": {"levelNumber": 3}, "strings": {"a": 1}})",
+                     "\"strings\"", 3, 0},
+        BadEntryCase{"SectionNotObject", R"({"int": {"levelNumber": 3}, "float": 5})", "\"float\"",
+                     3, 0},
+        BadEntryCase{"PastFloat", R"({"int": {"levelNumber": 3}, "float": {"v": 1e300}})", "\"v\"",
+                     3, 0},
+        BadEntryCase{"SectionTwice", R"({"int": {"levelNumber": 3}, "int": {"coins": 7}})",
+                     "\"int\"", 3, 7},
+        BadEntryCase{"KeyTwice", R"({"int": {"levelNumber": 3, "levelNumber": 5, "coins": 1}})",
+                     "\"levelNumber\"", 3, 1}),
+    [](const ::testing::TestParamInfo<BadEntryCase>& info) { return info.param.name; });
+
+TEST_F(SettingsStoreTest, TheLargestFloatIsWrittenSoItReadsBack) {
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetFloat("far", std::numeric_limits<float>::max());
+    SettingsStore::SetFloat("near", -std::numeric_limits<float>::max());
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetFloat("far"), std::numeric_limits<float>::max());
+    EXPECT_EQ(SettingsStore::GetFloat("near"), -std::numeric_limits<float>::max());
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(SettingsStoreTest, ASettingsFileThatIsAFifoIsNeitherWaitedOnNorReplaced) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    ::alarm(20);  // a regression blocks in open(); end the test instead of the whole run
+    SettingsStore::SetDataDir(dir);
+    ::alarm(0);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 0);
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines().front().find("not a regular file"), std::string::npos);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_TRUE(fs::is_fifo(File()));
+}
+
+TEST_F(SettingsStoreTest, ASymlinkedSaveStaysALinkAndItsTargetIsWritten) {
+    fs::create_directory(dir / "synced");
+    const fs::path target = dir / "synced" / "stairblade.json";
+    WriteFile(target, R"({"int": {"coins": 3}})");
+    fs::create_symlink(target, File());
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 3);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(target))["int"]["coins"], 4);
+    EXPECT_TRUE(ErrorLines().empty());
 }
 
 }  // namespace

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/geometry/MeshSource.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsFixture.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace {
 
 class RigidbodyTest : public PhysicsFixture {};
+
+// Shows a mesh as a renderer would, without drawing: physics knows meshes only as geometry.
+class ShownMesh : public Component, public MeshSource {
+    STAIRBLADE_COMPONENT(ShownMesh)
+  public:
+    Asset<Mesh> mesh;
+    const Asset<Mesh>& SourceMesh() const override { return mesh; }
+};
 
 TEST_F(RigidbodyTest, FallsUnderGravityOnlyWhenAsked) {
     GameObject* falling = Box("Falling", {0.0f, 10.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
@@ -152,7 +160,7 @@ TEST_F(RigidbodyTest, MeshColliderTakesTheRenderersMeshAsAConvexHull) {
     (void)ground;
     GameObject* rock = Make("Rock");
     rock->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
-    auto* renderer = rock->AddComponent<MeshRenderer>();
+    auto* renderer = rock->AddComponent<ShownMesh>();
     // The corners of a flat slab, 0.6 high: the hull rests 0.3 above the ground. (Indices do
     // not matter for a hull.)
     auto mesh = std::make_shared<Mesh>();

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/io/AssetLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -78,7 +80,8 @@ TEST_F(MaterialTest, MaterialFilesLoadByNameAndBadOnesSayWhy) {
         std::filesystem::temp_directory_path() / "stairblade-material-test";
     std::filesystem::create_directories(root / "materials");
     std::ofstream(root / "materials" / "dead.json")
-        << R"({"color": [0.2, 0.2, 0.2], "unlit": true})";
+        << R"({"name": "dead", "color": [0.2, 0.2, 0.2], "unlit": true})";
+    std::ofstream(root / "materials" / "renamed.json") << R"({"name": "alive"})";
     std::ofstream(root / "materials" / "broken.json") << R"({"color": [1, 0], "shiny": true})";
     AssetLibrary::SetRoot(root.string());
     RegisterRenderComponents();
@@ -95,9 +98,24 @@ TEST_F(MaterialTest, MaterialFilesLoadByNameAndBadOnesSayWhy) {
     EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
     EXPECT_EQ(AssetLibrary::Load<Material>("missing", error), nullptr);
     EXPECT_NE(error.find("missing"), std::string::npos);
-    std::string badText;
-    EXPECT_EQ(Material::FromJson(R"({"shiny": true})", "m.json", badText), nullptr);
-    EXPECT_NE(badText.find("shiny"), std::string::npos);
+    EXPECT_EQ(AssetLibrary::Load<Material>("renamed", error), nullptr);
+    EXPECT_NE(error.find("field \"name\": \"alive\" differs"), std::string::npos) << error;
+    // A material file has the checks and messages of a component in a scene file.
+    const std::vector<std::pair<const char*, const char*>> refused = {
+        {R"({"shiny": true})", "field \"shiny\": no such field"},
+        {R"({"color": [2.5, 0, 0]})", "field \"color\": has a colour value outside 0..1"},
+        {R"({"color": [1, 0]})", "field \"color\": expected a colour"},
+        {R"({"unlit": 1})", "field \"unlit\": expected true or false"},
+        {R"({"unlit": true, "unlit": false})", "\"unlit\" appears twice"},
+        {R"({"color": [1e400, 0, 0]})", "number overflow"},
+        {R"([1, 2])", "a material is an object"},
+    };
+    for (const auto& [text, message] : refused) {
+        std::string badText;
+        EXPECT_EQ(Material::FromJson(text, "m.json", badText), nullptr) << text;
+        EXPECT_EQ(badText.rfind("m.json", 0), 0u) << badText;
+        EXPECT_NE(badText.find(message), std::string::npos) << badText;
+    }
 
     auto box = AssetLibrary::Load<Mesh>("Box", error);
     ASSERT_NE(box, nullptr) << error;

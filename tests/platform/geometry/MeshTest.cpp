@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -159,16 +159,25 @@ TEST(MeshTest, MeshDataFromJson) {
     EXPECT_NEAR(tetra->Volume(), 1.0f / 6.0f, 1e-6f);
     EXPECT_TRUE(IsClosed(*tetra));
 
-    const char* bad[] = {
-        R"([1,2])",
-        R"({"positions": [[0,0,0]], "indices": [0,0]})",
-        R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,7]})",
-        R"({"positions": [[0,0]], "indices": []})",
-        R"({"positions": [], "indices": [], "colour": 1})",
+    const std::vector<std::pair<const char*, const char*>> bad = {
+        {R"([1,2])", "a mesh is an object"},
+        {R"({"positions": [[0,0,0]], "indices": [0,0]})", "whole triangles"},
+        {R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,7]})",
+         "field \"indices[2]\": 7 is not a position"},
+        {R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,-1]})",
+         "field \"indices[2]\": -1 is not a position"},
+        {R"({"positions": [[0,0]], "indices": []})", "field \"positions[0]\": expected a 3-vector"},
+        {R"({"positions": [[0,1e39,0]], "indices": []})", "field \"positions[0]\""},
+        {R"({"positions": [[0,1e400,0]], "indices": []})", "number overflow"},
+        {R"({"positions": [], "indices": [], "colour": 1})", "field \"colour\": no such field"},
+        {R"({"positions": [], "positions": [], "indices": []})", "appears twice"},
+        {R"({"indices": []})", "field \"positions\": missing"},
+        {R"({"positions": [[0,0,0]], "normals": [], "indices": []})", "one per position"},
     };
-    for (const char* text : bad) {
+    for (const auto& [text, message] : bad) {
         error.clear();
         EXPECT_EQ(Mesh::FromJson(text, "bad.json", error), nullptr) << text;
-        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("bad.json", 0), 0u) << error;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
     }
 }
