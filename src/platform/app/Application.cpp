@@ -303,8 +303,10 @@ bool Application::OpenWindow() {
     }
     GlContext::PrepareWindowAttributes();
 
+    // A player's window fits the screen it opens on. A scripted run (a frame count given) opens
+    // at the size asked for, so its pictures and reports are the same on every machine.
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    if (options_.frames > 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         usable = {0, 0, 0, 0};
     }
     const glm::ivec2 asked(options_.windowWidth, options_.windowHeight);
@@ -328,6 +330,8 @@ bool Application::OpenWindow() {
         Fatal(std::string("cannot open the game window: ") + SDL_GetError());
         return false;
     }
+    // Smaller than this, the game's text cannot be read.
+    SDL_SetWindowMinimumSize(w.handle, 180, 180);
     SetWindowIcon(w.handle);
     w.pacer.SetRefreshRate(RefreshRateOf(w.handle));
     std::string error;
