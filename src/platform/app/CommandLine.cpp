@@ -92,9 +92,11 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         },
         "N"));
     CLI::Option* windowOption =
-        app.add_option("--window", window,
-                       "Window size (default: a 9:16 window fitting the screen); the game keeps "
-                       "its 9:16 shape inside any window")
+        app.add_option(
+               "--window", window,
+               "Window size (default: a 9:16 window fitting the screen, 720x1280 with --frames); "
+               "the game keeps "
+               "its 9:16 shape inside any window")
             ->type_name("WxH");
     CLI::Option* fullscreen =
         app.add_flag("--fullscreen", parsed.fullscreen,
