@@ -16,7 +16,9 @@ class HelpFormatter : public CLI::Formatter {
         if (option->get_type_size() == 0 || option->get_type_name().empty()) {
             return {};
         }
-        return " " + option->get_type_name();
+        // The parser appends each check's own description after a colon ("N:INT in [1 - 9]").
+        const std::string name = option->get_type_name();
+        return " " + name.substr(0, name.find(':'));
     }
 };
 
