@@ -151,9 +151,6 @@ bool Application::Prepare() {
         // A headless run is never heard: OpenAL Soft's null output, unless the caller chose one.
         setenv("ALSOFT_DRIVERS", "null", 0);
     }
-    // OpenAL Soft writes its own lines to the terminal when it finds no sound device; the game
-    // says so itself in one line (AudioDevice). A caller debugging sound can still ask for them.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
     if (!options_.assetsDir.empty()) {
         if (!std::filesystem::is_directory(options_.assetsDir)) {
             Fatal("--assets: " + options_.assetsDir + " is not a folder");
