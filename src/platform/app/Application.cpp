@@ -440,6 +440,7 @@ bool Application::WindowFrame(bool& quit) {
         haveEvent = SDL_PollEvent(&event) != 0;
     }
     while (haveEvent) {
+        bool forTheGame = true;
         if (event.type == SDL_QUIT) {
             quit = true;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
@@ -451,6 +452,8 @@ bool Application::WindowFrame(bool& quit) {
             if (key == SDLK_F11 || altEnter) {
                 const bool full = (SDL_GetWindowFlags(w.handle) & SDL_WINDOW_FULLSCREEN) != 0;
                 SDL_SetWindowFullscreen(w.handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                // Alt+Enter is the window's: its Enter must not also press a button or flip.
+                forTheGame = !altEnter;
             }
         } else if (event.type == SDL_WINDOWEVENT &&
                    event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
@@ -479,7 +482,9 @@ bool Application::WindowFrame(bool& quit) {
             AppFocus::Notify(!w.activity.IsPaused());
         }
         w.controllers.Handle(event);
-        w.mapper.Handle(event);
+        if (forTheGame) {
+            w.mapper.Handle(event);
+        }
         haveEvent = !quit && SDL_PollEvent(&event) != 0;
     }
     if (quit || w.activity.IsPaused()) {
