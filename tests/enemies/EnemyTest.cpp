@@ -179,6 +179,7 @@ TEST_P(DeathImpactTest, TheRagdollIsThrownByTheImpactCarriedIntoWorldSpace) {
     PhysicsWorld::Of(*scene).SetGravity({0.0f, 0.0f, 0.0f});
     level->targetStairDirection = c.direction;
     Enemy* enemy = SpawnEnemy("enemies/Enemy");
+    enemy->JumpBoost = Enemy().JumpBoost;  // the construction default (the template tunes it)
     Transform& root = enemy->GetTransform();
     root.SetPosition({0.0f, 50.0f, 0.0f});
     root.SetEulerAngles({0.0f, c.yaw, 0.0f});
