@@ -151,9 +151,6 @@ bool Application::Prepare() {
         // A headless run is never heard: OpenAL Soft's null output, unless the caller chose one.
         setenv("ALSOFT_DRIVERS", "null", 0);
     }
-    // OpenAL Soft writes its own lines to the terminal when it finds no sound device; the game
-    // says so itself in one line (AudioDevice). A caller debugging sound can still ask for them.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
     if (!options_.assetsDir.empty()) {
         if (!std::filesystem::is_directory(options_.assetsDir)) {
             Fatal("--assets: " + options_.assetsDir + " is not a folder");
@@ -303,8 +300,10 @@ bool Application::OpenWindow() {
     }
     GlContext::PrepareWindowAttributes();
 
+    // A player's window fits the screen it opens on. A scripted run (a frame count given) opens
+    // at the size asked for, so its pictures and reports are the same on every machine.
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    if (options_.frames > 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         usable = {0, 0, 0, 0};
     }
     const glm::ivec2 asked(options_.windowWidth, options_.windowHeight);
@@ -328,6 +327,8 @@ bool Application::OpenWindow() {
         Fatal(std::string("cannot open the game window: ") + SDL_GetError());
         return false;
     }
+    // Smaller than this, the game's text cannot be read.
+    SDL_SetWindowMinimumSize(w.handle, 180, 180);
     SetWindowIcon(w.handle);
     w.pacer.SetRefreshRate(RefreshRateOf(w.handle));
     std::string error;
@@ -439,6 +440,7 @@ bool Application::WindowFrame(bool& quit) {
         haveEvent = SDL_PollEvent(&event) != 0;
     }
     while (haveEvent) {
+        bool forTheGame = true;
         if (event.type == SDL_QUIT) {
             quit = true;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
@@ -450,6 +452,8 @@ bool Application::WindowFrame(bool& quit) {
             if (key == SDLK_F11 || altEnter) {
                 const bool full = (SDL_GetWindowFlags(w.handle) & SDL_WINDOW_FULLSCREEN) != 0;
                 SDL_SetWindowFullscreen(w.handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                // Alt+Enter is the window's: its Enter must not also press a button or flip.
+                forTheGame = !altEnter;
             }
         } else if (event.type == SDL_WINDOWEVENT &&
                    event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
@@ -478,7 +482,9 @@ bool Application::WindowFrame(bool& quit) {
             AppFocus::Notify(!w.activity.IsPaused());
         }
         w.controllers.Handle(event);
-        w.mapper.Handle(event);
+        if (forTheGame) {
+            w.mapper.Handle(event);
+        }
         haveEvent = !quit && SDL_PollEvent(&event) != 0;
     }
     if (quit || w.activity.IsPaused()) {

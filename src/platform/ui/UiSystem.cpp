@@ -188,6 +188,10 @@ Button* LastDefault(Transform& transform, bool isRoot) {
 }
 }  // namespace
 
+Button* UiSystem::PointerPressTarget(const InputState& input) {
+    return input.pointerByKey ? DefaultButton() : ButtonAt(input.pointerPosition);
+}
+
 Button* UiSystem::DefaultButton() {
     const std::vector<Canvas*>& canvases = Canvases();
     for (size_t i = canvases.size(); i-- > 0;) {
@@ -254,7 +258,8 @@ void UiSystem::BeginPress(Source source, int fingerId, glm::vec2 point, const In
         }
         EndPress(point, false);
     }
-    Button* button = source == Source::KEY ? DefaultButton() : ButtonAt(point);
+    Button* button =
+        source == Source::KEY ? DefaultButton() : ButtonAt(point);  // as PointerPressTarget
     if (button == nullptr) {
         return;
     }

@@ -54,6 +54,10 @@ class UiSystem : public SceneSystem {
     // The default button a key press would hold: the last drawn (topmost) interactable button
     // marked isDefault on an active object, or null.
     Button* DefaultButton();
+    // The button a press of the primary pointer in `input` goes to: DefaultButton() for a press
+    // by key or controller (InputState::pointerByKey), else ButtonAt(pointerPosition). Game
+    // input readers use it to leave presses meant for a control to the control.
+    Button* PointerPressTarget(const InputState& input);
 
   private:
     enum class Source : uint8_t { NONE, POINTER, KEY, TOUCH };
