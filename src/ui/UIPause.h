@@ -36,8 +36,8 @@ class UIPause : public Component, public Singleton<UIPause> {
     // The window went to the background (false) or came back (true): a running level pauses and
     // stays paused until the player resumes.
     void OnApplicationFocus(bool hasFocus);
-    // Back (Esc): resumes a paused level, pauses a running one; elsewhere (the title, clear and
-    // game-over screens) it is left to the program, which quits.
+    // Back (Esc): resumes a paused level, pauses a running one, does nothing on the clear and
+    // game-over screens; on the title screen it is left to the program, which quits.
     void OnBack(BackCommand& command);
     // P: the same as Back during play, and nothing elsewhere.
     void OnPauseKey();
