@@ -23,6 +23,24 @@ void EnemyScaler::Fields(FieldVisitor& v) {
     v.Field("currentIndex", currentIndex);
 }
 
+void EnemyScaler::CheckContent(std::vector<std::string>& problems) const {
+    const Enemy* enemy = GetComponent<Enemy>();
+    if (enemy == nullptr) {
+        problems.push_back("an EnemyScaler works only beside an Enemy on the same object");
+        return;
+    }
+    const int survivable = enemy->shotsToKill - 1;
+    const int scales = static_cast<int>(scalesOnHit.size());
+    if (scales < survivable) {
+        problems.push_back("scalesOnHit holds " + std::to_string(scales) +
+                           " scale(s), but the boss (shotsToKill " +
+                           std::to_string(enemy->shotsToKill) + ") can survive " +
+                           std::to_string(survivable) +
+                           " hits; after the last entry it keeps its scale: add " +
+                           std::to_string(survivable - scales) + " more");
+    }
+}
+
 void EnemyScaler::Hit() {
     Transform& root = GetTransform();
     Transform* spineParent = nullptr;

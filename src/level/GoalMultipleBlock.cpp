@@ -43,13 +43,19 @@ void GoalMultipleBlock::LateUpdate(float dt) {
     const glm::vec3 frontFace = block.TransformPoint({0.0f, 0.0f, -0.5f});
     const glm::vec3 viewport = camera->WorldToViewportPoint(frontFace);
     Transform& labelTransform = label->GetTransform();
-    if (viewport.z <= camera->nearClip) {
+    // Off screen (or behind the camera) the label would still be drawn at its projected point.
+    constexpr float kMargin = 0.25f;
+    const bool onScreen = viewport.z > camera->nearClip && viewport.x > -kMargin &&
+                          viewport.x < 1.0f + kMargin && viewport.y > -kMargin &&
+                          viewport.y < 1.0f + kMargin;
+    if (!onScreen) {
         labelTransform.SetLocalScale(glm::vec3(0.0f));
         return;
     }
     rect->SetAnchors({viewport.x, viewport.y}, {viewport.x, viewport.y});
     rect->SetAnchoredPosition({0.0f, 0.0f});
-    // The world height the whole screen spans at the label's depth, in canvas units.
+    // The world height the screen spans at the label's depth sets how many canvas units one
+    // world unit there takes.
     const float screenWorldHeight =
         2.0f * viewport.z * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float letterWorldHeight = labelHeightOfWidth * block.LossyScale().x;

@@ -73,6 +73,12 @@ void CameraController::Fields(FieldVisitor& v) {
     v.Field("isSettingZPos", isSettingZPos);
 }
 
+void CameraController::CheckContent(std::vector<std::string>& problems) const {
+    if (GetComponent<CameraFollow>() == nullptr) {
+        problems.push_back("no CameraFollow on this object (add one that follows the player root)");
+    }
+}
+
 void CameraController::OnSetPos() {
     targetZ = PlayerControl::Instance->GetTransform().Position().z - offsetZFromPlayerPos;
     isSettingZPos = true;

@@ -12,6 +12,8 @@
 #include "player/PlayerCollider.h"
 #include "player/PlayerFlip.h"
 #include "player/PlayerLives.h"
+#include "player/PlayerSetPos.h"
+#include "player/PlayerShoot.h"
 #include "ui/UIManager.h"
 
 void PlayerControl::RegisterMethods(ComponentType& type) {
@@ -70,6 +72,18 @@ void PlayerControl::Fields(FieldVisitor& v) {
     v.Field("isShootingToBoss", isShootingToBoss);
 }
 
+void PlayerControl::CheckContent(std::vector<std::string>& problems) const {
+    if (GetComponent<PlayerFlip>() == nullptr) {
+        problems.push_back("no PlayerFlip on the player root (the spin moves this object)");
+    }
+    if (GetComponent<PlayerShoot>() == nullptr) {
+        problems.push_back("no PlayerShoot on the player root (the throw moves this object)");
+    }
+    if (GetComponent<PlayerSetPos>() == nullptr) {
+        problems.push_back("no PlayerSetPos on the player root (the hop moves this object)");
+    }
+}
+
 void PlayerControl::DetectedSwipe(SwipeData swipeData) {
     (void)swipeData;
 }
@@ -78,9 +92,8 @@ void PlayerControl::TouchStarted() {
     if (playerState != PLAYER_STATE::FLIPING) {
         return;
     }
-    playerState = PLAYER_STATE::SHOOTING;
-    PlayerFlip::Instance->StopFlip();
-    SoundManager::Instance->PlaySfx(SoundManager::Instance->throwKnife);
+    // The press aims: the spin slows and the jump holds until the finger lifts.
+    PlayerFlip::Instance->SlowFlip();
 }
 
 void PlayerControl::TouchHold() {
@@ -91,12 +104,23 @@ void PlayerControl::TouchHold() {
 }
 
 void PlayerControl::TouchEnded() {
-    if (playerState != PLAYER_STATE::IDLE) {
-        return;
+    if (playerState == PLAYER_STATE::IDLE) {
+        currentRestPos = GetTransform().Position();
+        playerState = PLAYER_STATE::FLIPING;
+        PlayerFlip::Instance->Flip();
+    } else if (playerState == PLAYER_STATE::FLIPING && PlayerFlip::Instance->isSlowAiming) {
+        // Only the release of a press made during this spin throws: the duplicate report of the
+        // release that started the spin finds isSlowAiming still false.
+        Throw();
     }
-    currentRestPos = GetTransform().Position();
-    playerState = PLAYER_STATE::FLIPING;
-    PlayerFlip::Instance->Flip();
+}
+
+void PlayerControl::Throw() {
+    playerState = PLAYER_STATE::SHOOTING;
+    PlayerFlip::Instance->StopFlip();
+    if (SoundManager::Instance != nullptr) {
+        SoundManager::Instance->PlaySfx(SoundManager::Instance->throwKnife);
+    }
 }
 
 void PlayerControl::Dead() {

@@ -34,6 +34,22 @@ void PlayerLives::Fields(FieldVisitor& v) {
     v.Field("currentKnife", currentKnife);
 }
 
+void PlayerLives::CheckContent(std::vector<std::string>& problems) const {
+    if (!startModel) {
+        problems.push_back("startModel is not set (name the blade under the player root)");
+    } else if (startModel->GetComponent<PlayerObjectModel>() == nullptr) {
+        problems.push_back("startModel \"" + startModel->Path() +
+                           "\" has no PlayerObjectModel (name the blade, not its parent)");
+    }
+    if (!prefabModel) {
+        problems.push_back("prefabModel is not set (name the blade template, e.g. player/Blade)");
+    } else if (prefabModel->Root() == nullptr ||
+               prefabModel->Root()->GetComponent<PlayerObjectModel>() == nullptr) {
+        problems.push_back("prefabModel \"" + prefabModel.name +
+                           "\" has no PlayerObjectModel on its root");
+    }
+}
+
 void PlayerLives::UpdatePlayerRestPos(const glm::vec3& pos) {
     if (currentKnife) {
         if (auto* model = currentKnife->GetComponent<PlayerObjectModel>()) {

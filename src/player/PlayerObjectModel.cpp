@@ -37,6 +37,21 @@ void PlayerObjectModel::Fields(FieldVisitor& v) {
     v.Field("hasHitExtraTarget", hasHitExtraTarget);
 }
 
+void PlayerObjectModel::CheckContent(std::vector<std::string>& problems) const {
+    if (GetComponent<Collider>() == nullptr) {
+        problems.push_back("no collider on the blade (add a BoxCollider so throws can strike)");
+    }
+    if (GetComponent<MeshRenderer>() == nullptr) {
+        problems.push_back("no MeshRenderer on the blade (the dead material goes on it)");
+    }
+    if (GetComponent<MeshFracture>() == nullptr) {
+        problems.push_back("no MeshFracture on the blade (a detonation breaks it)");
+    }
+    if (!aimLine) {
+        problems.push_back("aimLine is not set (name the aim line object inside the blade)");
+    }
+}
+
 void PlayerObjectModel::HitWall() {
     Stick();
 }

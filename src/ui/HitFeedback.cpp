@@ -4,7 +4,14 @@
 #include "platform/core/Fields.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTweens.h"
 #include "player/PlayerCollider.h"
+
+namespace {
+constexpr float kFlashAlpha = 0.45f;
+constexpr float kFlashSeconds = 0.3f;
+}  // namespace
 
 void HitFeedback::Awake() {
     RegisterInstance();
@@ -25,6 +32,7 @@ void HitFeedback::OnDestroy() {
 
 void HitFeedback::Fields(FieldVisitor& v) {
     v.Field("headshotClip", headshotClip);
+    v.Field("headshotFlash", headshotFlash);
     v.Field("bodyPunchDegrees", bodyPunchDegrees);
     v.Field("headshotPunchDegrees", headshotPunchDegrees);
     v.Field("punchSeconds", punchSeconds);
@@ -36,6 +44,12 @@ void HitFeedback::EnemyHit(bool isHeadshot) {
         if (isHeadshot && headshotClip) {
             sound->PlaySfx(headshotClip);
         }
+    }
+    if (isHeadshot && headshotFlash) {
+        Image& flash = *headshotFlash;
+        Tweens::Kill(flash);
+        flash.SetAlpha(kFlashAlpha);
+        UiTweens::Fade(flash, 0.0f, kFlashSeconds).SetEase(Ease::OUT_QUAD);
     }
     // A punch still under way restarts from the resting view, so quick hits never ratchet the
     // zoom in.

@@ -1,7 +1,7 @@
 #pragma once
 // Makes every enemy hit felt beyond the score text and the popup: a hit sound and a short zoom
-// punch of the main camera. A headshot adds its own ringing clip and punches twice as hard, so it
-// cannot be mistaken for a body hit. It listens to PlayerCollider.OnEnemyHitRagdoll.
+// punch of the main camera. A headshot adds its own ringing clip, punches harder and flashes the
+// screen, so it cannot be mistaken for a body hit. It listens to PlayerCollider.OnEnemyHitRagdoll.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 
 class Camera;
+class Image;
 
 class HitFeedback : public Component, public Singleton<HitFeedback> {
     STAIRBLADE_COMPONENT(HitFeedback)
@@ -27,6 +28,8 @@ class HitFeedback : public Component, public Singleton<HitFeedback> {
 
     // Played on top of the hit clip for a headshot.
     Asset<AudioClip> headshotClip;
+    // A full-screen image that flashes on a headshot (optional; its alpha starts at 0).
+    Ref<Image> headshotFlash;
     // Degrees the field of view narrows at the peak of the punch.
     float bodyPunchDegrees = 2.5f;
     float headshotPunchDegrees = 6.0f;

@@ -47,9 +47,13 @@ void UIPlayerProgress_ImageFilled::EnemyHit() {
     // EnemiesManager has already counted this death (it hears the event first), so currentIndex
     // is the number of enemies dead: the bar reads k / n after the k-th death and is full exactly
     // when the last enemy falls.
-    const auto total = static_cast<float>(LevelData::Instance->prefabEnemies.size());
-    const auto dead = static_cast<float>(EnemiesManager::Instance->currentIndex);
-    progressFill->SetFillAmount(dead / total);
+    const LevelData* level = LevelData::Instance;
+    const EnemiesManager* enemies = EnemiesManager::Instance;
+    if (level == nullptr || enemies == nullptr || level->prefabEnemies.empty()) {
+        return;
+    }
+    const auto total = static_cast<float>(level->prefabEnemies.size());
+    progressFill->SetFillAmount(static_cast<float>(enemies->currentIndex) / total);
 }
 
 void UIPlayerProgress_ImageFilled::Hide(int s) {

@@ -17,26 +17,38 @@ TEST_F(PlayerControlTest, TheRootStartsAtTheLevelsStartPosition) {
     EXPECT_EQ(State(), PLAYER_STATE::IDLE);
 }
 
-TEST_F(PlayerControlTest, AReleaseStartsTheFlipAndATapDuringItThrowsOnce) {
+TEST_F(PlayerControlTest, AReleaseStartsTheFlipAPressAimsAndItsReleaseThrowsOnce) {
     Press();
-    EXPECT_EQ(State(), PLAYER_STATE::IDLE) << "a tap at rest does nothing; the release flips";
+    EXPECT_EQ(State(), PLAYER_STATE::IDLE) << "a press at rest does nothing; the release flips";
     Root().SetPosition({1.0f, 2.0f, 3.0f});
     Release();
     Release();  // the same touch seen as the pointer too
     EXPECT_EQ(State(), PLAYER_STATE::FLIPING);
+    EXPECT_FALSE(player.flip->isSlowAiming) << "the second report of that release is no throw";
     EXPECT_EQ(player.control->currentRestPos, glm::vec3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(Tweens::IsTweening(Root()), true) << "exactly one jump";
 
     Step(10);
     Press();
     Press();
+    EXPECT_EQ(State(), PLAYER_STATE::FLIPING);
+    EXPECT_TRUE(player.flip->isSlowAiming);
+    EXPECT_FLOAT_EQ(player.flip->currentRotSpeed, player.flip->rotSpeedSlow);
+    const glm::vec3 aimedFrom = Root().Position();
+    Step(3);
+    EXPECT_EQ(Root().Position(), aimedFrom) << "the jump holds while aiming";
+    EXPECT_EQ(ThrowSounds(), 0);
+
+    Release();
+    Release();
     EXPECT_EQ(State(), PLAYER_STATE::SHOOTING);
     EXPECT_EQ(ThrowSounds(), 1);
     EXPECT_EQ(player.flow.sound->sfxSource->LastStarted().clip.get(),
               player.flow.sound->throwKnife.Get());
     EXPECT_FALSE(Tweens::IsTweening(Root())) << "the jump is stopped where it is";
+    Press();
     Release();
-    EXPECT_EQ(State(), PLAYER_STATE::SHOOTING) << "a release in flight does nothing";
+    EXPECT_EQ(State(), PLAYER_STATE::SHOOTING) << "touches in flight do nothing";
+    EXPECT_EQ(ThrowSounds(), 1);
 }
 
 TEST_F(PlayerControlTest, ATouchAlsoReportedAsThePointerFlipsOnceAndThrowsOnceWithOneSound) {
@@ -52,26 +64,30 @@ TEST_F(PlayerControlTest, ATouchAlsoReportedAsThePointerFlipsOnceAndThrowsOnceWi
     Step(1, touchAndPointer(TouchPhase::BEGAN, true, false));
     Step(1, touchAndPointer(TouchPhase::ENDED, false, true));
     EXPECT_EQ(State(), PLAYER_STATE::FLIPING);
-    const glm::vec3 start = Root().Position();
+    const glm::vec3 start = player.control->currentRestPos;
     Step(5);
     Step(1, touchAndPointer(TouchPhase::BEGAN, true, false));
+    EXPECT_EQ(State(), PLAYER_STATE::FLIPING);
+    EXPECT_TRUE(player.flip->isSlowAiming);
+    Step(1, touchAndPointer(TouchPhase::ENDED, false, true));
     EXPECT_EQ(State(), PLAYER_STATE::SHOOTING);
     EXPECT_EQ(ThrowSounds(), 1);
-    EXPECT_FALSE(player.flip->isSlowAiming) << "the hold of the throwing press came too late";
     EXPECT_GT(Root().Position().y, start.y) << "thrown from where the jump had got to";
 }
 
-TEST_F(PlayerControlTest, AHoldDuringTheFlipSlowsItAndALaterReleaseKeepsItSpinning) {
+TEST_F(PlayerControlTest, AHoldingFingerAimsSlowlyUntilItLifts) {
     Release();
     Hold();
     EXPECT_TRUE(player.flip->isSlowAiming);
-    Release();
+    Hold();
     EXPECT_EQ(State(), PLAYER_STATE::FLIPING);
-    Hold();  // at rest or in flight, holding does nothing
-    player.control->playerState = PLAYER_STATE::IDLE;
-    player.flip->isSlowAiming = false;
+    Release();
+    EXPECT_EQ(State(), PLAYER_STATE::SHOOTING);
+    // At rest a hold does nothing.
+    player.lives->ResetPlayer();
     Hold();
     EXPECT_FALSE(player.flip->isSlowAiming);
+    EXPECT_EQ(State(), PLAYER_STATE::IDLE);
 }
 
 TEST_F(PlayerControlTest, AGoalHitClearsTheLevelWithTheBlocksMultiplier) {
@@ -81,7 +97,7 @@ TEST_F(PlayerControlTest, AGoalHitClearsTheLevelWithTheBlocksMultiplier) {
     EXPECT_EQ(player.flow.game->currentGoalMultiple, 4);
     EXPECT_EQ(player.flow.state->gameState, GAME_STATE::LEVEL_CLEAR);
     Release();
-    Press();
+    TapToThrow();
     EXPECT_EQ(State(), PLAYER_STATE::GOAL) << "no operation leaves GOAL";
 }
 
@@ -107,7 +123,7 @@ TEST_F(PlayerControlTest, AMissAndADetonationEachTakeALifeAndTheLastEndsTheGame)
 TEST_F(PlayerControlTest, AMissAfterABrokenTargetRespawnsWithoutALoss) {
     Release();
     Step(5);
-    Press();
+    TapToThrow();
     GameObject* thrown = player.lives->currentKnife.Get();
     PlayerCollider::OnHitWall_AfterExtraTarget.Raise();
     EXPECT_EQ(player.level->lives, 3);

@@ -73,6 +73,11 @@ class PlayerFixture : public SceneFixture {
     static void Release() { Controls::OnTouchEnd.Raise(); }
     static void Press() { Controls::OnTouchBegan.Raise(); }
     static void Hold() { Controls::OnTouchHold.Raise(); }
+    // A tap during the spin: the press slows it, the release throws.
+    static void TapToThrow() {
+        Press();
+        Release();
+    }
 
     PLAYER_STATE State() const { return player.control->playerState; }
     Transform& Root() const { return player.root->GetTransform(); }
@@ -83,7 +88,7 @@ class PlayerFixture : public SceneFixture {
         Release();
         player.flip->rot = rot;
         Root().SetEulerAngles({0.0f, 0.0f, rot});
-        Press();
+        TapToThrow();
     }
 
     PlayerScene player;

@@ -56,6 +56,8 @@ TEST_F(PlayerFlipTest, ASlowedFlipHangsInTheAirAndNeverLands) {
     EXPECT_NEAR(player.flip->rot - rot, 30.0f, 1e-2f);
 
     Press();
+    EXPECT_EQ(State(), PLAYER_STATE::FLIPING) << "a press while slowed keeps aiming";
+    Release();
     EXPECT_EQ(State(), PLAYER_STATE::SHOOTING);
     EXPECT_FALSE(player.flip->isSlowAiming);
     EXPECT_FALSE(Tweens::IsTweening(Root()));

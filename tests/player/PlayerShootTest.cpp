@@ -61,7 +61,7 @@ TEST_F(PlayerShootTest, TheBladeFacesTheStairSideAndShowsTheAimLineExactlyWhileS
     const glm::vec3 throwDirection = Root().TransformDirection({0.0f, -1.0f, 0.0f});
     EXPECT_NEAR(glm::dot(tip, throwDirection), 1.0f, 1e-5f);
 
-    Press();
+    TapToThrow();
     Step();
     EXPECT_FALSE(aim->ActiveSelf()) << "hidden from the throw on";
 }

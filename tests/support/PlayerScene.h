@@ -28,6 +28,7 @@
 #include "player/PlayerObjectModel.h"
 #include "player/PlayerSetPos.h"
 #include "player/PlayerShoot.h"
+#include "ui/PlayerLivesUI.h"
 #include "ui/TextUI.h"
 #include "ui/UIScoreText.h"
 #include "ui/UIScoreTextSpawner.h"
@@ -115,7 +116,7 @@ struct PlayerScene {
         lives = managers->AddComponent<PlayerLives>();
         common = managers->AddComponent<CommonData>();
         // As in the scenes: high enough that the resting blade's tip clears the ground.
-        common->playerStartPos = {-0.35f, 0.32f, -0.35f};
+        common->playerStartPos = {-0.35f, 0.45f, -0.1f};
 
         root = scene.CreateObject("Player");
         root->GetTransform().SetPosition(common->playerStartPos);
@@ -170,6 +171,8 @@ struct PlayerScene {
         spawner->AddComponent<RectTransform>();
         scoreTexts = spawner->AddComponent<UIScoreTextSpawner>();
         scoreTexts->textPrefab = {"ScoreText", scoreTemplate};
+        // The lives display the life counter marks on each miss.
+        scene.CreateObject("LivesCrosses", canvas)->AddComponent<PlayerLivesUI>();
         scene.ResumeLifecycle();
     }
 

@@ -182,3 +182,28 @@ TEST_F(TemplateFeaturesTest, SpawnsCopiesAtEvenStepsAlongThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateFeaturesTest, AGapThatDoesNotAdvancePlacesNothingAndSaysWhy) {
+    Log::SetEcho(false);
+    GameObject* track = Make("Track");
+    track->AddComponent<SplinePath>()->points = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
+    auto* spawner = track->AddComponent<SpawnAlongSpline>();
+    spawner->spawnTemplate = MakeTemplate("Wagon", [](GameObject& root) {
+        root.AddComponent<PathFollower>();
+    });
+    spawner->gap = 0.0f;
+    const size_t rootsBefore = scene->Roots().size();
+    Load();
+    Log::SetEcho(true);
+    EXPECT_EQ(spawner->currentCount, 0);
+    EXPECT_EQ(scene->Roots().size(), rootsBefore);
+    EXPECT_TRUE(LogHas("Track: SpawnAlongSpline.gap must be above 0"));
+    std::vector<std::string> problems;
+    spawner->CheckContent(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "gap is 0.000000; it must be above 0");
+}
+
+}  // namespace

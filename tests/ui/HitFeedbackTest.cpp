@@ -22,6 +22,9 @@ class HitFeedbackTest : public SceneFixture {
         camera->fieldOfView = 60.0f;
         feedback = Make("Feedback")->AddComponent<HitFeedback>();
         feedback->headshotClip = FlowScene::Clip("headshot");
+        flash = Picture(*scene, "Flash", &flow.ui->GetTransform());
+        flash->SetAlpha(0.0f);
+        feedback->headshotFlash = flash;
         scene->ResumeLifecycle();
         Step();
     }
@@ -39,6 +42,7 @@ class HitFeedbackTest : public SceneFixture {
     FlowScene flow;
     Camera* camera = nullptr;
     HitFeedback* feedback = nullptr;
+    Image* flash = nullptr;
 };
 
 TEST_F(HitFeedbackTest, ABodyHitSoundsAndPunchesTheCameraBriefly) {
@@ -58,6 +62,15 @@ TEST_F(HitFeedbackTest, AHeadshotRingsOnTopAndPunchesHarder) {
     EXPECT_NEAR(narrowest, 60.0f - feedback->headshotPunchDegrees, 0.5f);
     EXPECT_LT(narrowest, 60.0f - feedback->bodyPunchDegrees - 2.0f);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+}
+
+TEST_F(HitFeedbackTest, OnlyAHeadshotFlashesTheScreen) {
+    PlayerCollider::OnEnemyHitRagdoll.Raise(false);
+    EXPECT_FLOAT_EQ(flash->color.a, 0.0f);
+    PlayerCollider::OnEnemyHitRagdoll.Raise(true);
+    EXPECT_GT(flash->color.a, 0.3f);
+    StepSeconds(0.35f);
+    EXPECT_FLOAT_EQ(flash->color.a, 0.0f);
 }
 
 TEST_F(HitFeedbackTest, QuickHitsNeverRatchetTheZoom) {

@@ -307,6 +307,16 @@ TEST_F(LivesTest, EachMissMarksTheNextCrossAndAFourthChangesNothing) {
     EXPECT_EQ(ui->currentLifeIndex, 3);
 }
 
+TEST_F(LivesTest, AMarkedCrossKicksOutAndSettles) {
+    Build(3, 3);
+    ui->LostLife();
+    Transform& cross = ui->lifeCross[0]->GetTransform();
+    EXPECT_GT(cross.LocalScale().x, 1.2f);
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(cross.LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(ui->lifeCross[1]->GetTransform().LocalScale().x, 1.0f);
+}
+
 TEST_F(LivesTest, MoreLivesThanCrossesCountsOnWithoutTouchingMissingCrosses) {
     Build(4, 2);
     for (int miss = 0; miss < 4; ++miss) {

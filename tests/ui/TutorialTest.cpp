@@ -155,14 +155,20 @@ TEST_F(TutorialTest, AMoveAlongPositionsStepShowsTheHandStill) {
     EXPECT_FLOAT_EQ(HandScale(), 2.0f);
 }
 
-TEST_F(TutorialTest, ANewStepKillsTheLastHandAnimation) {
+TEST_F(TutorialTest, EachStepStartsFromTheRestingPlaceSoStoppedMovesDoNotDrift) {
     Load();
-    tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);  // MOVE_Y
-    StepSeconds(0.2f);
-    const glm::vec2 there = hand->AnchoredPosition();
-    tutorial->ShowTutorial(TUTORIAL_TYPE::ONE);  // SCALE
-    StepSeconds(0.3f);
-    EXPECT_EQ(hand->AnchoredPosition(), there) << "the move was stopped where it was";
+    const glm::vec2 rest = hand->AnchoredPosition();
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);  // MOVE_Y, stopped half way by the throw
+        StepSeconds(0.2f);
+        EXPECT_LT(hand->AnchoredPosition().y, rest.y);
+        EXPECT_GT(hand->AnchoredPosition().y, rest.y - 25.0f) << "cycle " << cycle;
+        tutorial->HideTutorial();
+        tutorial->ShowTutorial(TUTORIAL_TYPE::ONE);  // SCALE
+        EXPECT_EQ(hand->AnchoredPosition(), rest);
+        StepSeconds(0.3f);
+        EXPECT_EQ(hand->AnchoredPosition(), rest) << "the move was stopped";
+    }
 }
 
 TEST_F(TutorialTest, SteppingOperationsShowFixedStepsAndLeaveTheCurrentTypeAlone) {

@@ -6,9 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/render/Material.h"
-#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {

@@ -151,7 +151,8 @@ Json RunReport::Build(int frames, const std::vector<std::string>& fields) {
 bool RunReport::Write(const std::string& path, const Json& report, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) {
-        out << report.dump(2) << '\n';
+        // Log lines may quote file names that are not UTF-8; they are written with U+FFFD.
+        out << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
         out.flush();
     }
     if (!out) {

@@ -50,7 +50,7 @@ class Reader final : public FieldVisitor {
             if (!near.empty()) {
                 fix = "did you mean \"" + near + "\"? ";
             }
-            Fail(frame.prefix + key.substr(0, 60) + (key.size() > 60 ? "..." : ""), "no such field",
+            Fail(frame.prefix + JsonText::Cut(key, 60), "no such field",
                  fix + "the fields are: " + JsonText::JoinNames(frame.fieldNames, 40));
             return;
         }
@@ -109,7 +109,8 @@ class Reader final : public FieldVisitor {
             }
             for (float channel : rgba) {
                 if (channel < 0.0f || channel > 1.0f) {
-                    return Fail(Name(), "has a colour value outside 0..1 (" + j->dump() + ")",
+                    return Fail(Name(),
+                                "has a colour value outside 0..1 (" + JsonText::Describe(*j) + ")",
                                 "colours are 0..1; divide 0-255 values by 255");
                 }
             }

@@ -220,14 +220,14 @@ void BoundedDump(const Json& value, std::string& out, size_t limit) {
                 }
                 out += first ? "" : ", ";
                 first = false;
-                out += Json(key.substr(0, limit)).dump() + ": ";
+                out += Json(JsonText::Cut(key, limit)).dump() + ": ";
                 BoundedDump(member, out, limit);
             }
             out += '}';
             return;
         }
         case Json::value_t::string:
-            out += Json(value.get_ref<const std::string&>().substr(0, limit + 1)).dump();
+            out += Json(JsonText::Cut(value.get_ref<const std::string&>(), limit + 4)).dump();
             return;
         default:
             out += value.dump();
@@ -273,9 +273,7 @@ bool JsonText::Parse(std::string_view text, const std::string& label, Json& out,
         what = what.substr(bracket + 2);
     }
     // The offending token is quoted whole by the library; a hostile file may make it huge.
-    if (what.size() > 200) {
-        what.replace(197, std::string::npos, "...");
-    }
+    what = Cut(what, 200);
     error = Where(text, label, builder.ErrorOffset()) + ": malformed JSON: " + what +
             (builder.OutOfRange()
                  ? " (the number is too large to be stored; write a smaller one)"
@@ -361,14 +359,23 @@ std::string JsonText::Describe(const Json& value) {
         return "an array of " + std::to_string(value.size()) +
                (value.size() == 1 ? " value" : " values");
     }
-    return text.substr(0, kLimit - 3) + "...";
+    return Cut(text, kLimit);
 }
 
 std::string JsonText::Quote(std::string_view text, size_t limit) {
+    return "\"" + Cut(text, limit) + "\"";
+}
+
+std::string JsonText::Cut(std::string_view text, size_t limit) {
     if (text.size() <= limit) {
-        return "\"" + std::string(text) + "\"";
+        return std::string(text);
     }
-    return "\"" + std::string(text.substr(0, limit > 3 ? limit - 3 : 0)) + "...\"";
+    size_t end = limit > 3 ? limit - 3 : 0;
+    // Back up over continuation bytes (10xxxxxx) to the start of the character cut in two.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "...";
 }
 
 std::string JsonText::Closest(std::string_view name, const std::vector<std::string>& candidates) {

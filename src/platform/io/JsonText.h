@@ -39,9 +39,12 @@ class JsonText {
     // A short description of a value for messages: "fast" in quotes, 3.5, true, null,
     // [1, 2], "an array of 20 values", "an object". Never longer than about 60 characters.
     static std::string Describe(const Json& value);
-    // `text` in double quotes, cut to its first `limit` bytes (then "...") so that a huge name
-    // from a hostile file cannot flood a message.
+    // `text` in double quotes, cut to about its first `limit` bytes (then "...") so that a huge
+    // name from a hostile file cannot flood a message.
     static std::string Quote(std::string_view text, size_t limit = 60);
+    // `text` when it has at most `limit` bytes, else its start followed by "...", at most `limit`
+    // bytes in all. Never cuts a UTF-8 character in two, so the result is still valid text.
+    static std::string Cut(std::string_view text, size_t limit);
     // The candidate closest to `name` when it is a likely misspelling, else empty.
     static std::string Closest(std::string_view name, const std::vector<std::string>& candidates);
     // The names joined by ", ", at most `limit` of them and then "...".

@@ -68,7 +68,8 @@ std::string Serialize(const SettingsStore::Values& values) {
         floats[key] = FloatJson(value);
     }
     nlohmann::json document = {{"int", ints}, {"float", floats}};
-    return document.dump(2) + "\n";
+    // Keys from game code are not checked for UTF-8; one that is not must not stop the save.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 // Reads one int entry; false with `problem` when it does not fit an int.

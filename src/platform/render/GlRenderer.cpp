@@ -13,13 +13,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlUiPass.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
@@ -577,6 +577,11 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     for (int y = 0; y < height; ++y) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * y), row,
                     pixels.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)));
+    }
+    // A shown frame is opaque whatever alpha the sky and the materials carry (a level's gradient
+    // fades alpha towards its end colour), so a screenshot shows what the window shows.
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
     }
     return pixels;
 }

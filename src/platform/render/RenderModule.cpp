@@ -2,12 +2,12 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/geometry/GeometryModule.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneSettings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"

@@ -193,6 +193,10 @@ const std::vector<BadScript> kBadScripts = {
      "nested more than 256 levels"},
     {"KeyTwice", R"({"events": [{"frame": 1, "frame": 2, "type": "key", "key": "q"}]})",
      "\"frame\" appears twice"},
+    // Found by fuzzing: the description of the list cut a two-byte character in two and threw.
+    {"ListOfTextWithAccents",
+     "[\"ii\xC6\xBB" + std::string(36, 'D') + "\xC6\xBB" + std::string(20, 'D') + "\"]",
+     "expected an object, found an array of 1 value"},
     {"HugeType", "{\"events\": [{\"frame\": 1, \"type\": \"" + std::string(1 << 20, 't') + "\"}]}",
      "unknown type \"ttt"},
 };

@@ -141,6 +141,14 @@ TEST(JsonTextTest, DescriptionsAndQuotesStayShortWhateverTheValue) {
     EXPECT_EQ(JsonText::Describe(many), "an array of 100000 values");
     EXPECT_LE(JsonText::Describe(Json(std::string(1 << 20, 'x'))).size(), 42u);
     EXPECT_EQ(JsonText::Quote(std::string(1 << 20, 'x'), 10), "\"xxxxxxx...\"");
+    // Cut where a character of several bytes would be split: the whole character goes, so the
+    // message is still text (found by the input-script fuzz target, which a split made throw).
+    const std::string accents = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // five é
+    EXPECT_EQ(JsonText::Cut(accents, 6), "\xC3\xA9...");
+    EXPECT_EQ(JsonText::Cut(accents, 7), "\xC3\xA9\xC3\xA9...");
+    const Json wide = Json::array({std::string(30, 'i') + accents + accents, accents});
+    EXPECT_NO_THROW(Json(JsonText::Describe(wide)).dump());
+    EXPECT_NO_THROW(Json(JsonText::Describe(Json(std::string(39, 'i') + accents))).dump());
     EXPECT_EQ(JsonText::Closest(std::string(1 << 20, 's'), {"speed", "sssss"}), "");
     EXPECT_EQ(JsonText::Closest("sped", {"speed", "count"}), "speed");
 }
