@@ -3,8 +3,8 @@
 // routines, physics, the spin), shows the pause screen, and the resume control carries on exactly
 // where play stopped. The pause screen also restarts the level and quits the game; its sound,
 // music and vibration switches belong to UISoundSettings. Losing the window's focus during play
-// pauses the same way; Esc (a controller's Back or Start) and P pause a running level and resume
-// a paused one.
+// pauses the same way; Esc (a controller's Back) and P (a controller's Start) pause a running
+// level and resume a paused one.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
