@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one CMake preset: scripts/build.sh [debug|release|asan]
+# Configures (once) and builds one CMake preset: scripts/build.sh [debug|release|play|asan]
+# (play: the game alone, release, without tests or benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"

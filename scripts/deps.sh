@@ -1,14 +1,53 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need; does nothing when all are present.
+# Installs the Debian packages that are missing; does nothing when all are present.
+#   scripts/deps.sh game   what building and playing the game needs (scripts/play.sh)
+#   scripts/deps.sh test   that, and the test and benchmark tools (scripts/test.sh; the default)
+# Each list is one package a line: add a package to the list of the command that needs it.
 set -euo pipefail
 
-packages=(
-    build-essential cmake ninja-build pkg-config
-    libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev
-    libstb-dev libcli11-dev libfontconfig-dev fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev
-    libgl1-mesa-dri libegl1 libegl-dev libgles-dev xvfb xauth
+game_packages=(
+    build-essential
+    cmake
+    ninja-build
+    pkg-config
+    libsdl2-dev
+    libepoxy-dev
+    libbullet-dev
+    libopenal-dev
+    libglm-dev
+    nlohmann-json3-dev
+    libstb-dev
+    libcli11-dev
+    libfontconfig-dev
+    fonts-dejavu-core
+    # GL drivers, and EGL for the offscreen pictures of --headless --screenshot
+    libgl1-mesa-dri
+    libegl1
+    libegl-dev
+    libgles-dev
 )
+
+test_packages=(
+    libgtest-dev
+    libgmock-dev
+    libbenchmark-dev
+    # a private X display for the rendering tests
+    xvfb
+    xauth
+    # validators of the installed menu entry and metainfo
+    appstream
+    desktop-file-utils
+)
+
+what="${1:-test}"
+case "$what" in
+    game) packages=("${game_packages[@]}") ;;
+    test) packages=("${game_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: scripts/deps.sh [game|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for pkg in "${packages[@]}"; do

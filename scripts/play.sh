@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it. Extra arguments go to the game.
+# Installs what the game needs, builds the game alone (release, no tests or benchmarks, in
+# build/play) and starts it. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/build.sh release
-exec build/release/stairblade "$@"
+scripts/deps.sh game
+scripts/build.sh play
+exec build/play/stairblade "$@"

@@ -2,6 +2,7 @@
 // Holds the level's one clip table, shared by every character: entry k is the clip of the
 // ANIMATION_TYPE value k. Characters fetch it through ReturnAnimationList when they are created.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
@@ -19,6 +20,9 @@ class AnimationsManager : public Component, public Singleton<AnimationsManager> 
     void Awake() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Reports every clip the level's enemies (LevelData.prefabEnemies) will ask for that the
+    // table lacks: RUN, their taunt range, and PAIN for shrinking bosses.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // The shared table itself (not a copy) when `obj` carries a CharacterAnimationController,
     // otherwise a new empty table. Never null.

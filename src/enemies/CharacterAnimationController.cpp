@@ -32,6 +32,20 @@ void CharacterAnimationController::Fields(FieldVisitor& v) {
     v.Field("animationClips", *animationClips);
 }
 
+void CharacterAnimationController::CheckContent(std::vector<std::string>& problems) const {
+    if (GetComponent<AnimationPlayer>() == nullptr) {
+        problems.push_back("needs an AnimationPlayer on the same object to play its clips");
+    }
+    if (startAnimationClips.empty()) {
+        problems.push_back("startAnimationClips is empty: name at least one clip to start with");
+    }
+    for (size_t i = 0; i < startAnimationClips.size(); ++i) {
+        if (!startAnimationClips[i]) {
+            problems.push_back("startAnimationClips[" + std::to_string(i) + "] names no clip");
+        }
+    }
+}
+
 void CharacterAnimationController::SetUp(GameObject& obj) {
     if (AnimationsManager::Instance != nullptr) {
         animationClips = AnimationsManager::Instance->ReturnAnimationList(obj);

@@ -26,6 +26,8 @@ class CharacterAnimationController : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void Fields(FieldVisitor& visitor) override;
+    // Reports a character with no start clip or no AnimationPlayer on its object.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Fetches the table for `obj` and starts a random entry of startAnimationClips at `speed`.
     // Called on creation; needs AnimationsManager::Instance.

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "enemies/Enemy.h"
 #include "level/LevelData.h"
 #include "level/StairCasesSpawner.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "player/PlayerControl.h"
+#include "player/PlayerSetPos.h"
 
 void EnemiesManager::Awake() {
     RegisterInstance();
@@ -14,10 +17,14 @@ void EnemiesManager::Awake() {
 
 void EnemiesManager::OnEnable() {
     StairCasesSpawner::OnFinishedSpawningStaircases.Subscribe(this, &EnemiesManager::Spawn);
+    Enemy::OnEnemyDead.Subscribe(this, &EnemiesManager::EnemyDead);
+    Enemy::OnBossHit.Subscribe(this, &EnemiesManager::BossHit);
 }
 
 void EnemiesManager::OnDisable() {
     StairCasesSpawner::OnFinishedSpawningStaircases.Unsubscribe(this, &EnemiesManager::Spawn);
+    Enemy::OnEnemyDead.Unsubscribe(this, &EnemiesManager::EnemyDead);
+    Enemy::OnBossHit.Unsubscribe(this, &EnemiesManager::BossHit);
 }
 
 void EnemiesManager::OnDestroy() {
@@ -29,8 +36,47 @@ void EnemiesManager::Fields(FieldVisitor& v) {
     v.Field("currentIndex", currentIndex);
 }
 
-void EnemiesManager::Spawn() {}
+void EnemiesManager::Spawn() {
+    const LevelData& level = *LevelData::Instance;
+    const auto i = static_cast<size_t>(currentIndex);
+    if (currentIndex < 0 || i >= level.prefabEnemies.size() ||
+        i >= level.enemyPositionsStart.size()) {
+        Log::Error("EnemiesManager in scene \"" + GetScene().Name() + "\": no enemy " +
+                   std::to_string(currentIndex) + " to spawn (" +
+                   std::to_string(level.prefabEnemies.size()) + " enemy template(s), " +
+                   std::to_string(level.enemyPositionsStart.size()) +
+                   " staircase(s)); a level needs an enemy template and a staircase for each "
+                   "enemy, and one staircase more for the goal");
+        return;
+    }
+    GameObject* enemy = GetScene().Instantiate(*level.prefabEnemies[i]->Root());
+    enemy->GetComponent<Enemy>()->SetUp(level.enemyPositionsStart[i], level.enemyPositions[i],
+                                        level.enemyRotations[i]);
+}
 
-void EnemiesManager::EnemyDead() {}
+void EnemiesManager::EnemyDead() {
+    const LevelData& level = *LevelData::Instance;
+    const auto dead = static_cast<size_t>(currentIndex);
+    if (dead < level.knifePositions.size()) {
+        PlayerSetPos::Instance->JumpToPos(level.knifePositions[dead]->Position());
+    }
+    currentIndex = currentIndex + 1;
+    if (static_cast<size_t>(currentIndex) < level.prefabEnemies.size()) {
+        Spawn();
+        return;
+    }
+    const auto goal = static_cast<size_t>(currentIndex);
+    if (goal < level.enemyPositions.size()) {
+        goalMultipleSpawner->GetTransform().SetPosition(level.enemyPositions[goal]->Position());
+    } else {
+        Log::Error("EnemiesManager in scene \"" + GetScene().Name() + "\": no staircase " +
+                   std::to_string(currentIndex) +
+                   " for the goal column (a level needs one staircase more than enemies); "
+                   "the column stays where it is");
+    }
+    PlayerControl::Instance->isShootingToGoal = true;
+}
 
-void EnemiesManager::BossHit() {}
+void EnemiesManager::BossHit() {
+    PlayerSetPos::Instance->JumpBackToSamePos();
+}

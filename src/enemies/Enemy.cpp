@@ -9,6 +9,7 @@
 #include "enemies/EnemyScaler.h"
 #include "enemies/ExplosiveTarget.h"
 #include "flow/GameStateManager.h"
+#include "level/LevelData.h"
 #include "platform/anim/AnimatedRagdoll.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/core/Fields.h"
@@ -16,6 +17,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "player/PlayerCollider.h"
+#include "ui/UIBossHealth.h"
 
 namespace {
 constexpr float kArrivalDistance = 0.1f;
@@ -29,11 +32,11 @@ constexpr float kRagdollFadeSeconds = 1.0f;
 }  // namespace
 
 void Enemy::OnEnable() {
-    // LINK: PlayerCollider::OnEnemyHitRagdoll.Subscribe(this, &Enemy::Hit);
+    PlayerCollider::OnEnemyHitRagdoll.Subscribe(this, &Enemy::Hit);
 }
 
 void Enemy::OnDisable() {
-    // LINK: PlayerCollider::OnEnemyHitRagdoll.Unsubscribe(this, &Enemy::Hit);
+    PlayerCollider::OnEnemyHitRagdoll.Unsubscribe(this, &Enemy::Hit);
 }
 
 void Enemy::Start() {
@@ -71,7 +74,9 @@ void Enemy::SetUp(Ref<Transform> sPos, Ref<Transform> tPos, const glm::vec3& rot
         isBoss = true;
         OnBossArrived.Raise(shotsToKill);
     }
-    // LINK: colour from LevelData (boss colour or the pool).
+    if (LevelData* level = LevelData::Instance) {
+        SetBodyColor(isBoss ? level->bossColor : level->GetRandomEnemyColor());
+    }
     animationController =
         GetGameObject().GetComponentInChildren<CharacterAnimationController>(true);
     startPos = sPos;
@@ -109,8 +114,15 @@ void Enemy::Update(float dt) {
         return;
     }
     Transform& transform = GetTransform();
+    const bool holdsHeight = GetComponent<EnemyJumper>() == nullptr;
     if (isMoving && targetPos) {
-        const glm::vec3 goal = targetPos->Position();
+        // An enemy held above its point (offsetY) walks to the spot over the point: measured to
+        // the point itself it could never come within the arrival distance, and would run on the
+        // spot for ever without taunting or starting its variants.
+        glm::vec3 goal = targetPos->Position();
+        if (holdsHeight) {
+            goal.y = posY;
+        }
         const glm::vec3 here = transform.Position();
         const glm::vec3 toGoal = goal - here;
         const float remaining = glm::length(toGoal);
@@ -121,7 +133,7 @@ void Enemy::Update(float dt) {
             Arrive();
         }
     }
-    if (GetComponent<EnemyJumper>() == nullptr) {
+    if (holdsHeight) {
         glm::vec3 held = transform.Position();
         held.y = posY;
         transform.SetPosition(held);
@@ -165,18 +177,24 @@ void Enemy::Hit(bool isHeadshot) {
     shotsToKill -= damage;
     if (shotsToKill <= 0) {
         if (isBoss) {
-            // LINK: UIBossHealth::Instance->Hit(damage);
+            ShowBossDamage(damage);
         }
         OnEnemyDead.Raise();
         Die();
         return;
     }
     if (isBoss) {
-        // LINK: UIBossHealth::Instance->Hit(damage);
+        ShowBossDamage(damage);
         if (EnemyScaler* scaler = GetComponent<EnemyScaler>()) {
             scaler->Hit();
         }
         OnBossHit.Raise();
+    }
+}
+
+void Enemy::ShowBossDamage(int damage) {
+    if (UIBossHealth::Instance != nullptr) {
+        UIBossHealth::Instance->Hit(damage);
     }
 }
 
@@ -185,7 +203,8 @@ void Enemy::Die() {
     if (EnemyExplosiveSpawner* spawner = GetComponent<EnemyExplosiveSpawner>()) {
         spawner->Dead();
     }
-    const bool left = false;  // LINK: LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT
+    const bool left = LevelData::Instance != nullptr &&
+                      LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT;
     const glm::vec3 local = left ? JumpImpactLeftDir : JumpImpactRightDir;
     // A direction scaled by the enemy's scale and turned by its rotation, without its position.
     const glm::vec3 impact =

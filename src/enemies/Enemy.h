@@ -68,4 +68,5 @@ class Enemy : public Component {
     void Arrive();
     void Die();
     void SetBodyColor(const Color& color);
+    void ShowBossDamage(int damage);
 };

@@ -4,6 +4,7 @@
 
 #include "enemies/Enemy.h"
 #include "flow/GameManager.h"
+#include "level/LevelData.h"
 #include "platform/anim/AnimatedRagdoll.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,24 @@ void EnemyScaler::Fields(FieldVisitor& v) {
     v.Field("duration", duration);
     v.Field("animationController", animationController);
     v.Field("currentIndex", currentIndex);
+}
+
+void EnemyScaler::CheckContent(std::vector<std::string>& problems) const {
+    const Enemy* enemy = GetComponent<Enemy>();
+    if (enemy == nullptr) {
+        problems.push_back("an EnemyScaler works only beside an Enemy on the same object");
+        return;
+    }
+    const int survivable = enemy->shotsToKill - 1;
+    const int scales = static_cast<int>(scalesOnHit.size());
+    if (scales < survivable) {
+        problems.push_back("scalesOnHit holds " + std::to_string(scales) +
+                           " scale(s), but the boss (shotsToKill " +
+                           std::to_string(enemy->shotsToKill) + ") can survive " +
+                           std::to_string(survivable) +
+                           " hits; after the last entry it keeps its scale: add " +
+                           std::to_string(survivable - scales) + " more");
+    }
 }
 
 void EnemyScaler::Hit() {
@@ -42,7 +61,8 @@ void EnemyScaler::Hit() {
         s = scalesOnHit[std::clamp(currentIndex, 0, last)];
     }
     Tweens::Scale(root, s, duration);
-    const bool left = false;  // LINK: LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT
+    const bool left = LevelData::Instance != nullptr &&
+                      LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT;
     const float d = left ? -xPosOffsetMovementOnHit : xPosOffsetMovementOnHit;
     Tweens::MoveX(root, root.Position().x + d, duration, false);
     if (spineParent != nullptr) {

@@ -5,12 +5,16 @@
 #include <glm/geometric.hpp>
 
 #include "flow/GameManager.h"
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/tween/Tweens.h"
+#include "player/PlayerControl.h"
+#include "player/PlayerLives.h"
+#include "player/PlayerObjectModel.h"
 
 namespace {
 constexpr float kGrowthDrag = 10.0f;
@@ -66,7 +70,9 @@ void ExplosiveTarget::StartMove() {
     Transform& transform = GetTransform();
     transform.SetParent(nullptr, true);
     transform.SetEulerAngles(localRot);
-    // LINK: target = PlayerLives rest position.
+    if (PlayerLives::Instance != nullptr) {
+        target = PlayerLives::Instance->currentPlayerRestPosition;
+    }
     switch (tWEEN_TYPE) {
         case TWEEN_TYPE::THROW:
             Tweens::Jump(transform, target, throwPower, 1, moveX_TweeenDuration, false)
@@ -87,7 +93,10 @@ void ExplosiveTarget::Update(float dt) {
     if (!isMoving) {
         return;
     }
-    const float s = 1.0f;  // LINK: +1 for LEFT, -1 for RIGHT
+    // The spin turns towards the player's side of the staircase.
+    const bool left = LevelData::Instance != nullptr &&
+                      LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT;
+    const float s = left ? 1.0f : -1.0f;
     GetTransform().Rotate(rot * dt * s);
     if (glm::distance(GetTransform().Position(), target) < kArrivalDistance) {
         GetGameObject().SetActive(false);
@@ -102,8 +111,21 @@ void ExplosiveTarget::Update(float dt) {
 }
 
 void ExplosiveTarget::OnCollisionEnter(const Collision& collision) {
-    (void)collision;
-    // LINK: detonation on the resting or spinning player object.
+    PlayerObjectModel* model = collision.gameObject->GetComponentInParent<PlayerObjectModel>();
+    if (model == nullptr || model->isDead || PlayerControl::Instance == nullptr ||
+        PlayerControl::Instance->playerState == PLAYER_STATE::SHOOTING) {
+        return;
+    }
+    model->Fracture();
+    if (GameManager::Instance != nullptr) {
+        SpawnEffect(GetScene(), GameManager::Instance->prefabExplosionFX,
+                    GetTransform().Position());
+    }
+    OnExplosiveDetonated.Raise();
+    GetGameObject().SetActive(false);
+    if (Collider* collider = GetComponent<Collider>()) {
+        GetScene().Destroy(collider);
+    }
 }
 
 void ExplosiveTarget::Fields(FieldVisitor& v) {
@@ -132,9 +154,11 @@ void ExplosiveTarget::AfterFractureCompleted(const FractureCompletion& e) {
     if (isFallen) {
         return;
     }
-    // LINK: pieces root under the LevelData object.
     fracturedPieces.clear();
     if (e.piecesRoot != nullptr) {
+        if (LevelData::Instance != nullptr) {
+            e.piecesRoot->GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
+        }
         std::function<void(Transform&)> collect = [&](Transform& node) {
             fracturedPieces.emplace_back(&node);
             for (Transform* child : node.Children()) {
@@ -174,7 +198,9 @@ void ExplosiveTarget::AfterTargetHit() {
 void ExplosiveTarget::WaitAndEnableKinematic() {}
 
 void ExplosiveTarget::EnemyParentDead() {
-    // LINK: re-parent under the LevelData object.
+    if (LevelData::Instance != nullptr) {
+        GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
+    }
     isFallen = true;
     if (rb) {
         rb->SetKinematic(false);

@@ -1,5 +1,6 @@
 #include "enemies/ExtraTarget.h"
 
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
@@ -48,8 +49,9 @@ void ExtraTarget::AfterFractureCompleted(const FractureCompletion& e) {
     if (isFallen) {
         return;
     }
-    // LINK: e.piecesRoot under the LevelData object, keeping its world pose.
-    (void)e;
+    if (e.piecesRoot != nullptr && LevelData::Instance != nullptr) {
+        e.piecesRoot->GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
+    }
     OnTargetHit.Raise();
 }
 
@@ -67,7 +69,9 @@ void ExtraTarget::WaitAndEnableKinematic() {
 }
 
 void ExtraTarget::EnemyParentDead() {
-    // LINK: re-parent under the LevelData object, keeping the world pose.
+    if (LevelData::Instance != nullptr) {
+        GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
+    }
     isFallen = true;
     if (rb) {
         rb->SetKinematic(false);

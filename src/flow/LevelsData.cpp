@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/io/SettingsStore.h"
 
@@ -76,6 +77,6 @@ float LevelsData::GetSpawnTimeSecondVehicle() const {
 }
 
 void LevelsData::PlayHapticIfEnabled() {
-    // The platform offers no vibration on any device it runs on yet (desktop has none).
-    Log::Info("LevelsData: this device has no vibration; haptic pulse skipped");
+    // A game controller's rumble on desktop; nothing, silently, where nothing can vibrate.
+    Haptics::Pulse();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The component of the goal block template: one block of the goal column with its multiplier
-// label, lit with an outline when the throw sticks into it.
+// label, lit with an outline when the throw sticks into it. The label is drawn on a screen
+// canvas inside the block, so each frame it is set on the block's front face at the size it
+// would have there.
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -13,6 +15,7 @@ class Text;
 class GoalMultipleBlock : public Component {
     STAIRBLADE_COMPONENT(GoalMultipleBlock)
   public:
+    void LateUpdate(float dt) override;
     void Fields(FieldVisitor& visitor) override;
 
     // Makes this the block of multiplier `value`, `scale` tall and coloured `c`: the label reads
@@ -26,4 +29,6 @@ class GoalMultipleBlock : public Component {
     Ref<Text> multipleText;
     float multipleValue = 0.0f;
     Ref<Outline> outlineHighlight;
+    // Height of the label's letters as a fraction of the block's width.
+    float labelHeightOfWidth = 0.3f;
 };

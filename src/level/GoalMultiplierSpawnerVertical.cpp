@@ -25,6 +25,28 @@ void GoalMultiplierSpawnerVertical::Fields(FieldVisitor& v) {
     v.Field("yPos", yPos);
 }
 
+void GoalMultiplierSpawnerVertical::CheckContent(std::vector<std::string>& problems) const {
+    if (!prefabMultipleBlock || prefabMultipleBlock->Root() == nullptr ||
+        prefabMultipleBlock->Root()->GetComponent<GoalMultipleBlock>() == nullptr) {
+        problems.push_back(
+            "prefabMultipleBlock must name a block template whose root has a GoalMultipleBlock");
+    }
+    for (const int v : allMultipleValues) {
+        const size_t entry = static_cast<size_t>(v) - 1;
+        if (v < 1 || entry >= multipleValueScales.size() || entry >= multipleValueColors.size()) {
+            problems.push_back("multiplier " + std::to_string(v) +
+                               " in allMultipleValues has no entry " + std::to_string(v - 1) +
+                               " in multipleValueScales and multipleValueColors (multipliers "
+                               "start at 1; give both tables at least " +
+                               std::to_string(v) + " entries)");
+        } else if (multipleValueScales[entry] == 0.0f) {
+            problems.push_back("multipleValueScales[" + std::to_string(v - 1) +
+                               "], the height of multiplier " + std::to_string(v) +
+                               ", is 0 (give the block a height)");
+        }
+    }
+}
+
 void GoalMultiplierSpawnerVertical::Spawn() {}
 
 void GoalMultiplierSpawnerVertical::Start() {

@@ -2,6 +2,7 @@
 // The goal column at the end of a level: on first activation it stacks one block per multiplier
 // (in shuffled order) and an "x1" block on top, as children of its own object, so moving the
 // object moves the column.
+#include <string>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -19,6 +20,9 @@ class GoalMultiplierSpawnerVertical : public Component,
     void Start() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Reports a missing block template and each multiplier without a height and colour entry
+    // (or with a height of 0).
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Does nothing (the column is built on first activation).
     void Spawn();

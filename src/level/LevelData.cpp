@@ -1,11 +1,14 @@
 #include "level/LevelData.h"
 
+#include "enemies/Enemy.h"
 #include "flow/EventManager.h"
 #include "flow/GameManager.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "player/PlayerLives.h"
+#include "ui/PlayerLivesUI.h"
 
 void LevelData::RegisterMethods(ComponentType& type) {
     type.Method("UpdateStairDir", &LevelData::UpdateStairDir);
@@ -65,8 +68,36 @@ Color LevelData::GetRandomEnemyColor() {
 
 void LevelData::Missed_ReduceLife() {
     lives = lives - 1;
+    // A scene without the lives display or the respawn (a test bench, a menu scene) still
+    // counts and ends the game.
+    if (PlayerLivesUI::Instance != nullptr) {
+        PlayerLivesUI::Instance->LostLife();
+    }
     if (lives <= 0) {
         EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER,
                                           GameManager::Instance->gameOverMissedTooMany);
+    } else if (PlayerLives::Instance != nullptr) {
+        PlayerLives::Instance->ResetPlayer();
+    }
+}
+
+void LevelData::CheckContent(std::vector<std::string>& problems) const {
+    int ordinary = 0;
+    for (size_t i = 0; i < prefabEnemies.size(); ++i) {
+        const GameObject* root = prefabEnemies[i] ? prefabEnemies[i]->Root() : nullptr;
+        const Enemy* enemy = root != nullptr ? root->GetComponent<Enemy>() : nullptr;
+        if (enemy == nullptr) {
+            problems.push_back("prefabEnemies[" + std::to_string(i) +
+                               "] must name an enemy template whose root has an Enemy");
+        } else if (!enemy->isBoss && enemy->shotsToKill <= 1) {
+            ++ordinary;
+        }
+    }
+    if (static_cast<int>(availableEnemyColors.size()) < ordinary) {
+        problems.push_back("availableEnemyColors holds " +
+                           std::to_string(availableEnemyColors.size()) + " colour(s) for " +
+                           std::to_string(ordinary) +
+                           " ordinary enemies in prefabEnemies (each ordinary enemy takes a "
+                           "colour of its own; add colours)");
     }
 }

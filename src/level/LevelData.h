@@ -29,6 +29,9 @@ class LevelData : public Component, public Singleton<LevelData> {
     void Awake() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Reports enemy templates without an Enemy and a colour pool smaller than the number of
+    // ordinary (non-boss) enemies.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Records one staircase's points (called once per staircase, in build order, by
     // Stair::CreateEnemy) and the facing of its enemy: enemyRotRight when `isRight`, else

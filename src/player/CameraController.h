@@ -2,6 +2,9 @@
 // Frames the action on top of the platform's camera follow: yaw and horizontal offset by the
 // side the stairs go, a depth move after each hop, the follow held still during a throw, frozen
 // during a boss fight, and the goal column framed at the end of a level.
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
@@ -17,6 +20,8 @@ class CameraController : public Component, public Singleton<CameraController> {
     // The framing step (goal mode or normal mode).
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
+    // --check: the camera follow must sit on the same object.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // A hop after a kill landed: move in depth to offsetZFromPlayerPos in front of the player.
     void OnSetPos();

@@ -1,19 +1,177 @@
 #include "player/PlayerCollider.h"
 
+#include <string>
+#include <vector>
+
+#include "enemies/ExplosiveTarget.h"
+#include "enemies/ExtraTarget.h"
+#include "flow/GameManager.h"
+#include "flow/SoundManager.h"
+#include "level/GoalMultipleBlock.h"
+#include "level/LevelData.h"
+#include "platform/anim/AnimatedRagdoll.h"
+#include "platform/anim/MeshFracture.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/render/ParticleSystem.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
+#include "ui/TextUI.h"
+#include "ui/UIScoreTextSpawner.h"
+
+namespace {
+constexpr float kScoreTextScale = 2.0f;
+constexpr const char* kScorePrefix = "$";
+constexpr const char* kHeadshotText = "HEADSHOT!";
+
+bool IsShooting() {
+    return PlayerControl::Instance != nullptr &&
+           PlayerControl::Instance->playerState == PLAYER_STATE::SHOOTING;
+}
+
+void FloatingScore(int score, const glm::vec3& pos) {
+    if (UIScoreTextSpawner::Instance != nullptr) {
+        UIScoreTextSpawner::Instance->SpawnText(score, pos, kScoreTextScale, kScorePrefix);
+    }
+}
+
+void Popup(const std::string& text) {
+    if (TextUI::Instance != nullptr) {
+        TextUI::Instance->TweenText(text);
+    }
+}
+
+// One of the cheers, picked at random; an empty list (not a valid scene) shows nothing.
+void RandomPopup(const std::vector<std::string>& texts) {
+    if (!texts.empty()) {
+        Popup(texts[static_cast<size_t>(Random::Range(0, static_cast<int>(texts.size())))]);
+    }
+}
+
+// Breaks a struck target into 3 or 4 pieces.
+void Break(GameObject& target) {
+    if (MeshFracture* fracture = target.GetComponent<MeshFracture>()) {
+        fracture->numberOfPieces = Random::Range(3, 5);
+        fracture->FractureNow();
+    }
+}
+}  // namespace
 
 PlayerObjectModel* PlayerCollider::Model() const {
     return GetComponent<PlayerObjectModel>();
 }
 
 void PlayerCollider::OnCollisionEnter(const Collision& collision) {
-    (void)collision;
+    PlayerObjectModel* model = Model();
+    if (model == nullptr || model->isDead || model->isResettingPosAfterHitEnemy) {
+        return;
+    }
+    if (!IsShooting()) {
+        return;
+    }
+    GameObject& other = *collision.gameObject;
+    if (other.CompareTag("Stair") || other.CompareTag("Ground")) {
+        WallHit(*model);
+    } else if (other.CompareTag("Enemy")) {
+        EnemyStruck(*model, collision, false);
+    } else if (other.CompareTag("EnemyHead")) {
+        EnemyStruck(*model, collision, true);
+    } else if (other.CompareTag("ExtraTarget")) {
+        if (const auto* target = other.GetComponent<ExtraTarget>()) {
+            TargetBroken(other, target->vfxColor, target->coinEarnValue,
+                         GameManager::Instance->fruitCutTextStrings);
+        }
+        model->isDead = true;
+        model->hasHitExtraTarget = true;
+        Break(other);
+    } else if (other.CompareTag("ExplosiveTarget")) {
+        if (const auto* target = other.GetComponent<ExplosiveTarget>()) {
+            TargetBroken(other, target->vfxColor, target->coinEarnValue,
+                         GameManager::Instance->explosiceCutTextStrings);
+        }
+        // Only the flag: the blade flies on and resolves its next contact, a miss now free.
+        model->hasHitExtraTarget = true;
+        Break(other);
+    } else if (other.CompareTag("GoalBlock")) {
+        GoalHit(*model, other);
+    }
 }
 
 void PlayerCollider::OnTriggerEnter(Collider& other) {
-    (void)other;
+    if (!other.GetGameObject().CompareTag("Boundary") || !IsShooting()) {
+        return;
+    }
+    PlayerObjectModel* model = Model();
+    if (model == nullptr) {
+        return;
+    }
+    // Whatever the blade's flags: a blade that broke an extra target ends its throw here.
+    model->isDead = true;
+    RaiseMiss(*model);
+    GetScene().Destroy(&GetGameObject());
+}
+
+void PlayerCollider::WallHit(PlayerObjectModel& model) {
+    model.HitWall();
+    RaiseMiss(model);
+}
+
+void PlayerCollider::RaiseMiss(const PlayerObjectModel& model) {
+    if (model.hasHitExtraTarget) {
+        OnHitWall_AfterExtraTarget.Raise();
+    } else {
+        OnHitWall.Raise();
+    }
+}
+
+void PlayerCollider::EnemyStruck(PlayerObjectModel& model, const Collision& collision,
+                                 bool isHeadshot) {
+    const glm::vec3 pos = GetTransform().Position();
+    if (GameManager::Instance->prefabHitFX) {
+        GetScene().Instantiate(*GameManager::Instance->prefabHitFX->Root(), pos,
+                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    const int value = isHeadshot ? LevelData::Instance->enemyHeadshotHitValue
+                                 : LevelData::Instance->enemyHitValue;
+    FloatingScore(value, pos);
+    GameManager::Instance->AddCoin(value);
+    if (isHeadshot) {
+        Popup(kHeadshotText);
+    }
+    AnimatedRagdoll* ragdoll =
+        collision.gameObject->GetTransform().Root().GetGameObject().GetComponent<AnimatedRagdoll>();
+    model.HitEnemy(collision.rigidbody, ragdoll);
+    OnEnemyHitRagdoll.Raise(isHeadshot);
+    OnEnemyHit.Raise(isHeadshot);
+}
+
+void PlayerCollider::TargetBroken(GameObject& target, const Color& vfxColor, int coinEarnValue,
+                                  const std::vector<std::string>& texts) {
+    if (GameManager::Instance->prefabFruitFX) {
+        GameObject* fx = GetScene().Instantiate(*GameManager::Instance->prefabFruitFX->Root());
+        if (auto* particles = fx->GetComponent<ParticleSystem>()) {
+            particles->startColor = vfxColor;
+        }
+        fx->GetTransform().SetPosition(target.GetTransform().Position());
+    }
+    FloatingScore(coinEarnValue, GetTransform().Position());
+    RandomPopup(texts);
+}
+
+void PlayerCollider::GoalHit(PlayerObjectModel& model, GameObject& block) {
+    model.HitGoal();
+    GoalMultipleBlock* goal = block.GetComponentInParent<GoalMultipleBlock>();
+    int multiple = 0;
+    if (goal != nullptr) {
+        goal->OnGoal();
+        // Truncated towards zero: a block of 2.9 pays 2.
+        multiple = static_cast<int>(goal->multipleValue);
+    }
+    OnHitGoal.Raise(multiple);
+    if (SoundManager::Instance != nullptr) {
+        SoundManager::Instance->PlaySfx(SoundManager::Instance->hitMultiple);
+    }
 }

@@ -3,10 +3,15 @@
 // enemy body or head, extra or explosive target, goal block; the boundary trigger): immediate
 // feedback, the outcome on the blade, and one of five static events for the rest of the game.
 // Contacts count only while SHOOTING.
+#include <string>
+#include <vector>
+
 #include "platform/core/Callback.h"
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+class GameObject;
 class PlayerObjectModel;
 
 class PlayerCollider : public Component {
@@ -36,4 +41,14 @@ class PlayerCollider : public Component {
 
   private:
     PlayerObjectModel* Model() const;
+    // Rule 1 and the boundary rule's event: the miss, free after a broken extra target.
+    void WallHit(PlayerObjectModel& model);
+    void RaiseMiss(const PlayerObjectModel& model);
+    // Rules 2 and 3: effect, score, coins, the headshot popup, the blade's flag, both events.
+    void EnemyStruck(PlayerObjectModel& model, const Collision& collision, bool isHeadshot);
+    // What rules 4 and 5 share: the coloured effect at the target, its score and a cheer.
+    void TargetBroken(GameObject& target, const Color& vfxColor, int coinEarnValue,
+                      const std::vector<std::string>& texts);
+    // Rule 6.
+    void GoalHit(PlayerObjectModel& model, GameObject& block);
 };

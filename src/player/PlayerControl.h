@@ -2,6 +2,9 @@
 // The player's state machine: turns the touch reports into the three actions (a release starts
 // the jump-and-spin, a tap during it throws, a hold slows it) and reacts to the outcome of a
 // throw (a miss costs a life, a goal hit clears the level, boss hits switch the boss mode).
+#include <string>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/Callback.h"
@@ -34,14 +37,17 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
     void OnDisable() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // --check: the flip, the flight and the hop must act on this same root.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Controls.OnSwipe: swipes have no gameplay effect.
     void DetectedSwipe(SwipeData swipeData);
-    // Controls.OnTouchBegan: only while FLIPING, throws (SHOOTING, stop the flip, throw sound).
+    // Controls.OnTouchBegan: only while FLIPING, slows the spin and holds the jump (the aim).
     void TouchStarted();
-    // Controls.OnTouchHold: only while FLIPING, slows the spin.
+    // Controls.OnTouchHold: only while FLIPING, slows the spin (as the press did).
     void TouchHold();
-    // Controls.OnTouchEnd: only while IDLE, records currentRestPos and starts a flip.
+    // Controls.OnTouchEnd: while IDLE, records currentRestPos and starts a flip; while FLIPING
+    // after a press slowed the spin, throws (SHOOTING, the flip stopped, the throw sound).
     void TouchEnded();
     // A wall, ground or boundary hit, or a detonation: LevelData takes a life.
     void Dead();
@@ -65,4 +71,8 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
     glm::vec3 currentRestPos{0.0f};
     bool isShootingToGoal = false;
     bool isShootingToBoss = false;
+
+  private:
+    // The throw: SHOOTING, the flip stopped where it is, the throw sound.
+    void Throw();
 };

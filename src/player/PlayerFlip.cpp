@@ -2,10 +2,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerControl.h"
+#include "ui/TutorialData.h"
 
 void PlayerFlip::Awake() {
     RegisterInstance();
@@ -15,14 +17,40 @@ void PlayerFlip::OnDestroy() {
     ClearInstance();
 }
 
+namespace {
+// A level without a tutorial simply shows no prompts.
+void ShowTutorial(TUTORIAL_TYPE type) {
+    if (TutorialData::Instance != nullptr) {
+        TutorialData::Instance->ShowTutorial(type);
+    }
+}
+
+bool TargetIsRight() {
+    return LevelData::Instance == nullptr ||
+           LevelData::Instance->targetStairDirection == STAIR_DIR::RIGHT;
+}
+}  // namespace
+
 void PlayerFlip::Update(float dt) {
-    const PlayerControl* player = PlayerControl::Instance;
-    if (player == nullptr) {
+    if (PlayerControl::Instance == nullptr) {
         return;
     }
-    if (player->playerState == PLAYER_STATE::FLIPING) {
-        rot += currentRotSpeed * dt;
-        GetTransform().SetEulerAngles(glm::vec3(0.0f, 0.0f, rot));
+    switch (PlayerControl::Instance->playerState) {
+        case PLAYER_STATE::IDLE:
+            // Asked every frame; the tutorial shows each prompt once.
+            ShowTutorial(TUTORIAL_TYPE::ONE);
+            break;
+        case PLAYER_STATE::FLIPING:
+            // The direction is read afresh: the spin sweeps towards the side the target is on.
+            if (TargetIsRight()) {
+                rot += currentRotSpeed * dt;
+            } else {
+                rot -= currentRotSpeed * dt;
+            }
+            GetTransform().SetEulerAngles(glm::vec3(0.0f, 0.0f, rot));
+            break;
+        default:
+            break;
     }
 }
 
@@ -41,8 +69,10 @@ void PlayerFlip::Flip() {
     rot = 0.0f;
     isSlowAiming = false;
     currentRotSpeed = rotSpeed;
+    ShowTutorial(TUTORIAL_TYPE::TWO);
     Transform& root = GetTransform();
     const float power = PlayerControl::Instance->isShootingToGoal ? jumpPowerOnGoal : jumpPower;
+    // It lands where it took off; the tween's default ease applies.
     Tweens::Jump(root, root.Position(), power, 1, jumpDuration, false)
         .OnComplete(Callback<>(this, &PlayerFlip::JumpComplete));
 }
@@ -60,10 +90,15 @@ void PlayerFlip::SlowFlip() {
     }
     currentRotSpeed = rotSpeedSlow;
     isSlowAiming = true;
+    // Nothing resumes the jump: the root hangs where it is until the throw.
     Tweens::Pause(GetTransform());
 }
 
 void PlayerFlip::StopFlip() {
     isSlowAiming = false;
+    // Killed, not completed: JumpComplete must not snap the aim upright.
     Tweens::Kill(GetTransform());
+    if (TutorialData::Instance != nullptr) {
+        TutorialData::Instance->HideTutorial();
+    }
 }

@@ -34,6 +34,22 @@ void PlayerLives::Fields(FieldVisitor& v) {
     v.Field("currentKnife", currentKnife);
 }
 
+void PlayerLives::CheckContent(std::vector<std::string>& problems) const {
+    if (!startModel) {
+        problems.push_back("startModel is not set (name the blade under the player root)");
+    } else if (startModel->GetComponent<PlayerObjectModel>() == nullptr) {
+        problems.push_back("startModel \"" + startModel->Path() +
+                           "\" has no PlayerObjectModel (name the blade, not its parent)");
+    }
+    if (!prefabModel) {
+        problems.push_back("prefabModel is not set (name the blade template, e.g. player/Blade)");
+    } else if (prefabModel->Root() == nullptr ||
+               prefabModel->Root()->GetComponent<PlayerObjectModel>() == nullptr) {
+        problems.push_back("prefabModel \"" + prefabModel.name +
+                           "\" has no PlayerObjectModel on its root");
+    }
+}
+
 void PlayerLives::UpdatePlayerRestPos(const glm::vec3& pos) {
     if (currentKnife) {
         if (auto* model = currentKnife->GetComponent<PlayerObjectModel>()) {
@@ -43,4 +59,28 @@ void PlayerLives::UpdatePlayerRestPos(const glm::vec3& pos) {
     currentPlayerRestPosition = pos;
 }
 
-void PlayerLives::ResetPlayer() {}
+void PlayerLives::ResetPlayer() {
+    PlayerControl* player = PlayerControl::Instance;
+    player->playerState = PLAYER_STATE::IDLE_FALLING;
+    Transform& root = player->GetTransform();
+    // The spent blade stays where it struck (a blade that left through the boundary is already
+    // on its way out at the end of this frame).
+    if (currentKnife) {
+        currentKnife->GetTransform().SetParent(nullptr, true);
+    }
+    root.SetPosition(currentPlayerRestPosition);
+    root.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!prefabModel || prefabModel->Root() == nullptr) {
+        currentKnife.Reset();
+        player->playerState = PLAYER_STATE::IDLE;
+        return;
+    }
+    GameObject* fresh = GetScene().Instantiate(*prefabModel->Root(), &root);
+    currentKnife = fresh;
+    if (auto* model = fresh->GetComponent<PlayerObjectModel>()) {
+        model->Setup(startLocalPosOfModel);
+    } else {
+        player->playerState = PLAYER_STATE::IDLE;
+    }
+    fresh->GetTransform().SetLocalScale(startLocalScaleOfModel);
+}

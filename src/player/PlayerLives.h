@@ -2,6 +2,9 @@
 // The respawn after a miss: the spent blade stays in the world where it struck, the root goes
 // back to the current rest position upright, and a fresh blade is made from a template. It also
 // keeps that rest position (the aim point of thrown explosives too).
+#include <string>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/Asset.h"
@@ -20,6 +23,8 @@ class PlayerLives : public Component, public Singleton<PlayerLives> {
     void Start() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // --check: both blades must be given, and each must carry a PlayerObjectModel.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // A new rest position: the current blade resolves contacts again after an enemy hit.
     void UpdatePlayerRestPos(const glm::vec3& pos);

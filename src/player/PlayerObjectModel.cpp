@@ -1,20 +1,30 @@
 #include "player/PlayerObjectModel.h"
 
+#include "flow/GameStateManager.h"
+#include "level/LevelData.h"
 #include "platform/anim/MeshFracture.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/PlayerControl.h"
 
 void PlayerObjectModel::Update(float dt) {
     (void)dt;
-    if (isDead) {
+    const GameStateManager* game = GameStateManager::Instance;
+    if (isDead || game == nullptr || game->gameState != GAME_STATE::GAME_ACTIVE) {
         return;
     }
+    const bool right = LevelData::Instance == nullptr ||
+                       LevelData::Instance->targetStairDirection == STAIR_DIR::RIGHT;
+    GetTransform().SetLocalEulerAngles(right ? rotTargetStairRight : rotTargetStairLeft);
     if (aimLine) {
-        aimLine->SetActive(PlayerControl::Instance != nullptr &&
-                           PlayerControl::Instance->playerState == PLAYER_STATE::FLIPING);
+        const bool spinning = PlayerControl::Instance != nullptr &&
+                              PlayerControl::Instance->playerState == PLAYER_STATE::FLIPING;
+        if (aimLine->ActiveSelf() != spinning) {
+            aimLine->SetActive(spinning);
+        }
     }
 }
 
@@ -27,6 +37,21 @@ void PlayerObjectModel::Fields(FieldVisitor& v) {
     v.Field("hasHitExtraTarget", hasHitExtraTarget);
 }
 
+void PlayerObjectModel::CheckContent(std::vector<std::string>& problems) const {
+    if (GetComponent<Collider>() == nullptr) {
+        problems.push_back("no collider on the blade (add a BoxCollider so throws can strike)");
+    }
+    if (GetComponent<MeshRenderer>() == nullptr) {
+        problems.push_back("no MeshRenderer on the blade (the dead material goes on it)");
+    }
+    if (GetComponent<MeshFracture>() == nullptr) {
+        problems.push_back("no MeshFracture on the blade (a detonation breaks it)");
+    }
+    if (!aimLine) {
+        problems.push_back("aimLine is not set (name the aim line object inside the blade)");
+    }
+}
+
 void PlayerObjectModel::HitWall() {
     Stick();
 }
@@ -37,6 +62,15 @@ void PlayerObjectModel::HitGoal() {
 
 void PlayerObjectModel::Stick() {
     isDead = true;
+    // The blade is drawn in parts (blade, guard, grip): the whole knife turns the spent colour,
+    // but not its aim line, which stays hidden.
+    if (LevelData::Instance != nullptr && LevelData::Instance->deadMat) {
+        for (MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+            if (!aimLine || !renderer->GetTransform().IsChildOf(aimLine->GetTransform())) {
+                renderer->SetSharedMaterial(LevelData::Instance->deadMat);
+            }
+        }
+    }
     if (Collider* collider = GetComponent<Collider>()) {
         collider->SetEnabled(false);
     }
@@ -49,9 +83,19 @@ void PlayerObjectModel::HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragd
 }
 
 void PlayerObjectModel::Fracture() {
-    if (MeshFracture* fracture = GetComponent<MeshFracture>()) {
-        fracture->numberOfPieces = Random::Range(3, 5);
-        fracture->FractureNow();
+    MeshFracture* fracture = GetComponent<MeshFracture>();
+    if (fracture == nullptr) {
+        return;
+    }
+    fracture->numberOfPieces = Random::Range(3, 5);
+    fracture->FractureNow();
+    // The pieces tumble in the world: they must not jump with the root when it respawns.
+    if (fracture->piecesRoot) {
+        fracture->piecesRoot->GetTransform().SetParent(nullptr, true);
+    }
+    // The fracture hides the blade's own renderer; its guard, grip and aim line go with it.
+    for (Transform* child : GetTransform().Children()) {
+        child->GetGameObject().SetActive(false);
     }
 }
 

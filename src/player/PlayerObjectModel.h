@@ -2,6 +2,9 @@
 // The thrown blade (a child of the player root): faces the current stair direction, shows the
 // aim line while the player spins, and records how its throw ended (dead, enemy struck, extra
 // target broken). Contact resolution, the explosive target and the respawn call into it.
+#include <string>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -17,6 +20,8 @@ class PlayerObjectModel : public Component {
     // While GAME_ACTIVE and alive: orientation by stair direction, aim line exactly while FLIPING.
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
+    // --check: the blade needs its collider, renderer and fracture beside it, and an aim line.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Stuck in a wall: isDead, the level's dead material, collider off.
     void HitWall();

@@ -1,5 +1,6 @@
 #include "player/PlayerSetPos.h"
 
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
@@ -35,6 +36,10 @@ void PlayerSetPos::JumpToPos(const glm::vec3& pos) {
 void PlayerSetPos::FinishSetPos() {
     isSettingNewPosition = false;
     PlayerControl::Instance->playerState = PLAYER_STATE::IDLE;
+    // The next enemy stands on the other side.
+    LevelData* level = LevelData::Instance;
+    level->targetStairDirection =
+        level->targetStairDirection == STAIR_DIR::RIGHT ? STAIR_DIR::LEFT : STAIR_DIR::RIGHT;
     CameraController::Instance->OnSetPos();
     PlayerLives::Instance->UpdatePlayerRestPos(GetTransform().Position());
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Places copies of a template at even steps along the SplinePath on its own object at first
 // activation: from startP, every `gap`, while below endP.
+#include <string>
+#include <vector>
+
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
@@ -10,6 +13,8 @@ class SpawnAlongSpline : public Component {
   public:
     void Start() override;
     void Fields(FieldVisitor& visitor) override;
+    // A path on this object, a template with a path follower, and a gap that advances.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Carries a PathFollower, which each copy binds to this object's path.
     Asset<ObjectTemplate> spawnTemplate;

@@ -5,6 +5,9 @@
 
 void CoinsPickUpSpawner::Start() {
     currentSpawnPos = GetTransform().Position();
+    if (!coinTemplate || coinTemplate->Root() == nullptr) {
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         GameObject* made = GetScene().Instantiate(*coinTemplate->Root(), &GetTransform());
         made->GetTransform().SetPosition(currentSpawnPos);

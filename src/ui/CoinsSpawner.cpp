@@ -25,12 +25,19 @@ void CoinsSpawner::SpawnCoins(int count) {
     // The stored range itself grows: each burst spreads wider than the one before.
     minRand *= static_cast<float>(count);
     maxRand *= static_cast<float>(count);
+    if (!coinPrefab || coinPrefab->Root() == nullptr) {
+        return;
+    }
     const glm::vec2 goal = target->AnchoredPosition();
     for (int i = 0; i < count; ++i) {
         GameObject* made = GetScene().Instantiate(*coinPrefab->Root(), &GetTransform());
         const float x = Random::Range(minRand, maxRand);
         const float y = Random::Range(minRand, maxRand);
-        made->GetComponent<RectTransform>()->SetAnchoredPosition({x, y});
-        made->GetComponent<Coin>()->SetUp({goal.x, goal.y, 0.0f});
+        if (RectTransform* rect = made->GetComponent<RectTransform>()) {
+            rect->SetAnchoredPosition({x, y});
+        }
+        if (Coin* coin = made->GetComponent<Coin>()) {
+            coin->SetUp({goal.x, goal.y, 0.0f});
+        }
     }
 }

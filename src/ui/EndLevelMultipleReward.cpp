@@ -85,6 +85,20 @@ void EndLevelMultipleReward::OnClickNoThanks() {
 
 void EndLevelMultipleReward::OnClickWatchRewardVideo() {}
 
+void EndLevelMultipleReward::CheckContent(std::vector<std::string>& problems) const {
+    const std::pair<const char*, const std::vector<float>*> zones[] = {{"zone1", &zone1},
+                                                                       {"zone2", &zone2},
+                                                                       {"zone3", &zone3},
+                                                                       {"zone4", &zone4},
+                                                                       {"zone5", &zone5}};
+    for (const auto& [name, bounds] : zones) {
+        if (bounds->size() != 2 || (*bounds)[0] > (*bounds)[1]) {
+            problems.push_back(std::string(name) +
+                               " must be two numbers, [lower, upper], lower first");
+        }
+    }
+}
+
 float EndLevelMultipleReward::CheckNeedlePositionAndDetermineReward() const {
     const float x = needle->AnchoredPosition().x;
     const std::array<std::pair<const std::vector<float>*, float>, 5> zones{{

@@ -2,6 +2,7 @@
 // A needle that swings to and fro over a bar of multiplier zones on a level-clear screen, with the
 // most coins the level could pay and two controls: the decline, which pays the base amount once
 // and moves on to the next level, and the reward video, which does nothing in this game.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -22,6 +23,8 @@ class EndLevelMultipleReward : public Component, public Singleton<EndLevelMultip
     // once the rounded x reaches that bound.
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
+    // Each zone is a [lower, upper] pair.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Raises LEVEL_CLEAR, then stores `c` as the base amount and shows 4 × c as the most possible.
     void UpdateCoinsToBeRewarded(int c);

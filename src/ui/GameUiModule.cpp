@@ -7,6 +7,7 @@
 #include "ui/CoinsSpawner.h"
 #include "ui/EndLevelMultipleReward.h"
 #include "ui/HandIconForRecording.h"
+#include "ui/HitFeedback.h"
 #include "ui/LaunchSplash.h"
 #include "ui/PlayerLivesUI.h"
 #include "ui/TextUI.h"
@@ -39,4 +40,5 @@ void RegisterGameUiComponents() {
     ComponentRegistry::Register<Coin>();
     ComponentRegistry::Register<CoinsPickUpSpawner>();
     ComponentRegistry::Register<CoinCollider>();
+    ComponentRegistry::Register<HitFeedback>();
 }

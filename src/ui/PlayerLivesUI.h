@@ -1,6 +1,7 @@
 #pragma once
 // One cross per life on the HUD: each lost life turns the next cross red and shows its effect.
 // The life counter (LevelData.Missed_ReduceLife) calls LostLife through Instance.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -18,6 +19,8 @@ class PlayerLivesUI : public Component, public Singleton<PlayerLivesUI> {
     void Start() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Each cross has its effect.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Marks the next cross red and shows its effect; past the level's lives it does nothing.
     void LostLife();

@@ -1,5 +1,8 @@
 #include "ui/TutorialData.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/core/Fields.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
@@ -13,6 +16,7 @@ constexpr float kLegSeconds = 1.0f;
 constexpr float kBottomPulseScale = 1.25f;
 constexpr float kBottomPulseSeconds = 0.5f;
 constexpr int kBottomPulseLoops = 100;
+constexpr size_t kSteps = 3;
 }  // namespace
 
 void TutorialData::RegisterMethods(ComponentType& type) {
@@ -33,7 +37,9 @@ void TutorialData::OnEnable() {
     EventManager::StartListening(EVENT_TYPE::TAPPED_START, onStarted);
     EventManager::StartListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
     EventManager::StartListening(EVENT_TYPE::GAME_OVER, onGameOver);
-    if (tweenTypes.empty() || tweenTypes[0] != TWEEN_TYPE::MOVE_ALONG_POSITIONS) {
+    // The travelling hand needs a leg to travel: two points at least.
+    if (tweenTypes.empty() || tweenTypes[0] != TWEEN_TYPE::MOVE_ALONG_POSITIONS ||
+        movePositionsForTween.size() < 2 || tutorialTexts.empty()) {
         return;
     }
     RectTransform& hand = *touchHandMoveBtwPositions;
@@ -69,6 +75,33 @@ void TutorialData::Fields(FieldVisitor& v) {
     v.Field("indexForMovePositions", indexForMovePositions);
     v.Field("indexTutorial", indexTutorial);
     v.Field("currentTutorialType", currentTutorialType);
+}
+
+void TutorialData::CheckContent(std::vector<std::string>& problems) const {
+    const std::pair<const char*, size_t> lists[] = {{"tutorialTexts", tutorialTexts.size()},
+                                                    {"tutorialTypes", tutorialTypes.size()},
+                                                    {"tweenTypes", tweenTypes.size()},
+                                                    {"tweenTimes", tweenTimes.size()},
+                                                    {"tweenLoopTypes", tweenLoopTypes.size()}};
+    for (const auto& [name, size] : lists) {
+        if (size != kSteps) {
+            problems.push_back(std::string(name) + " holds " + std::to_string(size) +
+                               " entries; give one per tutorial step (ONE, TWO, THREE)");
+        }
+    }
+    if (!tweenTypes.empty() && tweenTypes[0] == TWEEN_TYPE::MOVE_ALONG_POSITIONS) {
+        if (movePositionsForTween.size() < 2) {
+            problems.push_back(
+                "the first step travels (MOVE_ALONG_POSITIONS) but "
+                "movePositionsForTween holds " +
+                std::to_string(movePositionsForTween.size()) + " points; give it two or more");
+        }
+        if (!touchHandMoveBtwPositions || !tutorialTextFixedBottom) {
+            problems.push_back(
+                "the first step travels (MOVE_ALONG_POSITIONS); set "
+                "touchHandMoveBtwPositions and tutorialTextFixedBottom");
+        }
+    }
 }
 
 void TutorialData::ShowTutorial(TUTORIAL_TYPE t) {
@@ -119,6 +152,11 @@ void TutorialData::GameOver(const std::string& str) {
 
 void TutorialData::ShowStep(int index) {
     const auto i = static_cast<size_t>(index);
+    // A step the scene left out of any list has nothing to show.
+    if (i >= tutorialTexts.size() || i >= tutorialTypes.size() || i >= tweenTypes.size() ||
+        i >= tweenTimes.size() || i >= tweenLoopTypes.size()) {
+        return;
+    }
     UIManager::Instance->ShowTouchHand(tutorialTexts[i], tutorialTypes[i], tweenTypes[i],
                                        tweenTimes[i], tweenLoopTypes[i]);
 }

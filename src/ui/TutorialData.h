@@ -31,6 +31,8 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     void OnDisable() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Every per-step list holds the three steps; a travelling first step has two points or more.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Shows step `t` through UIManager.ShowTouchHand unless `t` is already the current step, so a
     // request made every frame shows its prompt once.

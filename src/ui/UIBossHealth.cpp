@@ -1,7 +1,10 @@
 #include "ui/UIBossHealth.h"
 
 #include <algorithm>
+#include <string>
 
+#include "enemies/Enemy.h"
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -10,13 +13,28 @@ void UIBossHealth::Awake() {
     RegisterInstance();
 }
 
-void UIBossHealth::OnEnable() {}
+void UIBossHealth::OnEnable() {
+    Enemy::OnBossArrived.Subscribe(this, &UIBossHealth::Show);
+}
 
 void UIBossHealth::Start() {
+    // The bar always names the level's last enemy: that is where a level keeps its boss.
+    std::string name;
+    const LevelData* level = LevelData::Instance;
+    if (level != nullptr && !level->prefabEnemies.empty() && level->prefabEnemies.back()) {
+        if (const GameObject* root = level->prefabEnemies.back()->Root()) {
+            if (const Enemy* enemy = root->GetComponent<Enemy>()) {
+                name = enemy->bossName;
+            }
+        }
+    }
+    bossName->SetText(name);
     healthFill->SetFillAmount(1.0f);
 }
 
-void UIBossHealth::OnDisable() {}
+void UIBossHealth::OnDisable() {
+    Enemy::OnBossArrived.Unsubscribe(this, &UIBossHealth::Show);
+}
 
 void UIBossHealth::OnDestroy() {
     ClearInstance();
@@ -37,6 +55,7 @@ void UIBossHealth::Show(int shotsToKill) {
 
 void UIBossHealth::Hit(int count) {
     currentShots += count;
+    // Before any arrival (a boss made without one) the total is 0: any hit empties the bar.
     const float spent = static_cast<float>(currentShots) / static_cast<float>(totalShotsToKill);
     healthFill->SetFillAmount(1.0f - std::min(spent, 1.0f));
 }

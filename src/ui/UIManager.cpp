@@ -143,6 +143,11 @@ void UIManager::ShowTouchHand(const std::string& text, TUTORIAL_TYPE tutorialTyp
     hand.GetTransform().SetLocalScale(glm::vec3(kHandScale));
     tutorialText->SetText(text);
     Tweens::Kill(hand.GetGameObject());
+    if (!tutorialHandRestKnown) {
+        tutorialHandRest = hand.AnchoredPosition();
+        tutorialHandRestKnown = true;
+    }
+    hand.SetAnchoredPosition(tutorialHandRest);
     Transform& handTransform = hand.GetTransform();
     switch (tweenType) {
         case TWEEN_TYPE::SCALE:

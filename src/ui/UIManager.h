@@ -4,6 +4,7 @@
 // the handlers of the screens' controls: start, next level and replay.
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "flow/EventManager.h"
@@ -53,7 +54,8 @@ class UIManager : public Component, public Singleton<UIManager> {
     // Shows the hand at scale 2 with `text` and starts its animation by `tweenType`, one loop
     // lasting `tweenTime` seconds: SCALE pulses toward 1.75 endlessly; MOVE_X and MOVE_Y move it
     // right 5 / down 25 for 100 loops and then hide it; MOVE_ALONG_POSITIONS leaves it still.
-    // Earlier hand tweens are killed first. `tutorialType` is passed along and not used.
+    // Earlier hand tweens are killed first and the hand put back where it rests. `tutorialType`
+    // is passed along and not used.
     void ShowTouchHand(const std::string& text, TUTORIAL_TYPE tutorialType, TWEEN_TYPE tweenType,
                        float tweenTime, LoopType loopType);
     // Hides the tutorial hand (the throw, a goal hit).
@@ -81,6 +83,10 @@ class UIManager : public Component, public Singleton<UIManager> {
     Ref<Text> gameOverTitle;
 
   private:
+    // Where the tutorial hand rests (taken at its first showing): every step starts from there,
+    // so a move stopped half way by a throw does not carry over into the next step.
+    glm::vec2 tutorialHandRest{0.0f, 0.0f};
+    bool tutorialHandRestKnown = false;
     EventManager::Listener onCleared;
     EventManager::TextListener onGameOver;
 };

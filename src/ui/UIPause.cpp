@@ -1,14 +1,18 @@
 #include "ui/UIPause.h"
 
 #include "flow/GameStateManager.h"
+#include "platform/core/AppCommands.h"
 #include "platform/core/AppFocus.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/io/SceneManager.h"
 
 void UIPause::RegisterMethods(ComponentType& type) {
     type.Method("OnTapPause", &UIPause::OnTapPause);
     type.Method("OnTapResume", &UIPause::OnTapResume);
+    type.Method("OnTapRestart", &UIPause::OnTapRestart);
+    type.Method("OnTapQuit", &UIPause::OnTapQuit);
 }
 
 void UIPause::Awake() {
@@ -17,10 +21,14 @@ void UIPause::Awake() {
 
 void UIPause::OnEnable() {
     AppFocus::focusChanged.Subscribe(this, &UIPause::OnApplicationFocus);
+    AppCommands::back.Subscribe(this, &UIPause::OnBack);
+    AppCommands::pauseKey.Subscribe(this, &UIPause::OnPauseKey);
 }
 
 void UIPause::OnDisable() {
     AppFocus::focusChanged.Unsubscribe(this, &UIPause::OnApplicationFocus);
+    AppCommands::back.Unsubscribe(this, &UIPause::OnBack);
+    AppCommands::pauseKey.Unsubscribe(this, &UIPause::OnPauseKey);
 }
 
 void UIPause::OnDestroy() {
@@ -67,6 +75,31 @@ void UIPause::OnTapResume() {
     if (pauseButton) {
         pauseButton->SetActive(true);
     }
+}
+
+void UIPause::OnTapRestart() {
+    SceneManager::ReloadActiveScene();
+}
+
+void UIPause::OnTapQuit() {
+    AppCommands::RequestQuit();
+}
+
+bool UIPause::TogglePause() {
+    if (isPaused) {
+        OnTapResume();
+        return true;
+    }
+    OnTapPause();
+    return isPaused;
+}
+
+void UIPause::OnBack(BackCommand& command) {
+    command.taken = TogglePause() || command.taken;
+}
+
+void UIPause::OnPauseKey() {
+    TogglePause();
 }
 
 void UIPause::OnApplicationFocus(bool hasFocus) {

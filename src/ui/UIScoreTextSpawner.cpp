@@ -1,5 +1,7 @@
 #include "ui/UIScoreTextSpawner.h"
 
+#include <utility>
+
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "ui/UIScoreText.h"
@@ -17,6 +19,20 @@ void UIScoreTextSpawner::Fields(FieldVisitor& v) {
     v.Field("textCoinsPrefab", textCoinsPrefab);
 }
 
+void UIScoreTextSpawner::CheckContent(std::vector<std::string>& problems) const {
+    const std::pair<const char*, const Asset<ObjectTemplate>*> prefabs[] = {
+        {"textPrefab", &textPrefab}, {"textCoinsPrefab", &textCoinsPrefab}};
+    for (const auto& [name, prefab] : prefabs) {
+        const GameObject* root = *prefab ? (*prefab)->Root() : nullptr;
+        const UIScoreText* text = root != nullptr ? root->GetComponent<UIScoreText>() : nullptr;
+        if (text == nullptr || !text->valueText) {
+            problems.push_back(std::string(name) +
+                               " must name a template whose root has a UIScoreText with its "
+                               "valueText set");
+        }
+    }
+}
+
 void UIScoreTextSpawner::SpawnText(int score, const glm::vec3& pos, float scale,
                                    const std::string& prependString) {
     Spawn(textPrefab, score, pos, scale, prependString);
@@ -29,6 +45,11 @@ void UIScoreTextSpawner::SpawnTextCoins(int score, const glm::vec3& pos, float s
 
 void UIScoreTextSpawner::Spawn(const Asset<ObjectTemplate>& prefab, int score, const glm::vec3& pos,
                                float scale, const std::string& prependString) {
+    if (!prefab || prefab->Root() == nullptr) {
+        return;
+    }
     GameObject* made = GetScene().Instantiate(*prefab->Root(), &GetTransform());
-    made->GetComponent<UIScoreText>()->SetUp(pos, score, scale, prependString);
+    if (UIScoreText* text = made->GetComponent<UIScoreText>()) {
+        text->SetUp(pos, score, scale, prependString);
+    }
 }

@@ -3,6 +3,7 @@
 // is the parent of every text, so it must cover the camera's view. Contact resolution calls
 // SpawnText through Instance.
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -17,6 +18,8 @@ class UIScoreTextSpawner : public Component, public Singleton<UIScoreTextSpawner
     void Awake() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Both templates carry a UIScoreText with its label.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // A textPrefab copy under this object reading prependString + score, pinned to the screen
     // point of the world position `pos`, growing to `scale` and then fading out. It is never

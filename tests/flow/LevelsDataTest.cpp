@@ -1,5 +1,6 @@
 #include "flow/LevelsData.h"
 #include "flow/UIBonusLevel.h"
+#include "platform/core/Haptics.h"
 #include "platform/io/SettingsStore.h"
 #include "support/SceneFixture.h"
 
@@ -43,9 +44,16 @@ TEST_F(LevelsDataTest, ALevelBeyondATableReadsZeroWithAnErrorInsteadOfPastItsEnd
     Log::SetEcho(true);
 }
 
-TEST_F(LevelsDataTest, HapticPulseWithoutAVibratorOnlyLogs) {
+TEST_F(LevelsDataTest, HapticPulseAsksForOneVibrationUnlessSwitchedOffAndLogsNothing) {
+    Haptics::TakePulses();
+    const size_t lines = Log::Lines().size();
     data->PlayHapticIfEnabled();
-    EXPECT_TRUE(LogHas("no vibration"));
+    EXPECT_EQ(Haptics::TakePulses(), 1);
+    Haptics::SetEnabled(false);
+    data->PlayHapticIfEnabled();
+    EXPECT_EQ(Haptics::TakePulses(), 0);
+    Haptics::SetEnabled(true);
+    EXPECT_EQ(Log::Lines().size(), lines);
 }
 
 TEST_F(LevelsDataTest, BonusScreensHolderRegistersAndClearsItself) {

@@ -1,3 +1,4 @@
+#include "platform/core/AppCommands.h"
 #include "platform/core/AppFocus.h"
 #include "platform/tween/Tweens.h"
 #include "support/FlowScene.h"
@@ -66,6 +67,41 @@ TEST_F(UIPauseTest, LeavingTheSceneWhilePausedGivesTimeBack) {
     scene.reset();
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_FALSE(UIPause::IsGamePaused());
+}
+
+// Esc (Back) pauses a running level and resumes a paused one; on the title screen it is not taken,
+// so the program quits there. P does the same as Back during play and nothing elsewhere.
+TEST_F(UIPauseTest, BackAndPPauseAndResumeAndTheTitleLeavesBackToTheProgram) {
+    const auto back = [] {
+        BackCommand command;
+        AppCommands::back.Raise(command);
+        return command.taken;
+    };
+    EXPECT_FALSE(back()) << "title screen";
+    AppCommands::pauseKey.Raise();
+    EXPECT_FALSE(UIPause::IsGamePaused());
+    flow.ui->OnTapStart();
+    EXPECT_TRUE(back());
+    EXPECT_TRUE(UIPause::IsGamePaused());
+    EXPECT_TRUE(pause->panelPause->ActiveSelf());
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(UIPause::IsGamePaused());
+    AppCommands::pauseKey.Raise();
+    EXPECT_TRUE(UIPause::IsGamePaused());
+    AppCommands::pauseKey.Raise();
+    EXPECT_FALSE(UIPause::IsGamePaused());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+
+    // Gone with its scene: nothing listens any more.
+    scene.reset();
+    EXPECT_FALSE(back());
+}
+
+TEST_F(UIPauseTest, QuitAsksTheProgramToEnd) {
+    AppCommands::TakeQuitRequest();
+    pause->OnTapQuit();
+    EXPECT_TRUE(AppCommands::TakeQuitRequest());
+    EXPECT_FALSE(AppCommands::TakeQuitRequest()) << "asked once, answered once";
 }
 
 }  // namespace

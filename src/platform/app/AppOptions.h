@@ -15,6 +15,7 @@ struct AppOptions {
     uint64_t seed = 0;
     int windowWidth = 720;
     int windowHeight = 1280;
+    bool windowSizeGiven = false;  // false: a 9:16 window sized to the screen
     bool fullscreen = false;
     bool headless = false;
     int frames = 0;  // 0: until the player quits (window only)

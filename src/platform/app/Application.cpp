@@ -4,19 +4,25 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include "platform/app/ContentCheck.h"
 #include "platform/app/FrameClock.h"
 #include "platform/app/FrameDrawer.h"
 #include "platform/app/FrameLoop.h"
+#include "platform/app/FramePacer.h"
+#include "platform/app/GameControllers.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/InputMapper.h"
+#include "platform/app/PlayArea.h"
 #include "platform/app/RunReport.h"
 #include "platform/app/WindowActivity.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/AppFocus.h"
+#include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -34,24 +40,81 @@ struct Application::Window {
     InputMapper mapper;
     WindowActivity activity;
     FrameClock clock;
+    FramePacer pacer;
+    GameControllers controllers;
     glm::ivec2 drawable{0};
     bool sdlStarted = false;
 };
 
 namespace {
-double Now() {
+double SdlNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+// SDL's stand-ins for a missing display: a window there is drawn, but nobody can see it.
+bool IsInvisibleVideoDriver(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Checked before anything starts, so the one line is all a run without a display prints (the
+// display libraries SDL tries have their own say otherwise). A video driver asked for by name
+// (a console's kmsdrm) is SDL's to try.
+bool DisplayMayExist() {
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    return IsSet("SDL_VIDEODRIVER") && !IsInvisibleVideoDriver(std::getenv("SDL_VIDEODRIVER"));
+}
+
+// The window's icon: the blade of the launch splash, as installed for the desktop's menus.
+void SetWindowIcon(SDL_Window* window) {
+    const std::string path = AssetLibrary::PathOf("icons/stairblade-64.png");
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        Log::Info("no window icon: " + path + " could not be read");
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
+
+// The refresh rate of the display the window is on; 0 when it does not say.
+double RefreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return 0.0;
+    }
+    return mode.refresh_rate;
+}
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)) {}
+Application::Application(AppOptions options) : options_(std::move(options)), now_(&SdlNow) {}
 
 Application::~Application() {
     CloseWindow();
 }
 
 int Application::Run() {
+    if (!options_.headless && !options_.check && !DisplayMayExist()) {
+        NoDisplay();
+        return 1;
+    }
     if (!Prepare()) {
         return 1;
     }
@@ -218,27 +281,41 @@ bool Application::OpenWindow() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Wayland matches a window to its menu entry by this id (the installed .desktop file's
+    // name); on X11 the class stays the executable's name, as the entry's StartupWMClass says.
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.stairblade.Stairblade", 0);
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    w.sdlStarted = started;
+    if (!started) {
         Fatal(std::string("cannot open the game window: ") + SDL_GetError());
         return false;
     }
-    w.sdlStarted = true;
+    if (IsInvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+        NoDisplay();
+        return false;
+    }
+    // Controllers are a bonus: without the subsystem the game plays on with keys and mouse.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_ClearError();
+    }
     GlContext::PrepareWindowAttributes();
 
-    int width = options_.windowWidth;
-    int height = options_.windowHeight;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
-        (width > usable.w || height > usable.h)) {
-        // A portrait window taller than the screen would hide the bottom of the game: shrink it
-        // to fit, keeping its shape.
-        const double fit =
-            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
-        width = std::max(1, static_cast<int>(width * fit));
-        height = std::max(1, static_cast<int>(height * fit));
-        Log::Info("window " + std::to_string(options_.windowWidth) + "x" +
-                  std::to_string(options_.windowHeight) + " does not fit the screen; using " +
-                  std::to_string(width) + "x" + std::to_string(height));
+    // A player's window fits the screen it opens on. A scripted run (a frame count given) opens
+    // at the size asked for, so its pictures and reports are the same on every machine.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (options_.frames > 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 0, 0};
+    }
+    const glm::ivec2 asked(options_.windowWidth, options_.windowHeight);
+    const glm::ivec2 size =
+        PlayArea::WindowSize(asked, options_.windowSizeGiven, glm::ivec2(usable.w, usable.h));
+    const int width = size.x;
+    const int height = size.y;
+    if (options_.windowSizeGiven && size != asked) {
+        // A portrait window taller than the screen would hide the bottom of the game.
+        Log::Info("window " + std::to_string(asked.x) + "x" + std::to_string(asked.y) +
+                  " does not fit the screen; using " + std::to_string(width) + "x" +
+                  std::to_string(height));
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
@@ -250,6 +327,10 @@ bool Application::OpenWindow() {
         Fatal(std::string("cannot open the game window: ") + SDL_GetError());
         return false;
     }
+    // Smaller than this, the game's text cannot be read.
+    SDL_SetWindowMinimumSize(w.handle, 180, 180);
+    SetWindowIcon(w.handle);
+    w.pacer.SetRefreshRate(RefreshRateOf(w.handle));
     std::string error;
     w.context = GlContext::ForWindow(w.handle, error);
     if (w.context == nullptr) {
@@ -285,6 +366,7 @@ void Application::CloseWindow() {
     if (drawer_ != nullptr && w.context != nullptr && w.context->MakeCurrent()) {
         drawer_->Shutdown();
     }
+    w.controllers.CloseAll();
     drawer_.reset();
     w.context.reset();
     if (w.handle != nullptr) {
@@ -304,11 +386,12 @@ int Application::RunWindow() {
     }
     Window& w = *window_;
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
-    w.clock.Start(Now());
+    w.clock.Start(now_());
     bool quit = false;
     bool screenshotTaken = false;
     bool ok = true;
     while (!quit) {
+        w.pacer.BeginFrame(now_());
         if (!WindowFrame(quit)) {
             continue;
         }
@@ -323,6 +406,11 @@ int Application::RunWindow() {
         }
         w.context->Present();
         quit = quit || last;
+        if (!quit) {
+            if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+            }
+        }
     }
     if (!options_.screenshotFile.empty() && !screenshotTaken) {
         // The player quit: the back buffer is gone after the last swap, so draw the scene as it
@@ -352,18 +440,24 @@ bool Application::WindowFrame(bool& quit) {
         haveEvent = SDL_PollEvent(&event) != 0;
     }
     while (haveEvent) {
+        bool forTheGame = true;
         if (event.type == SDL_QUIT) {
             quit = true;
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
                                   (event.key.keysym.mod & KMOD_ALT) != 0;
-            if (key == SDLK_ESCAPE) {
-                quit = true;
-            } else if (key == SDLK_F11 || altEnter) {
+            // Esc is the game's Back (FrameLoop): it pauses play, and quits only where nothing
+            // takes it.
+            if (key == SDLK_F11 || altEnter) {
                 const bool full = (SDL_GetWindowFlags(w.handle) & SDL_WINDOW_FULLSCREEN) != 0;
                 SDL_SetWindowFullscreen(w.handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                // Alt+Enter is the window's: its Enter must not also press a button or flip.
+                forTheGame = !altEnter;
             }
+        } else if (event.type == SDL_WINDOWEVENT &&
+                   event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            w.pacer.SetRefreshRate(RefreshRateOf(w.handle));
         } else if (event.type == SDL_WINDOWEVENT &&
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int windowW = 0;
@@ -381,13 +475,16 @@ bool Application::WindowFrame(bool& quit) {
                 Log::Info("paused: the window is in the background");
             } else {
                 AudioDevice::SetPaused(false);
-                w.clock.Resume(Now());
+                w.clock.Resume(now_());
                 Log::Info("resumed");
             }
             // The game shows its own pause screen, so play stays paused until the player resumes.
             AppFocus::Notify(!w.activity.IsPaused());
         }
-        w.mapper.Handle(event);
+        w.controllers.Handle(event);
+        if (forTheGame) {
+            w.mapper.Handle(event);
+        }
         haveEvent = !quit && SDL_PollEvent(&event) != 0;
     }
     if (quit || w.activity.IsPaused()) {
@@ -395,8 +492,14 @@ bool Application::WindowFrame(bool& quit) {
     }
     ++framesRun_;
     script_.Apply(framesRun_, w.mapper);
-    FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.drawable), w.clock.NextFrame(Now()));
+    if (!FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.mapper.Area().size),
+                             w.clock.NextFrame(now_()))) {
+        quit = true;
+    }
     w.mapper.BeginFrame();
+    if (Haptics::TakePulses() > 0) {
+        w.controllers.Rumble(Haptics::kStrength, Haptics::kMilliseconds);
+    }
     drawer_->Draw(SceneManager::ActiveScene(), w.drawable.x, w.drawable.y);
     return true;
 }
@@ -414,6 +517,11 @@ bool Application::Finish(int frames) {
         return false;
     }
     return true;
+}
+
+void Application::NoDisplay() {
+    // No message box either: there is nowhere to show it.
+    Log::Error("no display: set DISPLAY or use --headless");
 }
 
 void Application::Fatal(const std::string& message) {

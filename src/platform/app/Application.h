@@ -4,7 +4,8 @@
 // report and the screenshot. main() makes one and runs it; the Xvfb tests run it in-process.
 //
 // Window loop, per frame: SDL events -> input state -> FrameLoop (scene Tick, pending load) ->
-// draw (3D, then UI) -> present. While the window is in the background it waits for events
+// draw (3D, then UI, in the 9:16 play area) -> present -> sleep out the rest of the display's
+// refresh period where vsync did not. While the window is in the background it waits for events
 // without drawing or advancing game time.
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ class Application {
     // reason is logged, and shown in a message box to a player at the window) or an output
     // could not be written.
     int Run();
+    // The window loop's clock (seconds from any fixed origin; SDL's performance counter by
+    // default). Tests give it a clock of their own, so frame times do not depend on the machine.
+    void UseClock(double (*now)()) { now_ = now; }
 
   private:
     struct Window;
@@ -42,6 +46,8 @@ class Application {
     bool ScreenshotOffscreen();
     // Logs `message` as an error and, for a player at the window, shows it in a message box.
     void Fatal(const std::string& message);
+    // The one line for a run with no display to show its window on.
+    void NoDisplay();
 
     AppOptions options_;
     InputScript script_;
@@ -49,4 +55,5 @@ class Application {
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameDrawer> drawer_;
     int framesRun_ = 0;
+    double (*now_)();
 };

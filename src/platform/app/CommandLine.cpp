@@ -8,6 +8,20 @@
 namespace {
 constexpr int kMaxWindowSide = 16384;
 
+// --help shows each option with the name of its value and its description on the same line: the
+// parser's own notes (needs, excludes, value ranges, "...") repeat what the descriptions say.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (option->get_type_size() == 0 || option->get_type_name().empty()) {
+            return {};
+        }
+        // The parser appends each check's own description after a colon ("N:INT in [1 - 9]").
+        const std::string name = option->get_type_name();
+        return " " + name.substr(0, name.find(':'));
+    }
+};
+
 bool ParseSide(std::string_view text, int& value) {
     if (text.empty() || text.size() > 5) {
         return false;
@@ -43,6 +57,9 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         "stairblade"};
     app.set_version_flag("--version", "stairblade " + std::string(version),
                          "Print the version and exit");
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->column_width(34);
+    app.formatter(formatter);
 
     AppOptions parsed;
     std::string window;
@@ -77,11 +94,15 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         },
         "N"));
     CLI::Option* windowOption =
-        app.add_option("--window", window, "Window size in pixels (default 720x1280)")
+        app.add_option(
+               "--window", window,
+               "Window size (default: a 9:16 window fitting the screen, 720x1280 with --frames); "
+               "the game keeps "
+               "its 9:16 shape inside any window")
             ->type_name("WxH");
     CLI::Option* fullscreen =
         app.add_flag("--fullscreen", parsed.fullscreen,
-                     "Start in full screen (F11 or Alt+Enter toggles it; Esc quits)");
+                     "Start in full screen (F11 or Alt+Enter toggles it; Esc pauses the game)");
     CLI::Option* headless =
         app.add_flag("--headless", parsed.headless,
                      "Run without a window at a fixed frame time of 1/60 s (needs --frames)");
@@ -89,12 +110,13 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         app.add_option("--frames", parsed.frames,
                        "Run N frames, then write the report and screenshot and exit")
             ->type_name("N")
-            ->check(CLI::Range(1, 100'000'000));
+            ->check(CLI::Range(1, 100'000'000).description(""));
     app.add_option("--inputs", parsed.inputsFile,
                    "Feed this script of input events by frame: {\"events\": [{\"frame\": 3, "
                    "\"type\": \"press\", \"x\": 0.5, \"y\": 0.5}, ...]} with types press, "
                    "release, touch (id, phase began/moved/stationary/ended/cancelled) and key "
-                   "(key); frames count from 1, x and y are fractions of the window, y up")
+                   "(key, phase down/up; without a phase the key is struck); frames count from 1, "
+                   "x and y are fractions of the window, y up")
         ->type_name("FILE");
     app.add_option("--report", parsed.reportFile,
                    "After the last frame write a JSON report: scene, frames, settings, log "
@@ -142,6 +164,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         }
     }
     parsed.seedGiven = seed->count() > 0;
+    parsed.windowSizeGiven = !window.empty();
     options = std::move(parsed);
     return Outcome::RUN;
 }

@@ -32,6 +32,23 @@ std::vector<std::string> TemplateNames() {
     return names;
 }
 
+// Asks every component of a loaded scene or template, active or not, for the mistakes in its own
+// settings and writes one line for each, naming `what` ("scene _Level1"); returns how many.
+int ReportComponentProblems(const Scene& scene, const std::string& what, std::ostream& out) {
+    int count = 0;
+    std::vector<std::string> problems;
+    for (const Component* component : scene.FindObjectsOfType<Component>(true)) {
+        problems.clear();
+        component->CheckContent(problems);
+        for (const std::string& problem : problems) {
+            out << "error: " << what << ": object \"" << component->GetGameObject().Path()
+                << "\", component " << component->TypeName() << ": " << problem << "\n";
+            ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 int ContentCheck::Run(std::ostream& out) {
@@ -49,14 +66,20 @@ int ContentCheck::Run(std::ostream& out) {
         if (scene == nullptr) {
             out << "error: scene " << name << ": " << error << "\n";
             ++failures;
+        } else if (ReportComponentProblems(*scene, "scene " + name, out) > 0) {
+            ++failures;
         } else {
             out << "ok: scene " << name << " (" << scene->ObjectCount() << " objects)\n";
         }
     }
     for (const std::string& name : TemplateNames()) {
         std::string error;
-        if (AssetLibrary::Load<ObjectTemplate>(name, error) == nullptr) {
+        const std::shared_ptr<ObjectTemplate> loaded =
+            AssetLibrary::Load<ObjectTemplate>(name, error);
+        if (loaded == nullptr) {
             out << "error: template " << name << ": " << error << "\n";
+            ++failures;
+        } else if (ReportComponentProblems(loaded->Holder(), "template " + name, out) > 0) {
             ++failures;
         } else {
             out << "ok: template " << name << "\n";

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Color.h"
+
 class Scene;
 class GlRenderer;
 class UiDraw;
@@ -18,8 +20,12 @@ class FrameDrawer {
 
     // Builds the renderer in the current context. False with `error` saying what failed.
     bool Init(std::string& error);
-    // Draws `scene` (null: a black frame) into the bound framebuffer of `width` x `height`.
+    // Draws `scene` (null: nothing) into the bound framebuffer of `width` x `height`: the game
+    // in the 9:16 play area centred in it (PlayArea), the bars beside it in BarColor.
     void Draw(Scene* scene, int width, int height);
+    // The colour of the bars beside the play area: the scene's sky (its main camera's
+    // background), darkened.
+    static Color BarColor(const Scene& scene);
     // Writes what was drawn as a PNG. False with `error` naming the path.
     bool WritePng(const std::string& path, int width, int height, std::string& error) const;
     // Frees the GL objects while the context is still current.

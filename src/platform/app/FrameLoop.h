@@ -10,7 +10,9 @@ struct InputState;
 class FrameLoop {
   public:
     // Runs one frame of `measuredSeconds` (clamped and scaled into game time by Time) with
-    // `input`, in a screen of `screenSize` drawable pixels. Does nothing to the scene when none
-    // is loaded, but time still advances.
-    static void RunFrame(const InputState& input, glm::vec2 screenSize, float measuredSeconds);
+    // `input`, in a screen of `screenSize` pixels (the play area). Does nothing to the scene when
+    // none is loaded, but time still advances. The frame's Back and P keys go to AppCommands
+    // first. Returns false when the program should quit after this frame (a Back nothing took, a
+    // quit control).
+    static bool RunFrame(const InputState& input, glm::vec2 screenSize, float measuredSeconds);
 };

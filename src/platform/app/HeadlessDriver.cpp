@@ -9,12 +9,14 @@ HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
 void HeadlessDriver::StepFrame() {
     ++framesRun_;
     script_.Apply(framesRun_, mapper_);
-    FrameLoop::RunFrame(mapper_.State(), screenSize_, kFrameTime);
+    if (!FrameLoop::RunFrame(mapper_.State(), glm::vec2(mapper_.Area().size), kFrameTime)) {
+        quitRequested_ = true;
+    }
     mapper_.BeginFrame();
 }
 
 void HeadlessDriver::Run(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) {
         StepFrame();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game without a window: the running scene is stepped frame by frame at a fixed frame
 // time (1/60 s) with scripted input, so the same script and seed give the same run every time.
+// The game sees the 9:16 play area of the screen (PlayArea), as in the window.
 // The --headless mode, replays and whole-level tests use it; drawing (for a screenshot) is the
 // caller's, after the frames it wants.
 #include <glm/vec2.hpp>
@@ -23,8 +24,11 @@ class HeadlessDriver {
 
     // Runs one frame: the script's events of this frame, the scene's Tick, a pending load.
     void StepFrame();
-    // Runs `frames` frames.
+    // Runs `frames` frames, or fewer when the game asks to quit (a quit control, Esc on the title
+    // screen).
     void Run(int frames);
+    // Whether a frame run so far asked the program to quit.
+    bool QuitRequested() const { return quitRequested_; }
     // Frames run so far.
     int FramesRun() const { return framesRun_; }
     glm::vec2 ScreenSize() const { return screenSize_; }
@@ -34,4 +38,5 @@ class HeadlessDriver {
     InputMapper mapper_;
     InputScript script_;
     int framesRun_ = 0;
+    bool quitRequested_ = false;
 };

@@ -9,6 +9,7 @@
 
 namespace {
 constexpr size_t kExpectedTouches = 10;
+constexpr std::string_view kFingerKeys[] = {"space", "return", "keypad enter"};
 
 bool IsOver(TouchPhase phase) {
     return phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;
@@ -19,11 +20,14 @@ InputMapper::InputMapper() {
     slots_.reserve(kExpectedTouches);
     state_.touches.reserve(kExpectedTouches);
     state_.keysDown.reserve(8);
+    state_.keysUp.reserve(8);
+    pendingPointerToggles_.reserve(8);
 }
 
 void InputMapper::SetWindowSize(glm::vec2 windowSize, glm::vec2 drawableSize) {
     windowSize_ = glm::max(windowSize, glm::vec2(1.0f));
     drawableSize_ = glm::max(drawableSize, glm::vec2(1.0f));
+    area_ = PlayArea::Fit(glm::ivec2(glm::round(drawableSize_)));
 }
 
 void InputMapper::BeginFrame() {
@@ -39,12 +43,14 @@ void InputMapper::BeginFrame() {
     state_.pointerPressed = false;
     state_.pointerReleased = false;
     pointerEdgeThisFrame_ = false;
-    if (pendingPointerToggles_ > 0) {
-        --pendingPointerToggles_;
-        ApplyPointerToggle();
+    if (!pendingPointerToggles_.empty()) {
+        const bool byKey = pendingPointerToggles_.front() != 0;
+        pendingPointerToggles_.erase(pendingPointerToggles_.begin());
+        ApplyPointerToggle(byKey);
         pointerEdgeThisFrame_ = true;
     }
     state_.keysDown.clear();
+    state_.keysUp.clear();
 }
 
 void InputMapper::Handle(const SDL_Event& event) {
@@ -90,36 +96,54 @@ void InputMapper::Handle(const SDL_Event& event) {
                 KeyDown(SDL_GetKeyName(event.key.keysym.sym));
             }
             return;
+        case SDL_KEYUP:
+            KeyUp(SDL_GetKeyName(event.key.keysym.sym));
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* button = SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
+                ControllerButton(static_cast<int>(event.cbutton.which), button,
+                                 event.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            return;
         default:
             return;
     }
 }
 
 void InputMapper::PointerMove(glm::vec2 position) {
-    state_.pointerPosition = position;
+    state_.pointerPosition = area_.FromDrawable(position);
 }
 
 void InputMapper::PointerButton(bool down, glm::vec2 position) {
     PointerMove(position);
-    const bool downAfterPending = state_.pointerDown != (pendingPointerToggles_ % 2 == 1);
-    if (down == downAfterPending) {
+    HoldPointer(kMouse, down);
+}
+
+void InputMapper::HoldPointer(uint32_t source, bool down) {
+    const bool wasHeld = pointerHolders_ != 0;
+    pointerHolders_ = down ? (pointerHolders_ | source) : (pointerHolders_ & ~source);
+    if ((pointerHolders_ != 0) == wasHeld) {
         return;
     }
-    if (!pointerEdgeThisFrame_ && pendingPointerToggles_ == 0) {
-        ApplyPointerToggle();
+    const bool byKey = source != kMouse;
+    if (!pointerEdgeThisFrame_ && pendingPointerToggles_.empty()) {
+        ApplyPointerToggle(byKey);
         pointerEdgeThisFrame_ = true;
     } else {
-        ++pendingPointerToggles_;
+        pendingPointerToggles_.push_back(byKey ? 1 : 0);
     }
 }
 
-void InputMapper::ApplyPointerToggle() {
+void InputMapper::ApplyPointerToggle(bool byKey) {
     if (state_.pointerDown) {
         state_.pointerDown = false;
         state_.pointerReleased = true;
     } else {
         state_.pointerDown = true;
         state_.pointerPressed = true;
+        state_.pointerByKey = byKey;
     }
 }
 
@@ -130,7 +154,7 @@ void InputMapper::TouchBegin(int fingerId, glm::vec2 position) {
     Slot slot;
     slot.touch.fingerId = fingerId;
     slot.touch.phase = TouchPhase::BEGAN;
-    slot.touch.position = position;
+    slot.touch.position = area_.FromDrawable(position);
     slots_.push_back(slot);
 }
 
@@ -139,7 +163,7 @@ void InputMapper::TouchMove(int fingerId, glm::vec2 position) {
     if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
         return;
     }
-    slot->touch.position = position;
+    slot->touch.position = area_.FromDrawable(position);
     if (slot->touch.phase != TouchPhase::BEGAN) {
         slot->touch.phase = TouchPhase::MOVED;
     }
@@ -150,7 +174,7 @@ void InputMapper::TouchEnd(int fingerId, glm::vec2 position, bool cancelled) {
     if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
         return;
     }
-    slot->touch.position = position;
+    slot->touch.position = area_.FromDrawable(position);
     if (slot->touch.phase == TouchPhase::BEGAN) {
         slot->endPending = true;
         slot->cancelPending = cancelled;
@@ -159,20 +183,64 @@ void InputMapper::TouchEnd(int fingerId, glm::vec2 position, bool cancelled) {
     }
 }
 
-void InputMapper::KeyDown(std::string_view name) {
-    if (name.empty()) {
-        return;
-    }
-    std::string& key = state_.keysDown.emplace_back(name);
+void InputMapper::AddKey(std::vector<std::string>& keys, std::string_view name) {
+    std::string& key = keys.emplace_back(name);
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 }
 
+bool InputMapper::IsFingerKey(std::string_view name) {
+    return std::find(std::begin(kFingerKeys), std::end(kFingerKeys), name) != std::end(kFingerKeys);
+}
+
+void InputMapper::KeyDown(std::string_view name) {
+    if (name.empty()) {
+        return;
+    }
+    AddKey(state_.keysDown, name);
+    const std::string& key = state_.keysDown.back();
+    for (size_t i = 0; i < std::size(kFingerKeys); ++i) {
+        if (key == kFingerKeys[i]) {
+            HoldPointer(kFirstKeyBit << i, true);
+        }
+    }
+}
+
+void InputMapper::KeyUp(std::string_view name) {
+    if (name.empty()) {
+        return;
+    }
+    AddKey(state_.keysUp, name);
+    const std::string& key = state_.keysUp.back();
+    for (size_t i = 0; i < std::size(kFingerKeys); ++i) {
+        if (key == kFingerKeys[i]) {
+            HoldPointer(kFirstKeyBit << i, false);
+        }
+    }
+}
+
+void InputMapper::ControllerButton(int controller, std::string_view button, bool down) {
+    if (button.empty()) {
+        return;
+    }
+    std::string name = "controller ";
+    name += button;
+    if (down) {
+        AddKey(state_.keysDown, name);
+    } else {
+        AddKey(state_.keysUp, name);
+    }
+    if (button == "a") {
+        const int bit = (controller % kControllerBits + kControllerBits) % kControllerBits;
+        HoldPointer(kFirstControllerBit << bit, down);
+    }
+}
+
 void InputMapper::ReleaseAll() {
     for (Slot& slot : slots_) {
-        TouchEnd(slot.touch.fingerId, slot.touch.position, true);
+        TouchEnd(slot.touch.fingerId, area_.ToDrawable(slot.touch.position), true);
     }
-    PointerButton(false, state_.pointerPosition);
+    HoldPointer(~0u, false);
 }
 
 const InputState& InputMapper::State() {

@@ -68,7 +68,7 @@ class EventReader {
                 return OnlyKeys({"frame", "type", "id", "phase", "x", "y"}) && ReadTouch() &&
                        ReadPosition();
             case ScriptEvent::Kind::KEY:
-                return OnlyKeys({"frame", "type", "key"}) && ReadKey();
+                return OnlyKeys({"frame", "type", "key", "phase"}) && ReadKey() && ReadKeyPhase();
         }
         return false;
     }
@@ -208,6 +208,24 @@ class EventReader {
         return true;
     }
 
+    bool ReadKeyPhase() {
+        const Json* phase = Member("phase");
+        if (phase == nullptr) {
+            event_.keyPhase = ScriptEvent::KeyPhase::STRUCK;
+            return true;
+        }
+        if (phase->is_string() && phase->get_ref<const std::string&>() == "down") {
+            event_.keyPhase = ScriptEvent::KeyPhase::DOWN;
+            return true;
+        }
+        if (phase->is_string() && phase->get_ref<const std::string&>() == "up") {
+            event_.keyPhase = ScriptEvent::KeyPhase::UP;
+            return true;
+        }
+        return Fail("\"phase\": expected \"down\" or \"up\", found " + JsonText::Describe(*phase) +
+                    " (leave it out to strike the key: down, then up the next frame)");
+    }
+
     const Json& entry_;
     ScriptEvent& event_;
     std::string& problem_;
@@ -220,7 +238,7 @@ class OrderChecker {
     // `problem` is set for the first event that cannot follow the ones before it.
     bool Check(const ScriptEvent& event, std::string& problem) {
         if (event.kind == ScriptEvent::Kind::KEY) {
-            return true;
+            return CheckKey(event, problem);
         }
         if (event.kind == ScriptEvent::Kind::TOUCH) {
             return CheckTouch(event, problem);
@@ -249,6 +267,32 @@ class OrderChecker {
         int lastFrame = 0;
         glm::vec2 position{0.0f};
     };
+
+    bool CheckKey(const ScriptEvent& event, std::string& problem) {
+        Key& key = keys_[event.key];
+        const std::string name = "key \"" + event.key + "\"";
+        if (key.busyUntil >= event.frame) {
+            problem = name + " already has an event in frame " + std::to_string(event.frame) +
+                      (key.busyUntil > key.lastFrame
+                           ? " (struck in frame " + std::to_string(key.lastFrame) +
+                                 ", it goes up in this one)"
+                           : "");
+            return false;
+        }
+        using Phase = ScriptEvent::KeyPhase;
+        if (event.keyPhase == Phase::UP && !key.down) {
+            problem = name + " is not down (its up needs a down before it)";
+            return false;
+        }
+        if (event.keyPhase != Phase::UP && key.down) {
+            problem = name + " is already down (put it up first)";
+            return false;
+        }
+        key.down = event.keyPhase == Phase::DOWN;
+        key.lastFrame = event.frame;
+        key.busyUntil = event.keyPhase == Phase::STRUCK ? event.frame + 1 : event.frame;
+        return true;
+    }
 
     bool CheckTouch(const ScriptEvent& event, std::string& problem) {
         Finger& finger = fingers_[event.touchId];
@@ -279,6 +323,13 @@ class OrderChecker {
         return true;
     }
 
+    struct Key {
+        bool down = false;
+        int lastFrame = 0;
+        int busyUntil = 0;  // a struck key goes up the frame after
+    };
+
+    std::map<std::string, Key> keys_;
     bool pointerDown_ = false;
     int pointerFrame_ = 0;
     int pressFrame_ = 0;
@@ -365,11 +416,19 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string& e
 }
 
 void InputScript::Apply(int frame, InputMapper& mapper) const {
-    auto first =
-        std::lower_bound(events_.begin(), events_.end(), frame,
-                         [](const ScriptEvent& event, int wanted) { return event.frame < wanted; });
+    const auto firstOf = [this](int wanted) {
+        return std::lower_bound(
+            events_.begin(), events_.end(), wanted,
+            [](const ScriptEvent& event, int target) { return event.frame < target; });
+    };
+    // Keys struck last frame go up first.
+    for (auto it = firstOf(frame - 1); it != events_.end() && it->frame == frame - 1; ++it) {
+        if (it->kind == ScriptEvent::Kind::KEY && it->keyPhase == ScriptEvent::KeyPhase::STRUCK) {
+            mapper.KeyUp(it->key);
+        }
+    }
     const glm::vec2 size = mapper.DrawableSize();
-    for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+    for (auto it = firstOf(frame); it != events_.end() && it->frame == frame; ++it) {
         const glm::vec2 position = it->position * size;
         switch (it->kind) {
             case ScriptEvent::Kind::PRESS:
@@ -379,7 +438,11 @@ void InputScript::Apply(int frame, InputMapper& mapper) const {
                 mapper.PointerButton(false, position);
                 break;
             case ScriptEvent::Kind::KEY:
-                mapper.KeyDown(it->key);
+                if (it->keyPhase == ScriptEvent::KeyPhase::UP) {
+                    mapper.KeyUp(it->key);
+                } else {
+                    mapper.KeyDown(it->key);
+                }
                 break;
             case ScriptEvent::Kind::TOUCH:
                 switch (it->phase) {

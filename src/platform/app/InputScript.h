@@ -3,10 +3,14 @@
 //   {"events": [{"frame": 3, "type": "press", "x": 0.5, "y": 0.5},
 //               {"frame": 4, "type": "release", "x": 0.5, "y": 0.5},
 //               {"frame": 9, "type": "touch", "id": 0, "phase": "began", "x": 0.4, "y": 0.3},
-//               {"frame": 12, "type": "key", "key": "q"}]}
+//               {"frame": 12, "type": "key", "key": "q"},
+//               {"frame": 20, "type": "key", "key": "space", "phase": "down"},
+//               {"frame": 30, "type": "key", "key": "space", "phase": "up"}]}
 // Frames count from 1 (the first frame run). Positions are fractions of the window, y up.
 // `press` holds the primary pointer down until a `release`; a touch stays down, stationary,
-// from `began` until `ended` or `cancelled`. Parsing checks the whole script, order included,
+// from `began` until `ended` or `cancelled`. A key goes down at `"phase": "down"` and up at
+// `"phase": "up"`; without a phase it is struck: down in its frame, up in the next. Space and
+// Enter act as the finger (InputMapper). Parsing checks the whole script, order included,
 // so a run never starts on a script that cannot be played as written.
 #include <string>
 #include <string_view>
@@ -20,6 +24,7 @@ class InputMapper;
 
 struct ScriptEvent {
     enum class Kind { PRESS, RELEASE, TOUCH, KEY };
+    enum class KeyPhase { STRUCK, DOWN, UP };
 
     int frame = 1;
     Kind kind = Kind::PRESS;
@@ -27,6 +32,7 @@ struct ScriptEvent {
     int touchId = 0;
     TouchPhase phase = TouchPhase::BEGAN;
     std::string key;  // lower-case
+    KeyPhase keyPhase = KeyPhase::STRUCK;
 };
 
 class InputScript {

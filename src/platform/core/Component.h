@@ -6,7 +6,9 @@
 // Physics reports arrive through OnCollisionEnter and OnTriggerEnter.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
@@ -58,6 +60,10 @@ class Component : public Object {
 
     // The component's whole data model, settings and runtime state alike.
     virtual void Fields(FieldVisitor& visitor);
+    // Appends to `problems` each mistake in this component's settings that loading cannot see
+    // but play would trip over (a list too short for another); `stairblade --check` reports
+    // them. Called on a loaded scene that never runs, so only fields and assets may be read.
+    virtual void CheckContent(std::vector<std::string>& problems) const { (void)problems; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

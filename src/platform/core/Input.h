@@ -1,7 +1,8 @@
 #pragma once
 // What the player did this frame. The window backend (or the headless driver's script) fills an
 // InputState once per frame; game code reads it through the static queries.
-// Positions are in window pixels with y growing upwards.
+// Positions are in screen pixels with y growing upwards; on desktop the screen is the 9:16 play
+// area inside the window.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,11 @@ struct InputState {
     bool pointerDown = false;      // primary button held this frame (true on the press frame too)
     bool pointerReleased = false;  // primary button went up this frame
     glm::vec2 pointerPosition{0.0f};
+    // The current press was begun by a key or a controller button acting as the finger (Space,
+    // Enter, a controller's A), not by a mouse or a touch: it has no place of its own.
+    bool pointerByKey = false;
     std::vector<std::string> keysDown;  // keys that went down this frame, lower-case names
+    std::vector<std::string> keysUp;    // keys that went up this frame, lower-case names
 };
 
 class Input {
@@ -41,6 +46,7 @@ class Input {
     static bool GetMouseButtonUp(int button) { return button == 0 && state.pointerReleased; }
     static glm::vec2 MousePosition() { return state.pointerPosition; }
     static bool GetKeyDown(std::string_view key);
+    static bool GetKeyUp(std::string_view key);
 
   private:
     static inline InputState state;

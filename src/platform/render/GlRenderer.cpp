@@ -70,6 +70,7 @@ void Fill(InstanceData& data, const glm::mat4& model, const Color& color, const 
 struct GlRenderer::Impl {
     bool ready = false;
     bool gles = false;
+    glm::ivec2 viewportOrigin{0};
     struct LitProgram {
         GlProgram program;
         GLint view = -1, projection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
@@ -405,12 +406,22 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         return;
     }
     ++r.frame;
-    glViewport(0, 0, width, height);
+    const glm::ivec2 origin = r.viewportOrigin;
+    glViewport(origin.x, origin.y, width, height);
     const Camera* camera = Camera::MainOf(scene);
     const Color background = camera != nullptr ? camera->backgroundColor : Color::Black();
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
+    // A clear ignores the viewport: the scissor keeps it off whatever lies beside the view.
+    const bool offset = origin != glm::ivec2(0);
+    if (offset) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(origin.x, origin.y, width, height);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (offset) {
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (camera == nullptr) {
         return;
     }
@@ -529,8 +540,21 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
 
 void GlRenderer::DrawUi(const DrawList2D& list, int width, int height) {
     if (impl_->ready) {
-        impl_->stats.drawCalls += impl_->ui.Draw(list, width, height);
+        impl_->stats.drawCalls += impl_->ui.Draw(list, impl_->viewportOrigin, width, height);
     }
+}
+
+void GlRenderer::SetViewportOrigin(glm::ivec2 origin) {
+    impl_->viewportOrigin = origin;
+}
+
+void GlRenderer::Clear(const Color& color) {
+    if (!impl_->ready) {
+        return;
+    }
+    glClearColor(color.r, color.g, color.b, color.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 const GlRenderer::Stats& GlRenderer::LastStats() const {
@@ -553,6 +577,11 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     for (int y = 0; y < height; ++y) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * y), row,
                     pixels.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)));
+    }
+    // A shown frame is opaque whatever alpha the sky and the materials carry (a level's gradient
+    // fades alpha towards its end colour), so a screenshot shows what the window shows.
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
     }
     return pixels;
 }

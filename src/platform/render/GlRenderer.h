@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
+#include "platform/core/Color.h"
+
 class Scene;
 class DrawList2D;
 
@@ -40,6 +44,11 @@ class GlRenderer {
     void Render(Scene& scene, int width, int height);
     // Draws the 2D layer over whatever is in the framebuffer.
     void DrawUi(const DrawList2D& list, int width, int height);
+    // Where Render and DrawUi place their `width` x `height` view in the framebuffer: its
+    // bottom-left corner in pixels (0, 0 by default). Render clears only the view.
+    void SetViewportOrigin(glm::ivec2 origin);
+    // Clears the whole bound framebuffer to `color` (the bars beside a view that does not fill it).
+    void Clear(const Color& color);
     const Stats& LastStats() const;
 
     // The framebuffer's pixels, RGBA8, the top row first (as image files store them).

@@ -266,7 +266,7 @@ void GlUiPass::Upload() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
 }
 
-int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
+int GlUiPass::Draw(const DrawList2D& list, glm::ivec2 origin, int width, int height) {
     ++frame_;
     int drawCalls = 0;
     quads_.clear();
@@ -348,7 +348,7 @@ int GlUiPass::Draw(const DrawList2D& list, int width, int height) {
     }
     if (!batches_.empty()) {
         Upload();
-        glViewport(0, 0, width, height);
+        glViewport(origin.x, origin.y, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);

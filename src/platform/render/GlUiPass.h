@@ -20,8 +20,9 @@ class GlUiPass {
   public:
     bool Init(bool gles, std::string& error);
     void Destroy();
-    // Draws `list` over the bound framebuffer; returns the number of draw calls made.
-    int Draw(const DrawList2D& list, int width, int height);
+    // Draws `list` over the bound framebuffer, in the `width` x `height` view whose bottom-left
+    // corner is at `origin`; returns the number of draw calls made.
+    int Draw(const DrawList2D& list, glm::ivec2 origin, int width, int height);
 
   private:
     struct Vertex {

@@ -11,6 +11,7 @@
 void Button::Fields(FieldVisitor& v) {
     v.Field("onClick", onClick);
     v.Field("interactable", interactable);
+    v.Field("isDefault", isDefault);
     v.Field("pressedScale", pressedScale);
     v.Field("pressedTint", pressedTint);
     v.Field("disabledTint", disabledTint);

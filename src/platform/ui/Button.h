@@ -10,12 +10,17 @@
 // draw scaled by pressedScale about its pivot and tinted by pressedTint; a button that is not
 // interactable draws tinted by disabledTint and ignores presses. Buttons only read the input:
 // the game's own touch reader sees every press and release as if no button were there.
+// A screen's main control (PLAY, NEXT LEVEL, RESUME) is marked `isDefault`: a press made with a
+// key or a controller button (Space, Enter, A) goes to the topmost default button showing, so
+// the whole game can be played without pointing.
 class Button : public Component {
     STAIRBLADE_COMPONENT(Button)
 
   public:
     Handler onClick;
     bool interactable = true;
+    // The screen's main control, pressed by Space, Enter or a controller's A.
+    bool isDefault = false;
     // Press feedback: 1 and white turn the respective feedback off.
     float pressedScale = 0.92f;
     Color pressedTint{0.85f, 0.85f, 0.85f, 1.0f};

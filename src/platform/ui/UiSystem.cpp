@@ -165,13 +165,51 @@ Button* UiSystem::PressedButton() const {
     return pressed_.Get();
 }
 
+namespace {
+// The last default button in draw order below `transform`, or null.
+Button* LastDefault(Transform& transform, bool isRoot) {
+    GameObject& object = transform.GetGameObject();
+    if (!object.ActiveInHierarchy() || (!isRoot && object.GetComponent<Canvas>() != nullptr)) {
+        return nullptr;
+    }
+    const std::vector<Transform*>& children = transform.Children();
+    for (size_t i = children.size(); i-- > 0;) {
+        if (Button* found = LastDefault(*children[i], false)) {
+            return found;
+        }
+    }
+    for (const auto& component : object.Components()) {
+        auto* button = dynamic_cast<Button*>(component.get());
+        if (button != nullptr && button->Enabled() && button->isDefault && button->interactable) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+Button* UiSystem::PointerPressTarget(const InputState& input) {
+    return input.pointerByKey ? DefaultButton() : ButtonAt(input.pointerPosition);
+}
+
+Button* UiSystem::DefaultButton() {
+    const std::vector<Canvas*>& canvases = Canvases();
+    for (size_t i = canvases.size(); i-- > 0;) {
+        if (Button* found = LastDefault(canvases[i]->GetTransform(), true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // --- presses ---
 
 void UiSystem::ProcessInput(const InputState& input) {
     if (input.pointerPressed) {
-        BeginPress(Source::POINTER, 0, input.pointerPosition, input);
+        BeginPress(input.pointerByKey ? Source::KEY : Source::POINTER, 0, input.pointerPosition,
+                   input);
     }
-    if (source_ == Source::POINTER) {
+    if (source_ == Source::POINTER || source_ == Source::KEY) {
         if (input.pointerReleased) {
             EndPress(input.pointerPosition, true);
         } else if (!input.pointerDown) {
@@ -199,7 +237,7 @@ void UiSystem::ProcessInput(const InputState& input) {
 }
 
 bool UiSystem::StillHeld(const InputState& input) const {
-    if (source_ == Source::POINTER) {
+    if (source_ == Source::POINTER || source_ == Source::KEY) {
         return input.pointerDown && !input.pointerReleased;
     }
     for (const Touch& touch : input.touches) {
@@ -220,7 +258,8 @@ void UiSystem::BeginPress(Source source, int fingerId, glm::vec2 point, const In
         }
         EndPress(point, false);
     }
-    Button* button = ButtonAt(point);
+    Button* button =
+        source == Source::KEY ? DefaultButton() : ButtonAt(point);  // as PointerPressTarget
     if (button == nullptr) {
         return;
     }
@@ -232,6 +271,9 @@ void UiSystem::BeginPress(Source source, int fingerId, glm::vec2 point, const In
 }
 
 void UiSystem::TrackPress(glm::vec2 point) {
+    if (source_ == Source::KEY) {
+        return;  // a key press stays on its button wherever the mouse is
+    }
     if (Button* button = pressed_.Get()) {
         button->pointerOver = ButtonAt(point) == button;
     }
@@ -239,6 +281,7 @@ void UiSystem::TrackPress(glm::vec2 point) {
 
 void UiSystem::EndPress(glm::vec2 point, bool released) {
     Button* button = pressed_.Get();
+    const bool byKey = source_ == Source::KEY;
     source_ = Source::NONE;
     pressed_.Reset();
     if (button == nullptr) {
@@ -250,7 +293,7 @@ void UiSystem::EndPress(glm::vec2 point, bool released) {
     button->pointerOver = false;
     // Only a release over the button that took the press clicks it; the handler runs last, as
     // it may change anything (hide this screen, load another level).
-    if (released && held && button->IsActiveAndEnabled() && ButtonAt(point) == button) {
+    if (released && held && button->IsActiveAndEnabled() && (byKey || ButtonAt(point) == button)) {
         button->Click();
     }
 }

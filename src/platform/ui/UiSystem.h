@@ -20,7 +20,10 @@ class Transform;
 // At the start of each frame (with the input phase, before Update) it lays the canvases out and
 // reads Input: a press (primary pointer or a beginning touch) goes to the topmost raycast target
 // under it, in reverse draw order; when that target is a button or lies inside one, the button is
-// held, and releasing on the same button clicks it. Input is only read, never consumed.
+// held, and releasing on the same button clicks it. A press made with a key or a controller
+// (InputState::pointerByKey) has no place: it holds the topmost default button showing
+// (Button::isDefault), whose release clicks it, and does nothing to the UI when none shows.
+// Input is only read, never consumed.
 class UiSystem : public SceneSystem {
   public:
     explicit UiSystem(Scene& scene);
@@ -48,9 +51,16 @@ class UiSystem : public SceneSystem {
     Button* ButtonAt(glm::vec2 point);
     // The button held by the current press, or null.
     Button* PressedButton() const;
+    // The default button a key press would hold: the last drawn (topmost) interactable button
+    // marked isDefault on an active object, or null.
+    Button* DefaultButton();
+    // The button a press of the primary pointer in `input` goes to: DefaultButton() for a press
+    // by key or controller (InputState::pointerByKey), else ButtonAt(pointerPosition). Game
+    // input readers use it to leave presses meant for a control to the control.
+    Button* PointerPressTarget(const InputState& input);
 
   private:
-    enum class Source : uint8_t { NONE, POINTER, TOUCH };
+    enum class Source : uint8_t { NONE, POINTER, KEY, TOUCH };
 
     void BeginPress(Source source, int fingerId, glm::vec2 point, const InputState& input);
     void TrackPress(glm::vec2 point);

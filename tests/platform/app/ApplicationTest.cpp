@@ -16,14 +16,19 @@
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
+// Sets (or, given null, removes) an environment variable for one test and puts the old value
+// back.
 class ScopedEnv {
   public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         const char* old = std::getenv(name);
         hadOld_ = old != nullptr;
         old_ = hadOld_ ? old : "";
-        setenv(name, value, 1);
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
     ~ScopedEnv() {
         if (hadOld_) {
@@ -158,6 +163,39 @@ TEST_F(ApplicationTest, AWindowThatCannotOpenIsToldNotCrashed) {
     EXPECT_EQ(app.Run(), 1);
     EXPECT_TRUE(LogHas("cannot open the game window"));
     EXPECT_FALSE(std::filesystem::exists(dir / "report.json"));
+}
+
+// Without a display a window would run where nobody sees it, for ever: the run is refused in one
+// line, before anything else is said or done. Headless runs need no display.
+TEST_F(ApplicationTest, NoDisplayIsRefusedUnlessHeadless) {
+    struct Case {
+        const char* what;
+        const char* display;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {"no display at all", nullptr, nullptr},
+        {"SDL's offscreen stand-in asked for", nullptr, "offscreen"},
+        {"a display, but SDL told to draw where nobody sees", ":77", "dummy"},
+    };
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    for (const Case& c : cases) {
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        Log::Clear();
+        Application app(DemoRun(3));
+        EXPECT_EQ(app.Run(), 1) << c.what;
+        EXPECT_TRUE(LogHas("no display: set DISPLAY or use --headless")) << c.what;
+        if (c.display == nullptr) {
+            EXPECT_EQ(Log::Lines().size(), 1u) << c.what << ": the one line is all it says";
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "report.json")) << c.what;
+    }
+    ScopedEnv display("DISPLAY", nullptr);
+    AppOptions options = DemoRun(3);
+    options.headless = true;
+    Application headless(options);
+    EXPECT_EQ(headless.Run(), 0);
 }
 
 TEST_F(ApplicationTest, BadStartIsRefusedBeforeAnythingRuns) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/app/CommandLine.h"
@@ -86,6 +88,34 @@ TEST(CommandLine, HelpAndVersionAnswerAndExit) {
                                "--report-fields", "--screenshot", "--assets", "--font"}) {
         EXPECT_NE(output.find(option), std::string::npos) << option << " missing from:\n" << output;
     }
+}
+
+// Each option's line holds its name, the name of its value and its description, and none of the
+// parser's own notes (needs, excludes, value ranges, "...").
+TEST(CommandLine, HelpShowsEachOptionOnOneLineWithoutTheParsersNotes) {
+    AppOptions options;
+    std::string output;
+    ASSERT_EQ(ParseArgs({"--help"}, options, output), CommandLine::Outcome::EXIT_OK);
+    std::istringstream lines(output);
+    std::string line;
+    int optionLines = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  -", 0) != 0) {
+            EXPECT_TRUE(line.find_first_not_of(' ') == std::string::npos || line[0] != ' ')
+                << "a description on a line of its own: " << line;
+            continue;
+        }
+        ++optionLines;
+        const std::string column = line.substr(0, 36);  // the name and its value's name
+        for (const char* noise : {"Needs", "Excludes", " in [", ":INT", ":N", " ..."}) {
+            EXPECT_EQ(column.find(noise), std::string::npos) << noise << " in: " << line;
+        }
+        // The description starts on the option's own line, after the name column.
+        EXPECT_GT(line.size(), 36u) << line;
+    }
+    EXPECT_GE(optionLines, 16);
+    EXPECT_NE(output.find("  --frames N "), std::string::npos) << output;
+    EXPECT_NE(output.find("  --seed N "), std::string::npos) << output;
 }
 
 struct Refusal {

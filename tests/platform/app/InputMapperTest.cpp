@@ -1,5 +1,6 @@
 // SDL events into the engine's per-frame input state: touch phases, positions in pixels with y up,
-// a touch also reported as the pointer, pointer edges, key names.
+// a touch also reported as the pointer, pointer edges, key names going down and up, the keys and
+// controller buttons that act as the finger, and positions moved into the 9:16 play area.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,11 +36,23 @@ SDL_Event Button(Uint32 type, int x, int y, Uint32 which = 0) {
     return event;
 }
 
-SDL_Event Key(SDL_Keycode key, int repeat = 0) {
+SDL_Event Key(SDL_Keycode key, int repeat = 0, Uint32 type = SDL_KEYDOWN) {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
+    event.type = type;
     event.key.keysym.sym = key;
     event.key.repeat = static_cast<Uint8>(repeat);
+    return event;
+}
+
+SDL_Event KeyUp(SDL_Keycode key) {
+    return Key(key, 0, SDL_KEYUP);
+}
+
+SDL_Event Pad(Uint32 type, SDL_GameControllerButton button, SDL_JoystickID which = 3) {
+    SDL_Event event{};
+    event.type = type;
+    event.cbutton.which = which;
+    event.cbutton.button = static_cast<Uint8>(button);
     return event;
 }
 
@@ -69,11 +82,19 @@ std::string Describe(const InputState& state) {
     if (state.pointerPressed || state.pointerDown || state.pointerReleased) {
         out << "pointer" << (state.pointerPressed ? " pressed" : "")
             << (state.pointerDown ? " down" : "") << (state.pointerReleased ? " released" : "")
-            << " " << state.pointerPosition.x << "," << state.pointerPosition.y << "; ";
+            << (state.pointerByKey ? " by key" : "") << " " << state.pointerPosition.x << ","
+            << state.pointerPosition.y << "; ";
     }
     if (!state.keysDown.empty()) {
         out << "keys";
         for (const std::string& key : state.keysDown) {
+            out << " " << key;
+        }
+        out << "; ";
+    }
+    if (!state.keysUp.empty()) {
+        out << "keys up";
+        for (const std::string& key : state.keysUp) {
             out << " " << key;
         }
     }
@@ -170,11 +191,67 @@ const MappingCase kCases[] = {
       {{}, "pointer down 180,960"}}},
     {"KeysByLowerCaseNameForOneFrame",
      {{{Key(SDLK_q), Key(SDLK_ESCAPE), Key(SDLK_F11)}, "keys q escape f11"},
-      {{Key(SDLK_q, 1)}, ""}}},
+      {{Key(SDLK_q, 1)}, ""},
+      {{KeyUp(SDLK_q)}, "keys up q"}}},
+    {"SpaceAndEnterAreTheFingerUntilTheLastIsUp",
+     {{{Key(SDLK_SPACE)}, "pointer pressed down by key 0,0; keys space"},
+      {{Key(SDLK_RETURN)}, "pointer down by key 0,0; keys return"},
+      {{Key(SDLK_SPACE, 1)}, "pointer down by key 0,0"},
+      {{KeyUp(SDLK_SPACE)}, "pointer down by key 0,0; keys up space"},
+      {{KeyUp(SDLK_RETURN)}, "pointer released by key 0,0; keys up return"},
+      {{}, ""}}},
+    {"AKeyTapWithinOneFrameKeepsBothEdges",
+     {{{Key(SDLK_KP_ENTER), KeyUp(SDLK_KP_ENTER)},
+       "pointer pressed down by key 0,0; keys keypad enter; keys up keypad enter"},
+      {{}, "pointer released by key 0,0"}}},
+    {"ControllerAIsTheFingerAndItsButtonsAreKeys",
+     {{{Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)},
+       "pointer pressed down by key 0,0; keys controller a"},
+      {{Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)},
+       "pointer down by key 0,0; keys controller start"},
+      {{Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)},
+       "pointer released by key 0,0; keys up controller a"}}},
+    {"MouseAndSpaceShareOneFinger",
+     {{{Button(SDL_MOUSEBUTTONDOWN, 90, 160)}, "pointer pressed down 180,960"},
+      {{Key(SDLK_SPACE), Button(SDL_MOUSEBUTTONUP, 90, 160)}, "pointer down 180,960; keys space"},
+      {{KeyUp(SDLK_SPACE)}, "pointer released 180,960; keys up space"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputMapperTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The game sees the 9:16 play area centred in the window: positions are moved into it (and are
+// outside it over the bars), for the mouse and for touches alike.
+TEST(InputMapper, PositionsLandInThePlayArea) {
+    struct Case {
+        glm::vec2 window;
+        glm::vec2 drawable;
+        int mouseX, mouseY;    // window coordinates, y down
+        const char* expected;  // play-area pixels, y up
+    };
+    const Case cases[] = {
+        // 16:9: a 405 x 720 area 437 pixels in from the left.
+        {{1280, 720}, {1280, 720}, 640, 360, "pointer pressed down 203,360"},
+        {{1280, 720}, {1280, 720}, 100, 700, "pointer pressed down -337,20"},
+        // Square: 506 x 900, 197 in.
+        {{900, 900}, {900, 900}, 450, 0, "pointer pressed down 253,900"},
+        // Taller than 9:16: 720 x 1280, 160 up from the bottom.
+        {{720, 1600}, {720, 1600}, 360, 800, "pointer pressed down 360,640"},
+        // HiDPI 16:9: window points are doubled into pixels, then moved.
+        {{640, 360}, {1280, 720}, 320, 180, "pointer pressed down 203,360"},
+    };
+    for (const Case& c : cases) {
+        InputMapper mapper;
+        mapper.SetWindowSize(c.window, c.drawable);
+        mapper.Handle(Button(SDL_MOUSEBUTTONDOWN, c.mouseX, c.mouseY));
+        EXPECT_EQ(Describe(mapper.State()), c.expected)
+            << c.window.x << "x" << c.window.y << " at " << c.mouseX << "," << c.mouseY;
+    }
+    InputMapper mapper;
+    mapper.SetWindowSize({1280, 720}, {1280, 720});
+    mapper.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    EXPECT_EQ(Describe(mapper.State()), "touch 0 began 203,360");
+}
 
 TEST(InputMapper, LosingFocusCancelsTouchesAndReleasesThePointer) {
     InputMapper mapper;

@@ -64,6 +64,37 @@ TEST(InputScript, PlaysEventsOnTheirFramesInWindowPixels) {
     EXPECT_EQ(frames[13].touches, 0u);
 }
 
+// A key goes down and up where the script says, or is struck (down, then up the next frame);
+// Space held down is the finger held down.
+TEST(InputScript, KeysGoDownAndUpOnTheirFrames) {
+    const char* text = R"({"events": [
+        {"frame": 2, "type": "key", "key": "q"},
+        {"frame": 4, "type": "key", "key": "space", "phase": "down"},
+        {"frame": 7, "type": "key", "key": "Space", "phase": "up"}]})";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(text, "keys.json", script, error)) << error;
+    InputMapper mapper;
+    std::string seen;
+    for (int frame = 1; frame <= 8; ++frame) {
+        script.Apply(frame, mapper);
+        const InputState& state = mapper.State();
+        seen += std::to_string(frame) + ":";
+        for (const std::string& key : state.keysDown) {
+            seen += " +" + key;
+        }
+        for (const std::string& key : state.keysUp) {
+            seen += " -" + key;
+        }
+        seen += state.pointerPressed ? " pressed" : "";
+        seen += state.pointerDown ? " down" : "";
+        seen += state.pointerReleased ? " released" : "";
+        seen += " ";
+        mapper.BeginFrame();
+    }
+    EXPECT_EQ(seen, "1: 2: +q 3: -q 4: +space pressed down 5: down 6: down 7: -space released 8: ");
+}
+
 struct BadScript {
     const char* name;
     std::string text;
@@ -132,6 +163,17 @@ const std::vector<BadScript> kBadScripts = {
      R"({"events": [{"frame": 1, "type": "touch", "id": 3, "phase": "began", "x": 0, "y": 0},
                     {"frame": 2, "type": "touch", "id": 3, "phase": "began", "x": 0, "y": 0}]})",
      "events[1] (frame 2, touch): touch 3 is already down"},
+    {"KeyPhaseUnknown", R"({"events": [{"frame": 1, "type": "key", "key": "a", "phase": "hold"}]})",
+     "events[0] (frame 1): \"phase\": expected \"down\" or \"up\", found \"hold\""},
+    {"KeyUpWithoutDown", R"({"events": [{"frame": 3, "type": "key", "key": "a", "phase": "up"}]})",
+     "events[0] (frame 3, key): key \"a\" is not down"},
+    {"KeyDownTwice", R"({"events": [{"frame": 1, "type": "key", "key": "a", "phase": "down"},
+                                     {"frame": 4, "type": "key", "key": "a"}]})",
+     "events[1] (frame 4, key): key \"a\" is already down"},
+    {"KeyStruckThenDownAsItGoesUp",
+     R"({"events": [{"frame": 1, "type": "key", "key": "a"},
+                    {"frame": 2, "type": "key", "key": "a", "phase": "down"}]})",
+     "events[1] (frame 2, key): key \"a\" already has an event in frame 2 (struck in frame 1"},
     {"StationaryElsewhere",
      R"({"events": [{"frame": 1, "type": "touch", "id": 0, "phase": "began", "x": 0, "y": 0},
                     {"frame": 2, "type": "touch", "id": 0, "phase": "stationary", "x": 1, "y": 0}]})",

@@ -1,8 +1,7 @@
 // The real window loop pauses while the window is in the background and comes back without a
-// jump in game time. The window events are pushed into SDL's queue from another thread, as the
-// window system would send them.
-#include <chrono>
-#include <thread>
+// jump in game time. The loop runs on a clock of the test's own, and the window events are put
+// into SDL's queue as the window system would send them, so nothing depends on the machine's
+// speed.
 #include <vector>
 
 #include <SDL.h>
@@ -10,38 +9,48 @@
 
 #include "AppTestContent.h"
 #include "platform/app/Application.h"
+#include "platform/core/AppFocus.h"
 
 namespace {
 
-// Records each frame's game time and wall-clock start; on its third frame it has the window
-// minimised and, half a second later, restored. (A scripted run, like this one, does not pause
-// for focus; a player's run pauses for both, see WindowActivity's tests.)
+double fakeNow = 0.0;
+double FakeClock() {
+    return fakeNow;
+}
+
+void Push(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
+
+// Each frame takes exactly 1/60 s of the fake clock. On its third frame it has the window
+// minimised; when the loop pauses, half a minute passes before the window is restored. (A
+// scripted run, like this one, does not pause for focus; a player's run pauses for both, see
+// WindowActivity's tests.)
 class PauseProbe : public Component {
     STAIRBLADE_COMPONENT(PauseProbe)
 
   public:
     static inline std::vector<float> frameTimes;
-    static inline std::vector<double> frameStarts;
-    static inline std::thread sender;
+    static inline int pauses = 0;
 
+    void OnEnable() override { AppFocus::focusChanged.Subscribe(this, &PauseProbe::OnFocus); }
+    void OnDisable() override { AppFocus::focusChanged.Unsubscribe(this, &PauseProbe::OnFocus); }
     void Update(float dt) override {
         frameTimes.push_back(dt);
-        frameStarts.push_back(SDL_GetTicks64() / 1000.0);
+        fakeNow += 1.0 / 60.0;
         if (frameTimes.size() == 3) {
-            sender = std::thread([] {
-                Push(SDL_WINDOWEVENT_MINIMIZED);
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                Push(SDL_WINDOWEVENT_RESTORED);
-            });
+            Push(SDL_WINDOWEVENT_MINIMIZED);
         }
     }
-
-  private:
-    static void Push(Uint8 what) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = what;
-        SDL_PushEvent(&event);
+    void OnFocus(bool hasFocus) {
+        if (!hasFocus) {
+            ++pauses;
+            fakeNow += 30.0;
+            Push(SDL_WINDOWEVENT_RESTORED);
+        }
     }
 };
 
@@ -56,7 +65,8 @@ TEST_F(WindowPauseTest, BackgroundPausesAndResumesWithoutAJump) {
     Write("scenes/P.json",
           R"({"objects": [{"name": "Probe", "components": [{"type": "PauseProbe"}]}]})");
     PauseProbe::frameTimes.clear();
-    PauseProbe::frameStarts.clear();
+    PauseProbe::pauses = 0;
+    fakeNow = 1000.0;
 
     AppOptions options;
     options.assetsDir = root.string();
@@ -64,30 +74,17 @@ TEST_F(WindowPauseTest, BackgroundPausesAndResumesWithoutAJump) {
     options.windowWidth = 180;
     options.windowHeight = 320;
     Application app(options);
-    const int code = app.Run();
-    if (PauseProbe::sender.joinable()) {
-        PauseProbe::sender.join();
-    }
-    ASSERT_EQ(code, 0);
+    app.UseClock(&FakeClock);
+    ASSERT_EQ(app.Run(), 0);
     ASSERT_EQ(PauseProbe::frameTimes.size(), 8u);
-
-    // Somewhere after the third frame the loop stood still for about half a second ...
-    double longestGap = 0.0;
-    size_t gapAt = 0;
-    for (size_t i = 1; i < PauseProbe::frameStarts.size(); ++i) {
-        const double gap = PauseProbe::frameStarts[i] - PauseProbe::frameStarts[i - 1];
-        if (gap > longestGap) {
-            longestGap = gap;
-            gapAt = i;
-        }
-    }
-    EXPECT_GE(longestGap, 0.4);
-    EXPECT_GE(gapAt, 3u);
-    // ... but the frame after it is an ordinary frame, not the time spent away (which would be
-    // clamped to the 0.1 s maximum).
-    EXPECT_LT(PauseProbe::frameTimes[gapAt], 0.08f);
+    EXPECT_EQ(PauseProbe::pauses, 1);
     EXPECT_TRUE(LogHasLine("paused: the window is in the background"));
     EXPECT_TRUE(LogHasLine("resumed"));
+    // Every frame, the one after the half minute away included, is at most an ordinary frame:
+    // the time spent away is not game time (it would show as the 0.1 s clamp).
+    for (size_t i = 1; i < PauseProbe::frameTimes.size(); ++i) {
+        EXPECT_LE(PauseProbe::frameTimes[i], 1.0f / 60.0f + 1e-3f) << "frame " << i + 1;
+    }
 }
 
 }  // namespace

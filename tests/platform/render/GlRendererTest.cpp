@@ -56,6 +56,14 @@ TEST_F(GlRendererTest, EmptySceneShowsTheCameraBackground) {
     }
 }
 
+TEST_F(GlRendererTest, TheFrameReadsBackOpaqueWhateverAlphaTheSkyAndMaterialsCarry) {
+    camera->backgroundColor = {0.2f, 0.4f, 0.8f, 0.0f};
+    AddBox("Box", {0, 0, 5}, MakeMaterial({1, 0, 0, 0.25f}));
+    Draw();
+    EXPECT_EQ(PixelAt(0, 0), glm::ivec4(51, 102, 204, 255));
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2), glm::ivec4(255, 0, 0, 255));
+}
+
 TEST_F(GlRendererTest, WithoutAMainCameraTheFrameIsBlack) {
     camera->GetGameObject().SetTag("Untagged");
     AddBox("Box", {0, 0, 5}, MakeMaterial({1, 0, 0, 1}));

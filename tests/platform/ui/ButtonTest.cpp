@@ -250,4 +250,36 @@ TEST_F(ButtonTest, AHandlerThatCannotBeReachedSaysWhichButtonAndHandler) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+// A key or controller press (Space, Enter, A) has no place: it goes to the screen's default button
+// wherever the mouse is, and does nothing to the UI when no default button shows.
+TEST_F(ButtonTest, AKeyPressGoesToTheDefaultButtonWhereverThePointerIs) {
+    const auto byKey = [](InputState state) {
+        state.pointerByKey = true;
+        return state;
+    };
+    Button* other = MakeButton("Other", {0, 400}, {300, 150});
+    start->isDefault = true;
+    const glm::vec2 overOther = Pixels({540, 1360});
+    Step(1, byKey(PointerPress(overOther)));
+    EXPECT_EQ(Ui().PressedButton(), start);
+    EXPECT_TRUE(start->ShowsPressed());
+    Step(1, byKey(PointerHold(overOther)));
+    EXPECT_FALSE(other->pressed);
+    Step(1, byKey(PointerRelease(overOther)));
+    EXPECT_EQ(counter->taps, 1);
+    EXPECT_EQ(Ui().PressedButton(), nullptr);
+
+    // The same press with the mouse is the other button's.
+    Tap(overOther, overOther);
+    EXPECT_EQ(counter->taps, 2);
+    EXPECT_FALSE(start->pressed);
+
+    // No default button showing: a key press is the game's alone.
+    start->GetGameObject().SetActive(false);
+    Step(1, byKey(PointerPress(overOther)));
+    EXPECT_EQ(Ui().PressedButton(), nullptr);
+    Step(1, byKey(PointerRelease(overOther)));
+    EXPECT_EQ(counter->taps, 2);
+}
+
 }  // namespace

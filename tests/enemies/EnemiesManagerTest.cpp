@@ -1,0 +1,157 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "enemies/EnemiesManager.h"
+#include "enemies/Enemy.h"
+#include "player/CameraController.h"
+#include "player/PlayerControl.h"
+#include "player/PlayerLives.h"
+#include "player/PlayerSetPos.h"
+#include "support/LevelScene.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+constexpr float kTol = 1e-4f;
+
+class EnemiesManagerTest : public SceneFixture {
+  protected:
+    void TearDown() override {
+        scene.reset();
+        StairCasesSpawner::OnFinishedSpawningStaircases.Clear();
+        SceneFixture::TearDown();
+    }
+
+    // An enemy template named after its place in the level; `shots` > 1 makes a boss.
+    static Asset<ObjectTemplate> EnemyTemplate(const std::string& name, int shots) {
+        auto made = std::make_shared<ObjectTemplate>(name);
+        GameObject* root = made->Holder().CreateObject(name);
+        root->SetTag("Enemy");
+        root->AddComponent<Enemy>()->shotsToKill = shots;
+        return {name, made};
+    }
+
+    // A run of `staircases` staircases (alternating sides, starting right), `enemies` enemy
+    // templates (the last one a boss of `bossShots` when that is more than 1), the goal column
+    // and the player root; the build runs in the first frame.
+    void BuildLevel(size_t staircases, int enemies, int bossShots = 1) {
+        std::vector<bool> sides;
+        for (size_t k = 0; k < staircases; ++k) {
+            sides.push_back(k % 2 == 0);
+        }
+        run.Build(*scene, sides);
+        run.level->availableEnemyColors.assign(8, Color::White());
+        for (int i = 0; i < enemies; ++i) {
+            const int shots = i == enemies - 1 ? bossShots : 1;
+            run.level->prefabEnemies.push_back(EnemyTemplate("Enemy" + std::to_string(i), shots));
+        }
+        goal = Make("GoalColumn");
+        GameObject* player = Make("Player");
+        player->GetTransform().SetPosition({-0.35f, 0.1f, -0.1f});
+        control = player->AddComponent<PlayerControl>();
+        setPos = player->AddComponent<PlayerSetPos>();
+        Make("PlayerLives")->AddComponent<PlayerLives>();
+        Make("CameraRig")->AddComponent<CameraController>();
+        manager = Make("Enemies")->AddComponent<EnemiesManager>();
+        manager->goalMultipleSpawner = goal;
+        scene->ResumeLifecycle();
+        Step();
+    }
+    // The enemies alive in the scene, oldest first.
+    std::vector<Enemy*> Enemies() const { return scene->FindObjectsOfType<Enemy>(); }
+    // Lets the hop started by a kill or a boss hit land.
+    void LandHop() { StepSeconds(setPos->jumpDuration + 0.1f); }
+
+    LevelScene run;
+    GameObject* goal = nullptr;
+    PlayerControl* control = nullptr;
+    PlayerSetPos* setPos = nullptr;
+    EnemiesManager* manager = nullptr;
+};
+
+TEST_F(EnemiesManagerTest, BringsEachEnemyOntoItsStaircaseInTurnThenOpensTheGoal) {
+    BuildLevel(4, 3);
+    const LevelData& level = *run.level;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<Enemy*> enemies = Enemies();
+        ASSERT_EQ(enemies.size(), static_cast<size_t>(k + 1)) << "one new enemy per step";
+        Enemy& current = *enemies.back();
+        EXPECT_EQ(current.GetGameObject().Name(), "Enemy" + std::to_string(k));
+        EXPECT_EQ(current.GetTransform().Parent(), nullptr);
+        EXPECT_EQ(current.startPos.Get(), level.enemyPositionsStart[k].Get());
+        EXPECT_EQ(current.targetPos.Get(), level.enemyPositions[k].Get());
+        EXPECT_EQ(manager->currentIndex, k);
+        EXPECT_FALSE(control->isShootingToGoal);
+
+        Enemy::OnEnemyDead.Raise();
+        EXPECT_TRUE(setPos->isSettingNewPosition);
+        LandHop();
+        const glm::vec3 rest = level.knifePositions[k]->Position() + glm::vec3(0, 0.1f, 0);
+        const glm::vec3 at = control->GetTransform().Position();
+        EXPECT_NEAR(at.x, rest.x, kTol);
+        EXPECT_NEAR(at.y, rest.y, kTol);
+        EXPECT_NEAR(at.z, rest.z, kTol);
+    }
+    EXPECT_EQ(manager->currentIndex, 3);
+    EXPECT_EQ(Enemies().size(), 3u) << "no enemy after the last";
+    EXPECT_TRUE(control->isShootingToGoal);
+    const glm::vec3 column = goal->GetTransform().Position();
+    const glm::vec3 stand = level.enemyPositions[3]->Position();
+    EXPECT_NEAR(column.x, stand.x, kTol);
+    EXPECT_NEAR(column.y, stand.y, kTol);
+    EXPECT_NEAR(column.z, stand.z, kTol);
+}
+
+TEST_F(EnemiesManagerTest, ABossHitSendsThePlayerBackAndKeepsTheIndex) {
+    BuildLevel(2, 1, 3);
+    const glm::vec3 takeOff = control->GetTransform().Position();
+    control->currentRestPos = takeOff;
+    control->GetTransform().SetPosition(takeOff + glm::vec3(0.5f, 0.5f, 0.0f));
+    Enemy::OnBossHit.Raise();
+    EXPECT_TRUE(setPos->isSettingNewPosition);
+    LandHop();
+    EXPECT_NEAR(glm::distance(control->GetTransform().Position(), takeOff), 0.0f, kTol);
+    EXPECT_EQ(manager->currentIndex, 0);
+    EXPECT_EQ(Enemies().size(), 1u);
+    EXPECT_FALSE(control->isShootingToGoal);
+
+    // Its last hit is a death like any other: the goal opens on staircase 1.
+    Enemy::OnEnemyDead.Raise();
+    EXPECT_EQ(manager->currentIndex, 1);
+    EXPECT_TRUE(control->isShootingToGoal);
+}
+
+TEST_F(EnemiesManagerTest, AnIndexPastTheListsWritesOneErrorAndSpawnsNothing) {
+    struct Case {
+        const char* name;
+        size_t staircases;
+        int enemies;
+    };
+    for (const Case c : {Case{"no enemy", 2, 0}, Case{"fewer staircases than enemies", 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>("Test");
+        Scene::SetActive(scene.get());
+        run = LevelScene{};
+        Log::Clear();
+        Log::SetEcho(false);
+        BuildLevel(c.staircases, c.enemies);
+        if (c.enemies > 0) {
+            EXPECT_EQ(Enemies().size(), 1u);
+            Enemy::OnEnemyDead.Raise();  // enemy 1 has no staircase
+        }
+        Log::SetEcho(true);
+        EXPECT_EQ(Enemies().size(), c.enemies > 0 ? 1u : 0u);
+        int errors = 0;
+        for (const LogLine& line : Log::Lines()) {
+            errors += line.level == LogLevel::ERROR ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(LogHas("EnemiesManager in scene \"Test\""));
+    }
+}
+
+}  // namespace
