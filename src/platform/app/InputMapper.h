@@ -95,6 +95,7 @@ class InputMapper {
     int FreeFingerId() const;
     void HoldPointer(uint32_t source, bool down);
     void ApplyPointerToggle(bool byKey);
+    void Key(std::string_view name, bool down);
     static void AddKey(std::vector<std::string>& keys, std::string_view name);
 
     std::vector<Slot> slots_;
