@@ -20,6 +20,7 @@
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneFile.h"
 #include "platform/io/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -54,6 +55,8 @@ std::unique_ptr<Scene> SyntheticLevel(int count) {
     GameObject* ground = scene->CreateObject("Ground");
     ground->SetTag("Ground");
     ground->AddComponent<MeshRenderer>();
+    // As in the level scenes: the ground's collider has made the physics world before the build.
+    ground->AddComponent<BoxCollider>();
     GameObject* camera = scene->CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>();

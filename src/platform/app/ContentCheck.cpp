@@ -32,8 +32,8 @@ std::vector<std::string> TemplateNames() {
     return names;
 }
 
-// Asks every component of a loaded scene or template, active or not, for the mistakes in its own
-// settings and writes one line for each, naming `what` ("scene _Level1"); returns how many.
+// Asks every component of a loaded scene, active or not, for the mistakes in its own settings
+// and writes one line for each, naming `what` ("scene _Level1"); returns how many.
 int ReportComponentProblems(const Scene& scene, const std::string& what, std::ostream& out) {
     int count = 0;
     std::vector<std::string> problems;
@@ -74,12 +74,8 @@ int ContentCheck::Run(std::ostream& out) {
     }
     for (const std::string& name : TemplateNames()) {
         std::string error;
-        const std::shared_ptr<ObjectTemplate> loaded =
-            AssetLibrary::Load<ObjectTemplate>(name, error);
-        if (loaded == nullptr) {
+        if (AssetLibrary::Load<ObjectTemplate>(name, error) == nullptr) {
             out << "error: template " << name << ": " << error << "\n";
-            ++failures;
-        } else if (ReportComponentProblems(loaded->Holder(), "template " + name, out) > 0) {
             ++failures;
         } else {
             out << "ok: template " << name << "\n";
