@@ -23,6 +23,13 @@ void GameManager::RegisterMethods(ComponentType& type) {
     type.Method("WaitAndShowNextLevel", &GameManager::WaitAndShowNextLevel);
 }
 
+void GameManager::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<UIManager>("add the template flow/Canvas, which holds the UIManager");
+    type.NeedsInstance<UILevelDisplay>(
+        "add the template flow/Canvas, which holds the level display");
+    type.NeedsInstance<SoundManager>("add a SoundManager; the template flow/Managers holds one");
+}
+
 void GameManager::Awake() {
     RegisterInstance();
     onStarted = EventManager::Listener(this, &GameManager::Started);
@@ -43,12 +50,18 @@ void GameManager::Start() {
     render.fogDensity = kFogDensity;
 
     currentLevel = PlayedLevel();
-    UIManager::Instance->SetLevelText(currentLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.Start")) {
+        ui->SetLevelText(currentLevel);
+    }
     if (currentLevel > 0) {
-        UILevelDisplay::Instance->SetUp(currentLevel);
+        if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Start")) {
+            display->SetUp(currentLevel);
+        }
     }
     coinsCount = SettingsStore::GetInt(keyCoins);
-    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.Start")) {
+        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    }
 }
 
 void GameManager::OnDisable() {
@@ -87,30 +100,42 @@ void GameManager::AddCoinsOnClear_NoMultiplier() {
     const int earned = coin_math::Multiply(coinsEarnedInThisLevel, currentGoalMultiple);
     coinsEarnedInThisLevel = earned;
     coinsCount = coin_math::Add(coinsCount, earned);
-    UIManager::Instance->SetCoins(coinsCount, earned);
+    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClear_NoMultiplier")) {
+        ui->SetCoins(coinsCount, earned);
+    }
     StoreAndAdvance();
 }
 
 void GameManager::AddCoinsOnClear(int count) {
     coinsCount = coin_math::Add(coinsCount, count);
-    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClear")) {
+        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    }
     StoreAndAdvance();
     WaitAndShowNextLevel();
 }
 
 void GameManager::AddCoinsOnClearBONUS_LEVEL() {
-    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClearBONUS_LEVEL")) {
+        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    }
     StoreAndAdvance();
 }
 
 void GameManager::ReduceCoinsOnUpgrade(int count) {
     coinsCount = coin_math::Subtract(coinsCount, count);
     SettingsStore::SetInt(keyCoins, coinsCount);
-    UIManager::Instance->SetCoins(coinsCount, 0);
+    if (UIManager* ui = UIManager::Require("GameManager.ReduceCoinsOnUpgrade")) {
+        ui->SetCoins(coinsCount, 0);
+    }
 }
 
 void GameManager::WaitAndShowNextLevel() {
-    StartRoutine(kNextLevelDelaySeconds, [] { UIManager::Instance->OnTapPlayNext(); });
+    StartRoutine(kNextLevelDelaySeconds, [] {
+        if (UIManager* ui = UIManager::Require("GameManager.WaitAndShowNextLevel")) {
+            ui->OnTapPlayNext();
+        }
+    });
 }
 
 void GameManager::StoreAndAdvance() {
@@ -120,7 +145,9 @@ void GameManager::StoreAndAdvance() {
     const int64_t played = std::max(0, currentLevel);
     const int next = played + 1 > totalNumOfLevels ? 1 : static_cast<int>(played + 1);
     SettingsStore::SetInt(keyLevelNumber, next);
-    SoundManager::Instance->PlaySfx(SoundManager::Instance->win);
+    if (SoundManager* sound = SoundManager::Require("GameManager.StoreAndAdvance")) {
+        sound->PlaySfx(sound->win);
+    }
     EventManager::StopListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
 }
 
@@ -134,8 +161,12 @@ int GameManager::PlayedLevel() const {
 
 void GameManager::Started() {
     // The balance is read from the store again rather than from coinsCount.
-    UIManager::Instance->SetCoins(SettingsStore::GetInt(keyCoins), coinsEarnedInThisLevel);
-    UILevelDisplay::Instance->SetUpLevelTextInGame(currentLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.Started")) {
+        ui->SetCoins(SettingsStore::GetInt(keyCoins), coinsEarnedInThisLevel);
+    }
+    if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Started")) {
+        display->SetUpLevelTextInGame(currentLevel);
+    }
 }
 
 void GameManager::Cleared() {
