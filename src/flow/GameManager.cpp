@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "flow/CoinMath.h"
 #include "flow/LevelScenes.h"
@@ -152,11 +153,12 @@ void GameManager::StoreAndAdvance() {
 }
 
 int GameManager::PlayedLevel() const {
-    const int stored = SettingsStore::GetInt(keyLevelNumber);
-    // A stored number without a scene was played as the level it falls back on; a level opened
-    // directly (a test, or --scene) whose store names no playable level keeps the stored number.
-    const int resolved = LevelScenes::ResolveLevel(stored);
-    return resolved < 0 ? stored : resolved;
+    // A level scene plays its own number: the stored one on a normal launch, the level a missing
+    // scene falls back on, or the level opened directly (--scene _Level3).
+    if (const std::optional<int> own = LevelScenes::LevelOfScene(GetScene().Name())) {
+        return *own;
+    }
+    return SettingsStore::GetInt(keyLevelNumber);
 }
 
 void GameManager::Started() {
