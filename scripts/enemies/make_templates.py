@@ -111,7 +111,7 @@ dump('FruitCarrier',carrier)
 bombT={'name':'Bomb','tag':'ExplosiveTarget','transform':{'scale':[0.05,0.05,0.05]},
  'components':[{'type':'MeshRenderer','mesh':'Sphere','sharedMaterial':'enemies/Bomb'},
    {'type':'MeshFracture','completionListener':'.#ExplosiveTarget','separationSpeed':2.5},
-   {'type':'ExplosiveTarget','finalScale':[0.5,0.5,0.5],'scaleDuration':0.5,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':5}],
+   {'type':'ExplosiveTarget','finalScale':[0.16,0.16,0.16],'scaleDuration':1.5,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':5}],
  'children':[part('Cap',[0,0.5,0],[0.3,0.12,0.3],'BombCap','Cylinder'),
    part('Fuse',[0.06,0.66,0],[0.06,0.22,0.06],'Fuse','Cylinder',rot=[0,0,-20]),
    {'name':'Spark','transform':{'position':[0.1,0.8,0],'scale':[0.14,0.14,0.14]},'components':[
