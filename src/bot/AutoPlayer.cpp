@@ -121,6 +121,7 @@ Json AutoPlayer::Describe(Scene* scene) const {
                        {"aim", each.aim},
                        {"angle", std::round(each.angle * 10.0f) / 10.0f},
                        {"wanted", std::round(each.wanted * 10.0f) / 10.0f},
+                       {"depthGap", std::round(each.depthGap * 100.0f) / 100.0f},
                        {"outcome", each.outcome.empty() ? Json() : Json(each.outcome)}});
     }
     out["throwLog"] = log;
@@ -255,9 +256,9 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             }
             const float wanted = WantedAngle(target, point, rootPosition);
             const float ahead = BotAim::AngleAhead(angle, wanted, lastStep_);
-            // Press while two frames of the fast spin are left: the press slows it, and the
+            // Press while three frames of the fast spin are left: the press slows it, and the
             // slow spin brings the blade onto the target.
-            if (ahead <= 2.0f * std::fabs(lastStep_)) {
+            if (ahead <= 3.0f * std::fabs(lastStep_)) {
                 PressAt(mapper, tap);
                 aimPoint_ = point;
                 phase_ = Phase::AIMING;
@@ -283,6 +284,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 made.aim = target.valid ? target.kind : "none";
                 made.angle = angle;
                 made.wanted = wanted;
+                made.depthGap = aimPoint_.z - rootPosition.z;
                 throws_.push_back(made);
                 blockedSpins_ = 0;
                 phase_ = Phase::THROWN;
@@ -418,6 +420,7 @@ glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 f
     // What a throw must not meet on its way: steps, the ground, a carried target (breaking one
     // ends the throw). The blade is about this far across.
     constexpr float kBladeMargin = 0.04f;
+    constexpr float kBladeReach = 0.25f;
     std::vector<const Collider*> obstacles;
     for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
         const GameObject& object = collider->GetGameObject();
@@ -429,11 +432,12 @@ glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 f
     for (const glm::vec3& point : target.points) {
         const glm::vec3 towards = point - from;
         const float length = glm::length(towards);
-        if (length < 1e-4f) {
+        // The blade hangs ahead of the root along the throw: a point nearer than its far end
+        // is already behind it.
+        if (length < kBladeReach + kBladeMargin) {
             continue;
         }
-        // From just ahead of the root (the blade hangs ahead of it) to the point.
-        const glm::vec3 start = from + towards * std::min(0.1f / length, 0.5f);
+        const glm::vec3 start = from + towards * (kBladeReach / length);
         bool blocked = false;
         for (const Collider* obstacle : obstacles) {
             const Transform& t = obstacle->GetTransform();

@@ -55,6 +55,9 @@ class AutoPlayer : public InputProvider {
         std::string aim;
         float angle = 0.0f;
         float wanted = 0.0f;
+        // How far the point aimed at lies in front of (+z) or behind the plane the blade
+        // flies in: a throw cannot reach a target off that plane.
+        float depthGap = 0.0f;
         std::string outcome;  // empty until the throw has ended
     };
 
