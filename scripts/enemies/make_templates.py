@@ -57,13 +57,16 @@ for side,g in (('L',LL),('R',LR)):
     u,l,f=leg(g,side)
     ov[u+'/Visual']=mat('Pants'); ov[l+'/Visual']=mat('Pants'); ov[f+'/Visual']=mat('Shoes')
 
+# The staircases are built of steps 0.3 high: an enemy stands about two steps tall. Its feet stand
+# on the top step while its standing point floats 0.35 above it (offsetY).
+ENEMY_SCALE=0.3
 enemy={
- 'template':'Humanoid','name':'Enemy',
+ 'template':'Humanoid','name':'Enemy','transform':{'scale':[ENEMY_SCALE]*3},
  'components':[
    {'type':'BoxCollider','isTrigger':True,'size':[0.7,1.9,0.5],'center':[0,0.95,0]},
    {'type':'AnimatedRagdoll'},
    {'type':'CharacterAnimationController','startAnimationClips':['IDLE','TALK1','WAVE']},
-   {'type':'Enemy','bodyRenderer':C+'/Visual','speed':2.5},
+   {'type':'Enemy','bodyRenderer':C+'/Visual','speed':0.7,'offsetY':-0.35,'JumpBoost':30},
  ],
  'overrides':ov}
 def dump(name,o): json.dump(o,open(f'{A}/templates/enemies/{name}.json','w'),indent=2)
@@ -82,11 +85,11 @@ helmet={'name':'Helmet','transform':{'position':[0,0.16,0]},'children':[
   part('Crest',[0,0.2,-0.01],[0.04,0.09,0.3],'Gem')]}
 def boss(name,extra_comps,scale,headgear,bossName,shots):
     return {'template':'enemies/Enemy','name':name,'transform':{'scale':[scale]*3},
-      'components':[{'type':'Enemy','shotsToKill':shots,'bossName':bossName,'speed':2.0}]+extra_comps,
+      'components':[{'type':'Enemy','shotsToKill':shots,'bossName':bossName,'speed':0.6}]+extra_comps,
       'overrides':{HD+'/Hair':{'active':False},HD:{'children':[headgear]}}}
-dump('Boss',boss('Boss',[],1.45,crown,'KING BRUTE',3))
-dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'EnemyScaler','scalesOnHit':[1.3,1.1,0.95],'duration':0.6,'animationController':'.'}],1.6,helmet,'IRON GIANT',4))
-dump('Jumper',{'template':'enemies/Enemy','name':'Jumper','components':[{'type':'EnemyJumper','jumpHeight':0.6,'duration':0.7}]})
+dump('Boss',boss('Boss',[],0.42,crown,'KING BRUTE',3))
+dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'EnemyScaler','scalesOnHit':[0.4,0.34,0.29],'duration':0.6,'xPosOffsetMovementOnHit':0.12,'animationController':'.'}],0.46,helmet,'IRON GIANT',4))
+dump('Jumper',{'template':'enemies/Enemy','name':'Jumper','components':[{'type':'EnemyJumper','jumpHeight':0.22,'duration':0.6}]})
 
 # carried fruit
 def fruit(name,pos,localRot,active=False):
@@ -108,15 +111,15 @@ dump('FruitCarrier',carrier)
 bombT={'name':'Bomb','tag':'ExplosiveTarget','transform':{'scale':[0.05,0.05,0.05]},
  'components':[{'type':'MeshRenderer','mesh':'Sphere','sharedMaterial':'enemies/Bomb'},
    {'type':'MeshFracture','completionListener':'.#ExplosiveTarget','separationSpeed':2.5},
-   {'type':'ExplosiveTarget','finalScale':[0.45,0.45,0.45],'scaleDuration':1.2,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':6}],
+   {'type':'ExplosiveTarget','finalScale':[0.16,0.16,0.16],'scaleDuration':1.5,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':5}],
  'children':[part('Cap',[0,0.5,0],[0.3,0.12,0.3],'BombCap','Cylinder'),
    part('Fuse',[0.06,0.66,0],[0.06,0.22,0.06],'Fuse','Cylinder',rot=[0,0,-20]),
    {'name':'Spark','transform':{'position':[0.1,0.8,0],'scale':[0.14,0.14,0.14]},'components':[
      {'type':'MeshRenderer','mesh':'Sphere','sharedMaterial':'enemies/Spark'},
-     {'type':'ParticleSystem','looping':True,'duration':0.5,'burstCount':2,'emissionRate':14,'startLifetime':0.35,'startSpeed':1.2,'startSize':0.05,'startColor':[1,0.8,0.2,1],'gravityModifier':-0.2,'spread':50,'endSizeScale':0.1}]}]}
+     {'type':'ParticleSystem','looping':True,'duration':0.5,'burstCount':2,'emissionRate':14,'startLifetime':0.3,'startSpeed':0.35,'startSize':0.015,'startColor':[1,0.8,0.2,1],'gravityModifier':-0.2,'spread':50,'endSizeScale':0.1}]}]}
 dump('Bomb',bombT)
 thrown=json.loads(json.dumps(bombT)); thrown['name']='ThrownBomb'
-thrown['components'][2]={'type':'ExplosiveTarget','tWEEN_TYPE':'THROW','throwPower':2.5,'finalScale':[0.4,0.4,0.4],'scaleDuration':0.35,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':3}
+thrown['components'][2]={'type':'ExplosiveTarget','tWEEN_TYPE':'THROW','throwPower':0.5,'finalScale':[0.14,0.14,0.14],'scaleDuration':0.35,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':1.8}
 dump('ThrownBomb',thrown)
 bomber={'template':'enemies/Enemy','name':'BombCarrier',
  'components':[{'type':'EnemyExtraTargets','enableExtraTargets':True,
@@ -137,13 +140,14 @@ def fx(name,ps,children=None):
     o={'name':name,'components':[dict({'type':'ParticleSystem','destroyWhenDone':True},**ps)]}
     if children: o['children']=children
     json.dump(o,open(f'{A}/templates/enemies/fx/{name}.json','w'),indent=2)
-fx('Hit',{'burstCount':30,'startLifetime':0.5,'startSpeed':5,'startSize':0.1,'startColor':[1,0.85,0.2,1],'gravityModifier':0.6,'duration':0.5})
-fx('Shrink',{'burstCount':40,'startLifetime':0.8,'startSpeed':3,'startSize':0.14,'startColor':[0.55,0.85,1,1],'gravityModifier':-0.3,'startRadius':0.6,'drag':1.5,'duration':0.8})
-fx('FruitBurst',{'burstCount':36,'startLifetime':0.9,'startSpeed':4.5,'startSize':0.12,'startColor':[1,0,0,1],'gravityModifier':1.2,'duration':0.9})
-fx('Explosion',{'burstCount':60,'startLifetime':0.7,'startSpeed':7,'startSize':0.25,'startColor':[1,0.55,0.1,1],'gravityModifier':0.2,'drag':2,'endSizeScale':0.05,'duration':0.7},
-   [{'name':'Core','components':[{'type':'ParticleSystem','destroyWhenDone':True,'burstCount':20,'startLifetime':0.5,'startSpeed':3,'startSize':0.35,'startColor':[1,0.95,0.6,1],'gravityModifier':0,'drag':3,'duration':0.5}]},
-    {'name':'Soot','components':[{'type':'ParticleSystem','destroyWhenDone':True,'burstCount':18,'startLifetime':1.3,'startSpeed':1.5,'startSize':0.3,'startColor':[0.25,0.25,0.28,1],'gravityModifier':-0.4,'drag':1,'endSizeScale':1.5,'duration':1.3}]}])
-fx('Smoke',{'burstCount':10,'startLifetime':1.2,'startSpeed':0.8,'startSize':0.2,'startColor':[0.6,0.6,0.62,1],'gravityModifier':-0.5,'drag':1,'endSizeScale':1.8,'spread':40,'duration':1.2})
+# Effects at the scale of the staircases (a step is 0.3 high).
+fx('Hit',{'burstCount':30,'startLifetime':0.45,'startSpeed':1.6,'startSize':0.035,'startColor':[1,0.85,0.2,1],'gravityModifier':0.3,'duration':0.45})
+fx('Shrink',{'burstCount':40,'startLifetime':0.8,'startSpeed':0.9,'startSize':0.045,'startColor':[0.55,0.85,1,1],'gravityModifier':-0.1,'startRadius':0.2,'drag':1.5,'duration':0.8})
+fx('FruitBurst',{'burstCount':36,'startLifetime':0.8,'startSpeed':1.4,'startSize':0.04,'startColor':[1,0,0,1],'gravityModifier':0.5,'duration':0.8})
+fx('Explosion',{'burstCount':60,'startLifetime':0.7,'startSpeed':2.2,'startSize':0.08,'startColor':[1,0.55,0.1,1],'gravityModifier':0.1,'drag':2,'endSizeScale':0.05,'duration':0.7},
+   [{'name':'Core','components':[{'type':'ParticleSystem','destroyWhenDone':True,'burstCount':20,'startLifetime':0.5,'startSpeed':0.9,'startSize':0.11,'startColor':[1,0.95,0.6,1],'gravityModifier':0,'drag':3,'duration':0.5}]},
+    {'name':'Soot','components':[{'type':'ParticleSystem','destroyWhenDone':True,'burstCount':18,'startLifetime':1.3,'startSpeed':0.45,'startSize':0.09,'startColor':[0.25,0.25,0.28,1],'gravityModifier':-0.12,'drag':1,'endSizeScale':1.5,'duration':1.3}]}])
+fx('Smoke',{'burstCount':10,'startLifetime':1.2,'startSpeed':0.25,'startSize':0.06,'startColor':[0.6,0.6,0.62,1],'gravityModifier':-0.15,'drag':1,'endSizeScale':1.8,'spread':40,'duration':1.2})
 
 # The level's shared clip table: entry k is the clip of the ANIMATION_TYPE value k.
 clips = ["IDLE", "SCARED", "POINT_GUN", "HURT", "FALL_BACK", "CLAP", "GIVE_CPR", "RECEIVE_CPR",

@@ -130,6 +130,9 @@ void Enemy::Update(float dt) {
         const glm::vec3 moved = remaining <= step ? goal : here + toGoal / remaining * step;
         transform.SetPosition(moved);
         if (glm::distance(moved, goal) < kArrivalDistance) {
+            // Stand on the point itself: on these small steps a tenth of a unit short is half
+            // a body off the line the blade flies along.
+            transform.SetPosition(goal);
             Arrive();
         }
     }

@@ -50,7 +50,7 @@ void Controls::TouchControl() {
     for (int i = 0; i < count; ++i) {
         const Touch& touch = Input::GetTouch(i);
         if (touch.phase == TouchPhase::BEGAN) {
-            if (IsHeldBack(touch.position)) {
+            if (IsHeldBack(&touch)) {
                 SetTouchHeldBack(touch.fingerId, true);
                 continue;
             }
@@ -80,7 +80,7 @@ void Controls::TouchControl() {
 
 void Controls::MouseControl() {
     if (Input::GetMouseButtonDown(0)) {
-        pointerHeldBack_ = IsHeldBack(Input::MousePosition());
+        pointerHeldBack_ = IsHeldBack(nullptr);
         if (!pointerHeldBack_) {
             OnTouchBegan.Raise();
         }
@@ -142,7 +142,7 @@ bool Controls::SwipeDistanceCheckMet() const {
            HorizontalMovementDistance() > minDistanceForSwipe;
 }
 
-bool Controls::IsHeldBack(glm::vec2 point) const {
+bool Controls::IsHeldBack(const Touch* touch) const {
     if (UIPause::IsGamePaused()) {
         return true;
     }
@@ -150,7 +150,10 @@ bool Controls::IsHeldBack(glm::vec2 point) const {
     if (ui == nullptr) {
         return false;
     }
-    const Button* button = ui->ButtonAt(point);
+    // A touch goes to the button under it; the pointer to the one its press holds (with a key
+    // or a controller as the finger, the screen's default button, wherever the mouse rests).
+    const Button* button =
+        touch != nullptr ? ui->ButtonAt(touch->position) : ui->PointerPressTarget(Input::State());
     if (button == nullptr) {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EnumInfo.h"
 #include "platform/core/Event.h"
+#include "platform/core/Input.h"
 #include "platform/core/Singleton.h"
 
 STAIRBLADE_ENUM(SwipeDirection, Up = 0, Down = 1, Left = 2, Right = 3)
@@ -64,9 +65,10 @@ class Controls : public Component, public Singleton<Controls> {
     float minDistanceForSwipe = 20.0f;
 
   private:
-    // True when a press beginning at `point` belongs to the game's own menu controls (pause,
-    // resume, sound and music switches) or the game is paused: such a press never reaches play.
-    bool IsHeldBack(glm::vec2 point) const;
+    // True when the press beginning now (of `touch`, or of the primary pointer when null)
+    // belongs to the game's own menu controls (pause, resume, sound and music switches) or the
+    // game is paused: such a press never reaches play.
+    bool IsHeldBack(const Touch* touch) const;
     bool IsTouchHeldBack(int fingerId) const;
     void SetTouchHeldBack(int fingerId, bool heldBack);
 

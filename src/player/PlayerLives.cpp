@@ -35,8 +35,11 @@ void PlayerLives::Fields(FieldVisitor& v) {
 }
 
 void PlayerLives::CheckContent(std::vector<std::string>& problems) const {
+    // A template holding the respawn leaves the first blade to the scene that places it.
     if (!startModel) {
-        problems.push_back("startModel is not set (name the blade under the player root)");
+        if (GetScene().IsSimulated()) {
+            problems.push_back("startModel is not set (name the blade under the player root)");
+        }
     } else if (startModel->GetComponent<PlayerObjectModel>() == nullptr) {
         problems.push_back("startModel \"" + startModel->Path() +
                            "\" has no PlayerObjectModel (name the blade, not its parent)");

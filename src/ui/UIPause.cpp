@@ -95,7 +95,16 @@ bool UIPause::TogglePause() {
 }
 
 void UIPause::OnBack(BackCommand& command) {
-    command.taken = TogglePause() || command.taken;
+    if (TogglePause()) {
+        command.taken = true;
+        return;
+    }
+    // The clear and game-over screens are a step inside the game, not its way out: Back there
+    // must not quit under a player who pressed it once too often. Only the title leaves.
+    const GameStateManager* state = GameStateManager::Instance;
+    if (state != nullptr && state->gameState != GAME_STATE::TITLE) {
+        command.taken = true;
+    }
 }
 
 void UIPause::OnPauseKey() {

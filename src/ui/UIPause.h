@@ -3,8 +3,8 @@
 // routines, physics, the spin), shows the pause screen, and the resume control carries on exactly
 // where play stopped. The pause screen also restarts the level and quits the game; its sound,
 // music and vibration switches belong to UISoundSettings. Losing the window's focus during play
-// pauses the same way; Esc (a controller's Back or Start) and P pause a running level and resume
-// a paused one.
+// pauses the same way; Esc (a controller's Back) and P (a controller's Start) pause a running
+// level and resume a paused one.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
@@ -36,8 +36,8 @@ class UIPause : public Component, public Singleton<UIPause> {
     // The window went to the background (false) or came back (true): a running level pauses and
     // stays paused until the player resumes.
     void OnApplicationFocus(bool hasFocus);
-    // Back (Esc): resumes a paused level, pauses a running one; elsewhere (the title, clear and
-    // game-over screens) it is left to the program, which quits.
+    // Back (Esc): resumes a paused level, pauses a running one, does nothing on the clear and
+    // game-over screens; on the title screen it is left to the program, which quits.
     void OnBack(BackCommand& command);
     // P: the same as Back during play, and nothing elsewhere.
     void OnPauseKey();

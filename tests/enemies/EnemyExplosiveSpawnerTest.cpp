@@ -83,7 +83,8 @@ TEST_F(EnemyExplosiveSpawnerTest, ArrivingAfterTheStartDoesNotStartASecondRoutin
     EventManager::TriggerEvent(EVENT_TYPE::TAPPED_START);
     ASSERT_EQ(flow.state->gameState, GAME_STATE::GAME_ACTIVE);
     EXPECT_EQ(Made(), 1u);
-    WalkIn(*thrower);  // under 3 seconds: arrival calls StartSpawn while GAME_ACTIVE
+    thrower->speed = 4.0f;
+    WalkIn(*thrower);  // in a second: arrival calls StartSpawn while GAME_ACTIVE
     EXPECT_EQ(Made(), 1u);
     StepSeconds(3.05f);
     EXPECT_EQ(Made(), 2u);

@@ -39,7 +39,8 @@ TEST_F(EnemyTest, SetUpPlacesItFacingTheStairAndItRunsToItsPointThenTaunts) {
     EXPECT_TRUE(enemy->isMoving);
 
     WalkIn(*enemy);
-    EXPECT_NEAR(body.Position().x, standPoint->Position().x, 0.1f);
+    EXPECT_EQ(body.Position().x, standPoint->Position().x) << "on the point itself";
+    EXPECT_EQ(body.Position().z, standPoint->Position().z);
     EXPECT_NEAR(body.Position().y, 2.25f, 1e-5f);
     int value = -1;
     ASSERT_TRUE(EnumInfoOf(ANIMATION_TYPE{}).ValueOf(Playing(*enemy), value)) << Playing(*enemy);
@@ -179,6 +180,7 @@ TEST_P(DeathImpactTest, TheRagdollIsThrownByTheImpactCarriedIntoWorldSpace) {
     PhysicsWorld::Of(*scene).SetGravity({0.0f, 0.0f, 0.0f});
     level->targetStairDirection = c.direction;
     Enemy* enemy = SpawnEnemy("enemies/Enemy");
+    enemy->JumpBoost = Enemy().JumpBoost;  // the construction default (the template tunes it)
     Transform& root = enemy->GetTransform();
     root.SetPosition({0.0f, 50.0f, 0.0f});
     root.SetEulerAngles({0.0f, c.yaw, 0.0f});

@@ -80,7 +80,7 @@ endif()
 
 # The installed game finds its own assets, wherever it is run from.
 execute_process(COMMAND "${PREFIX}/bin/stairblade" --check WORKING_DIRECTORY "${PREFIX}"
-    RESULT_VARIABLE checked OUTPUT_QUIET ERROR_VARIABLE said)
+    RESULT_VARIABLE checked OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(NOT checked EQUAL 0)
     message(FATAL_ERROR "the installed game does not load its content: ${said}")
 endif()

@@ -101,6 +101,7 @@ TEST_F(CameraControllerTest, AtTheGoalTheFollowFramesTheColumnAndHoldsForTheThro
     EXPECT_FLOAT_EQ(player.camera->GetTransform().Position().z, z) << "no depth move at the goal";
 
     player.level->targetStairDirection = STAIR_DIR::LEFT;
+    Root().SetPosition({0.0f, 4.0f, 0.0f});  // a throw that meets nothing for a while
     for (PLAYER_STATE held : {PLAYER_STATE::SHOOTING, PLAYER_STATE::GOAL}) {
         player.control->playerState = held;
         Step(10);

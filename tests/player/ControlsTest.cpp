@@ -224,6 +224,18 @@ TEST_F(ControlsMenuTest, PressesOnThePauseControlAndTheSoundSwitchAreHeldBack) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "end"}));
 }
 
+TEST_F(ControlsMenuTest, AKeyActingAsTheFingerIsNotHeldBackByTheControlUnderTheMouse) {
+    flow.ui->OnTapStart();
+    InputState press = Pointer(true, true, false, {100.0f, 1180.0f});
+    press.pointerByKey = true;
+    Step(1, press);
+    InputState release = Pointer(false, false, true, {100.0f, 1180.0f});
+    release.pointerByKey = true;
+    Step(1, release);
+    EXPECT_FALSE(UIPause::IsGamePaused());
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "end"}));
+}
+
 TEST_F(ControlsMenuTest, WhilePausedNoPressReachesPlayNorTheEndOfOneBegunThen) {
     flow.ui->OnTapStart();
     pause->OnTapPause();

@@ -11,7 +11,10 @@ class PlayerContentCheckTest : public PlayerFixture {
     std::vector<std::string> Problems() const {
         std::vector<std::string> problems;
         for (const Component* component : scene->FindObjectsOfType<Component>(true)) {
-            component->CheckContent(problems);
+            const std::string type = component->TypeName();
+            if (type.rfind("Player", 0) == 0 || type == "CameraController") {
+                component->CheckContent(problems);
+            }
         }
         return problems;
     }

@@ -190,9 +190,8 @@ TEST_F(TemplateFeaturesTest, AGapThatDoesNotAdvancePlacesNothingAndSaysWhy) {
     GameObject* track = Make("Track");
     track->AddComponent<SplinePath>()->points = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
     auto* spawner = track->AddComponent<SpawnAlongSpline>();
-    spawner->spawnTemplate = MakeTemplate("Wagon", [](GameObject& root) {
-        root.AddComponent<PathFollower>();
-    });
+    spawner->spawnTemplate =
+        MakeTemplate("Wagon", [](GameObject& root) { root.AddComponent<PathFollower>(); });
     spawner->gap = 0.0f;
     const size_t rootsBefore = scene->Roots().size();
     Load();

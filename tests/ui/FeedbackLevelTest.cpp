@@ -78,8 +78,12 @@ TEST_F(FeedbackLevelTest, LevelZeroPromptsEachGestureAsItComesUp) {
     ASSERT_EQ(Player(), PLAYER_STATE::FLIPING);
     EXPECT_EQ(Prompt(), "TAP TO THROW\nHOLD TO AIM, LIFT TO THROW");
     Frames(10);
-    Press();  // a quick tap throws
-    Release();
+    Press();  // held: the spin slows, the prompt stays
+    Frames(20);
+    EXPECT_EQ(Player(), PLAYER_STATE::FLIPING);
+    EXPECT_TRUE(PromptShown());
+    EXPECT_EQ(Prompt(), "TAP TO THROW\nHOLD TO AIM, LIFT TO THROW");
+    Release();  // lifted: thrown, and the prompt goes
     EXPECT_EQ(Player(), PLAYER_STATE::SHOOTING);
     EXPECT_FALSE(PromptShown());
 }

@@ -70,7 +70,8 @@ TEST_F(UIPauseTest, LeavingTheSceneWhilePausedGivesTimeBack) {
 }
 
 // Esc (Back) pauses a running level and resumes a paused one; on the title screen it is not taken,
-// so the program quits there. P does the same as Back during play and nothing elsewhere.
+// so the program quits there, and on the game-over screen it does nothing. P does the same as
+// Back during play and nothing elsewhere.
 TEST_F(UIPauseTest, BackAndPPauseAndResumeAndTheTitleLeavesBackToTheProgram) {
     const auto back = [] {
         BackCommand command;
@@ -91,6 +92,11 @@ TEST_F(UIPauseTest, BackAndPPauseAndResumeAndTheTitleLeavesBackToTheProgram) {
     AppCommands::pauseKey.Raise();
     EXPECT_FALSE(UIPause::IsGamePaused());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+
+    // Game over: Back neither pauses nor quits.
+    flow.state->gameState = GAME_STATE::GAME_OVER;
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(UIPause::IsGamePaused());
 
     // Gone with its scene: nothing listens any more.
     scene.reset();

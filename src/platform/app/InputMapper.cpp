@@ -194,27 +194,22 @@ bool InputMapper::IsFingerKey(std::string_view name) {
 }
 
 void InputMapper::KeyDown(std::string_view name) {
-    if (name.empty()) {
-        return;
-    }
-    AddKey(state_.keysDown, name);
-    const std::string& key = state_.keysDown.back();
-    for (size_t i = 0; i < std::size(kFingerKeys); ++i) {
-        if (key == kFingerKeys[i]) {
-            HoldPointer(kFirstKeyBit << i, true);
-        }
-    }
+    Key(name, true);
 }
 
 void InputMapper::KeyUp(std::string_view name) {
+    Key(name, false);
+}
+
+void InputMapper::Key(std::string_view name, bool down) {
     if (name.empty()) {
         return;
     }
-    AddKey(state_.keysUp, name);
-    const std::string& key = state_.keysUp.back();
+    std::vector<std::string>& keys = down ? state_.keysDown : state_.keysUp;
+    AddKey(keys, name);
     for (size_t i = 0; i < std::size(kFingerKeys); ++i) {
-        if (key == kFingerKeys[i]) {
-            HoldPointer(kFirstKeyBit << i, false);
+        if (keys.back() == kFingerKeys[i]) {
+            HoldPointer(kFirstKeyBit << i, down);
         }
     }
 }
@@ -225,11 +220,7 @@ void InputMapper::ControllerButton(int controller, std::string_view button, bool
     }
     std::string name = "controller ";
     name += button;
-    if (down) {
-        AddKey(state_.keysDown, name);
-    } else {
-        AddKey(state_.keysUp, name);
-    }
+    AddKey(down ? state_.keysDown : state_.keysUp, name);
     if (button == "a") {
         const int bit = (controller % kControllerBits + kControllerBits) % kControllerBits;
         HoldPointer(kFirstControllerBit << bit, down);

@@ -33,6 +33,7 @@ class InputMapper {
     // resize.
     void SetWindowSize(glm::vec2 windowSize, glm::vec2 drawableSize);
     glm::vec2 DrawableSize() const { return drawableSize_; }
+    // The play area in the drawable: its size is the screen the game sees (FrameLoop).
     const PlayArea& Area() const { return area_; }
 
     // Starts a frame: touches that ended last frame go, the rest become stationary until they
@@ -95,6 +96,7 @@ class InputMapper {
     int FreeFingerId() const;
     void HoldPointer(uint32_t source, bool down);
     void ApplyPointerToggle(bool byKey);
+    void Key(std::string_view name, bool down);
     static void AddKey(std::vector<std::string>& keys, std::string_view name);
 
     std::vector<Slot> slots_;

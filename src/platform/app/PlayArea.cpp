@@ -32,7 +32,8 @@ glm::ivec2 PlayArea::WindowSize(glm::ivec2 asked, bool askedGiven, glm::ivec2 us
         return size;
     }
     if (!askedGiven) {
-        const int height = std::min(size.y, static_cast<int>(usable.y * 0.9));
+        // However dense the screen: the same share of it, as a phone's portrait screen is whole.
+        const int height = static_cast<int>(usable.y * 0.9);
         const int width = height * kAspectWidth / kAspectHeight;
         if (height >= 1 && width >= 1 && width <= usable.x) {
             return {width, height};

@@ -23,7 +23,7 @@ struct PlayArea {
 
     // The window size to open with: `asked` when it fits in `usable` (the screen less panels, in
     // window units; 0 x 0 when unknown), else `asked` shrunk to fit, keeping its shape. With no
-    // size asked for (`askedGiven` false), a 9:16 window of 90% of the usable height, at most
-    // `asked`, so the game opens whole on any screen.
+    // size asked for (`askedGiven` false), a 9:16 window of 90% of the usable height, so the game
+    // opens whole and at the same share of any screen (`asked` when the screen is unknown).
     static glm::ivec2 WindowSize(glm::ivec2 asked, bool askedGiven, glm::ivec2 usable);
 };

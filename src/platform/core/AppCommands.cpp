@@ -6,8 +6,10 @@
 #include "platform/core/Input.h"
 
 namespace {
-constexpr std::string_view kBackKeys[] = {"escape", "ac back", "controller back",
-                                          "controller start"};
+constexpr std::string_view kBackKeys[] = {"escape", "ac back", "controller back"};
+// A controller's Start pauses and resumes like P, but never quits: pressed on a title screen it
+// means "let's go", not "goodbye".
+constexpr std::string_view kPauseKeys[] = {"p", "controller start"};
 }  // namespace
 
 bool AppCommands::IsBackKey(std::string_view key) {
@@ -21,7 +23,8 @@ bool AppCommands::Dispatch(const InputState& input) {
             BackCommand command;
             back.Raise(command);
             keepRunning = keepRunning && command.taken;
-        } else if (key == "p") {
+        } else if (std::find(std::begin(kPauseKeys), std::end(kPauseKeys), key) !=
+                   std::end(kPauseKeys)) {
             pauseKey.Raise();
         }
     }

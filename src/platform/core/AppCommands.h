@@ -16,9 +16,9 @@ struct BackCommand {
 
 class AppCommands {
   public:
-    // Esc, a controller's Back or Start, a phone's back key.
+    // Esc, a controller's Back, a phone's back key.
     static inline Event<BackCommand&> back;
-    // P: pause, or resume when paused.
+    // P or a controller's Start: pause, or resume when paused.
     static inline Event<> pauseKey;
 
     // Raises the commands the frame's input holds. Returns false when the program should quit:

@@ -363,7 +363,11 @@ std::string JsonText::Describe(const Json& value) {
 }
 
 std::string JsonText::Quote(std::string_view text, size_t limit) {
-    return "\"" + Cut(text, limit) + "\"";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string here.
+    std::string quoted = "\"";
+    quoted += Cut(text, limit);
+    quoted += '"';
+    return quoted;
 }
 
 std::string JsonText::Cut(std::string_view text, size_t limit) {

@@ -5,9 +5,10 @@
 
 #include "platform/core/Component.h"
 
-// The canvas covers the whole window (no letterbox): it is scaled from a portrait reference
-// resolution so that the matched side keeps its reference length in canvas units and the other
-// side grows or shrinks with the window.
+// The canvas covers the whole screen the game sees (Input::ScreenSize: on desktop the 9:16 play
+// area the window keeps whatever its shape, so the screens scale with it and never stretch): it
+// is scaled from a portrait reference resolution so that the matched side keeps its reference
+// length in canvas units and the other side grows or shrinks with the screen.
 class Canvas : public Component {
     STAIRBLADE_COMPONENT(Canvas)
 

@@ -198,6 +198,24 @@ TEST_F(ApplicationTest, NoDisplayIsRefusedUnlessHeadless) {
     EXPECT_EQ(headless.Run(), 0);
 }
 
+// Esc in a scene without a pause screen ends the run after its frame, in the window and headless
+// alike, and the run still writes its report.
+TEST_F(ApplicationTest, EscWhereNothingTakesItEndsTheRunAfterItsFrame) {
+    std::ofstream(dir / "esc.json")
+        << R"({"events": [{"frame": 3, "type": "key", "key": "escape"}]})";
+    for (const bool headless : {false, true}) {
+        if (!headless && std::getenv("DISPLAY") == nullptr) {
+            continue;
+        }
+        AppOptions options = DemoRun(30);
+        options.headless = headless;
+        options.inputsFile = (dir / "esc.json").string();
+        Application app(options);
+        ASSERT_EQ(app.Run(), 0) << (headless ? "headless" : "window");
+        EXPECT_EQ(Report()["frames"], 3) << (headless ? "headless" : "window");
+    }
+}
+
 TEST_F(ApplicationTest, BadStartIsRefusedBeforeAnythingRuns) {
     struct Case {
         const char* what;
