@@ -88,7 +88,10 @@ def boss(name,extra_comps,scale,headgear,bossName,shots):
       'components':[{'type':'Enemy','shotsToKill':shots,'bossName':bossName,'speed':0.6}]+extra_comps,
       'overrides':{HD+'/Hair':{'active':False},HD:{'children':[headgear]}}}
 dump('Boss',boss('Boss',[],0.42,crown,'KING BRUTE',3))
-dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'EnemyScaler','scalesOnHit':[0.4,0.34,0.29],'duration':0.6,'xPosOffsetMovementOnHit':0.12,'animationController':'.'}],0.46,helmet,'IRON GIANT',4))
+# The shrink sets the scale of the object above the ragdoll's spine start at once: with the
+# spine taken to start at the hips that is the root, whose scale is the enemy's whole size, so
+# scalesOnHit are the boss's sizes after each hit it survives (and its feet stay on the step).
+dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'AnimatedRagdoll','spineStart':H},{'type':'EnemyScaler','scalesOnHit':[0.4,0.34,0.29],'duration':0.6,'xPosOffsetMovementOnHit':0.12,'animationController':'.'}],0.46,helmet,'IRON GIANT',4))
 dump('Jumper',{'template':'enemies/Enemy','name':'Jumper','components':[{'type':'EnemyJumper','jumpHeight':0.22,'duration':0.6}]})
 
 # carried fruit
