@@ -39,7 +39,7 @@ void TutorialData::OnEnable() {
     EventManager::StartListening(EVENT_TYPE::GAME_OVER, onGameOver);
     // The travelling hand needs a leg to travel: two points at least.
     if (tweenTypes.empty() || tweenTypes[0] != TWEEN_TYPE::MOVE_ALONG_POSITIONS ||
-        movePositionsForTween.size() < 2 || tutorialTexts.empty()) {
+        movePositionsForTween.size() < 2 || !movePositionsForTween[0] || tutorialTexts.empty()) {
         return;
     }
     RectTransform& hand = *touchHandMoveBtwPositions;
