@@ -58,16 +58,18 @@ for side,g in (('L',LL),('R',LR)):
     ov[u+'/Visual']=mat('Pants'); ov[l+'/Visual']=mat('Pants'); ov[f+'/Visual']=mat('Shoes')
 
 # The staircases are built of steps 0.3 high: an enemy stands about two steps tall. Its feet stand
-# on the top step while its standing point floats 0.35 above it (offsetY).
+# on the top step while its standing point floats MARKER_HEIGHT above it (offsetY).
 ENEMY_SCALE=0.3
+MARKER_HEIGHT=0.35
+MODEL_COMPONENTS=[
+   {'type':'AnimatedRagdoll'},
+   {'type':'CharacterAnimationController','startAnimationClips':['IDLE','TALK1','WAVE']}]
+ENEMY_SETTINGS={'speed':0.7,'JumpBoost':30}
 enemy={
  'template':'Humanoid','name':'Enemy','transform':{'scale':[ENEMY_SCALE]*3},
  'components':[
-   {'type':'BoxCollider','isTrigger':True,'size':[0.7,1.9,0.5],'center':[0,0.95,0]},
-   {'type':'AnimatedRagdoll'},
-   {'type':'CharacterAnimationController','startAnimationClips':['IDLE','TALK1','WAVE']},
-   {'type':'Enemy','bodyRenderer':C+'/Visual','speed':0.7,'offsetY':-0.35,'JumpBoost':30},
- ],
+   {'type':'BoxCollider','isTrigger':True,'size':[0.7,1.9,0.5],'center':[0,0.95,0]}]+MODEL_COMPONENTS+[
+   dict({'type':'Enemy','bodyRenderer':C+'/Visual','offsetY':-MARKER_HEIGHT},**ENEMY_SETTINGS)],
  'overrides':ov}
 def dump(name,o): json.dump(o,open(f'{A}/templates/enemies/{name}.json','w'),indent=2)
 dump('Enemy',enemy)
@@ -88,8 +90,20 @@ def boss(name,extra_comps,scale,headgear,bossName,shots):
       'components':[{'type':'Enemy','shotsToKill':shots,'bossName':bossName,'speed':0.6}]+extra_comps,
       'overrides':{HD+'/Hair':{'active':False},HD:{'children':[headgear]}}}
 dump('Boss',boss('Boss',[],0.42,crown,'KING BRUTE',3))
-dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'EnemyScaler','scalesOnHit':[0.4,0.34,0.29],'duration':0.6,'xPosOffsetMovementOnHit':0.12,'animationController':'.'}],0.46,helmet,'IRON GIANT',4))
-dump('Jumper',{'template':'enemies/Enemy','name':'Jumper','components':[{'type':'EnemyJumper','jumpHeight':0.22,'duration':0.6}]})
+# The shrink sets the scale of the object above the ragdoll's spine start at once: with the
+# spine taken to start at the hips that is the root, whose scale is the enemy's whole size, so
+# scalesOnHit are the boss's sizes after each hit it survives (and its feet stay on the step).
+dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'AnimatedRagdoll','spineStart':H},{'type':'EnemyScaler','scalesOnHit':[0.4,0.34,0.29],'duration':0.6,'xPosOffsetMovementOnHit':0.06,'animationController':'.'}],0.46,helmet,'IRON GIANT',4))
+# A jumper is not held at its height: it stands and jumps at its point's own height, so its model
+# hangs below its root by the standing points' height above the step.
+drop=MARKER_HEIGHT/ENEMY_SCALE
+dump('Jumper',{'name':'Jumper','transform':{'scale':[ENEMY_SCALE]*3},
+ 'components':[
+   {'type':'BoxCollider','isTrigger':True,'size':[0.7,1.9,0.5],'center':[0,0.95-drop,0]},
+   dict({'type':'Enemy','bodyRenderer':'Model/'+C+'/Visual'},**ENEMY_SETTINGS),
+   {'type':'EnemyJumper','jumpHeight':0.22,'duration':0.6}],
+ 'children':[{'template':'Humanoid','name':'Model','transform':{'position':[0,-drop,0]},
+   'components':MODEL_COMPONENTS,'overrides':ov}]})
 
 # carried fruit
 def fruit(name,pos,localRot,active=False):
@@ -111,7 +125,7 @@ dump('FruitCarrier',carrier)
 bombT={'name':'Bomb','tag':'ExplosiveTarget','transform':{'scale':[0.05,0.05,0.05]},
  'components':[{'type':'MeshRenderer','mesh':'Sphere','sharedMaterial':'enemies/Bomb'},
    {'type':'MeshFracture','completionListener':'.#ExplosiveTarget','separationSpeed':2.5},
-   {'type':'ExplosiveTarget','finalScale':[0.5,0.5,0.5],'scaleDuration':0.5,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':5}],
+   {'type':'ExplosiveTarget','finalScale':[0.16,0.16,0.16],'scaleDuration':1.5,'vfxColor':[0.15,0.15,0.15,1],'moveX_TweeenDuration':5}],
  'children':[part('Cap',[0,0.5,0],[0.3,0.12,0.3],'BombCap','Cylinder'),
    part('Fuse',[0.06,0.66,0],[0.06,0.22,0.06],'Fuse','Cylinder',rot=[0,0,-20]),
    {'name':'Spark','transform':{'position':[0.1,0.8,0],'scale':[0.14,0.14,0.14]},'components':[

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyEffects.h"
 #include "flow/GameManager.h"
 #include "level/LevelData.h"
 #include "platform/anim/AnimatedRagdoll.h"
@@ -49,10 +50,8 @@ void EnemyScaler::Hit() {
             spineParent = spine->Parent();
         }
     }
-    if (GameManager::Instance != nullptr && GameManager::Instance->prefabShrinkFX) {
-        if (const GameObject* fx = GameManager::Instance->prefabShrinkFX->Root()) {
-            GetScene().Instantiate(*fx)->GetTransform().SetPosition(root.Position());
-        }
+    if (GameManager::Instance != nullptr) {
+        enemy_effects::Spawn(GetScene(), GameManager::Instance->prefabShrinkFX, root.Position());
     }
     // A boss that survives more hits than the table holds keeps its last scale.
     float s = root.LocalScale().x;

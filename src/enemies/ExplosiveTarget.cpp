@@ -4,34 +4,27 @@
 
 #include <glm/geometric.hpp>
 
+#include "enemies/EnemyEffects.h"
+#include "enemies/TargetBody.h"
 #include "flow/GameManager.h"
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerLives.h"
 #include "player/PlayerObjectModel.h"
 
 namespace {
-constexpr float kGrowthDrag = 10.0f;
-constexpr float kFallenDrag = 5.0f;
 constexpr float kArrivalDistance = 0.2f;
 constexpr float kExplodeDelaySeconds = 2.0f;
 constexpr float kLooseSeconds = 3.0f;
 constexpr float kPieceLifeSeconds = 1.0f;
 constexpr float kPieceShrinkSeconds = 0.8f;
 constexpr float kPieceShrinkScale = 0.01f;
-
-void SpawnEffect(Scene& scene, const Asset<ObjectTemplate>& effect, const glm::vec3& position) {
-    if (!effect || effect->Root() == nullptr) {
-        return;
-    }
-    scene.Instantiate(*effect->Root())->GetTransform().SetPosition(position);
-}
 }  // namespace
 
 void ExplosiveTarget::RegisterMethods(ComponentType& type) {
@@ -47,14 +40,10 @@ void ExplosiveTarget::OnDisable() {
 }
 
 void ExplosiveTarget::Start() {
-    GetGameObject().AddComponent<MeshCollider>()->SetConvex(true);
-    rb = GetGameObject().AddComponent<Rigidbody>();
-    rb->SetKinematic(true);
     RigidbodyConstraints frozen;
     frozen.freezePositionX = true;
     frozen.freezePositionZ = true;
-    rb->SetConstraints(frozen);
-    rb->SetDrag(kGrowthDrag);
+    rb = target_body::AddHeldBody(GetGameObject(), frozen);
 
     Transform& transform = GetTransform();
     Tweens::ScaleX(transform, finalScale.x, scaleDuration).OnComplete([this] { StartMove(); });
@@ -101,8 +90,8 @@ void ExplosiveTarget::Update(float dt) {
     if (glm::distance(GetTransform().Position(), target) < kArrivalDistance) {
         GetGameObject().SetActive(false);
         if (GameManager::Instance != nullptr) {
-            SpawnEffect(GetScene(), GameManager::Instance->prefabExplosionFX,
-                        GetTransform().Position());
+            enemy_effects::Spawn(GetScene(), GameManager::Instance->prefabExplosionFX,
+                                 GetTransform().Position());
         }
         if (Collider* collider = GetComponent<Collider>()) {
             collider->SetEnabled(false);
@@ -118,8 +107,8 @@ void ExplosiveTarget::OnCollisionEnter(const Collision& collision) {
     }
     model->Fracture();
     if (GameManager::Instance != nullptr) {
-        SpawnEffect(GetScene(), GameManager::Instance->prefabExplosionFX,
-                    GetTransform().Position());
+        enemy_effects::Spawn(GetScene(), GameManager::Instance->prefabExplosionFX,
+                             GetTransform().Position());
     }
     OnExplosiveDetonated.Raise();
     GetGameObject().SetActive(false);
@@ -156,9 +145,7 @@ void ExplosiveTarget::AfterFractureCompleted(const FractureCompletion& e) {
     }
     fracturedPieces.clear();
     if (e.piecesRoot != nullptr) {
-        if (LevelData::Instance != nullptr) {
-            e.piecesRoot->GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
-        }
+        target_body::MoveUnderLevel(e.piecesRoot->GetTransform());
         std::function<void(Transform&)> collect = [&](Transform& node) {
             fracturedPieces.emplace_back(&node);
             for (Transform* child : node.Children()) {
@@ -179,7 +166,8 @@ void ExplosiveTarget::WaitAndExplode() {
             continue;
         }
         if (GameManager::Instance != nullptr) {
-            SpawnEffect(GetScene(), GameManager::Instance->prefabSmokeFX, piece->Position());
+            enemy_effects::Spawn(GetScene(), GameManager::Instance->prefabSmokeFX,
+                                 piece->Position());
         }
         GetScene().Destroy(&piece->GetGameObject(), kPieceLifeSeconds);
         Tweens::Scale(*piece, kPieceShrinkScale, kPieceShrinkSeconds);
@@ -198,14 +186,7 @@ void ExplosiveTarget::AfterTargetHit() {
 void ExplosiveTarget::WaitAndEnableKinematic() {}
 
 void ExplosiveTarget::EnemyParentDead() {
-    if (LevelData::Instance != nullptr) {
-        GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
-    }
     isFallen = true;
-    if (rb) {
-        rb->SetKinematic(false);
-        rb->SetConstraints(RigidbodyConstraints::None());
-        rb->SetDrag(kFallenDrag);
-    }
-    StopAllRoutines();
+    // Its tweens and a scheduled WaitAndExplode go on.
+    target_body::Drop(*this, rb.Get());
 }

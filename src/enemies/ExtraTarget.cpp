@@ -1,13 +1,10 @@
 #include "enemies/ExtraTarget.h"
 
-#include "level/LevelData.h"
+#include "enemies/TargetBody.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/MeshCollider.h"
 
 namespace {
-constexpr float kAttachedDrag = 10.0f;
-constexpr float kFallenDrag = 5.0f;
 constexpr float kLooseSeconds = 3.0f;
 }  // namespace
 
@@ -20,14 +17,10 @@ void ExtraTarget::OnDisable() {
 }
 
 void ExtraTarget::Start() {
-    GetGameObject().AddComponent<MeshCollider>()->SetConvex(true);
-    rb = GetGameObject().AddComponent<Rigidbody>();
-    rb->SetKinematic(true);
     RigidbodyConstraints frozen = RigidbodyConstraints::FreezeRotation();
     frozen.freezePositionX = true;
     frozen.freezePositionZ = true;
-    rb->SetConstraints(frozen);
-    rb->SetDrag(kAttachedDrag);
+    rb = target_body::AddHeldBody(GetGameObject(), frozen);
 }
 
 void ExtraTarget::Update(float dt) {
@@ -49,8 +42,8 @@ void ExtraTarget::AfterFractureCompleted(const FractureCompletion& e) {
     if (isFallen) {
         return;
     }
-    if (e.piecesRoot != nullptr && LevelData::Instance != nullptr) {
-        e.piecesRoot->GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
+    if (e.piecesRoot != nullptr) {
+        target_body::MoveUnderLevel(e.piecesRoot->GetTransform());
     }
     OnTargetHit.Raise();
 }
@@ -69,14 +62,7 @@ void ExtraTarget::WaitAndEnableKinematic() {
 }
 
 void ExtraTarget::EnemyParentDead() {
-    if (LevelData::Instance != nullptr) {
-        GetTransform().SetParent(&LevelData::Instance->GetTransform(), true);
-    }
     isFallen = true;
-    if (rb) {
-        rb->SetKinematic(false);
-        rb->SetConstraints(RigidbodyConstraints::None());
-        rb->SetDrag(kFallenDrag);
-    }
-    StopAllRoutines();
+    // A pending re-hold is dropped with the routines, so it stays loose.
+    target_body::Drop(*this, rb.Get());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "flow/CoinMath.h"
 #include "flow/LevelScenes.h"
@@ -21,6 +22,13 @@ void GameManager::RegisterMethods(ComponentType& type) {
     type.Method("AddCoinsOnClear_NoMultiplier", &GameManager::AddCoinsOnClear_NoMultiplier);
     type.Method("AddCoinsOnClearBONUS_LEVEL", &GameManager::AddCoinsOnClearBONUS_LEVEL);
     type.Method("WaitAndShowNextLevel", &GameManager::WaitAndShowNextLevel);
+}
+
+void GameManager::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<UIManager>("add the template flow/Canvas, which holds the UIManager");
+    type.NeedsInstance<UILevelDisplay>(
+        "add the template flow/Canvas, which holds the level display");
+    type.NeedsInstance<SoundManager>("add a SoundManager; the template flow/Managers holds one");
 }
 
 void GameManager::Awake() {
@@ -43,12 +51,18 @@ void GameManager::Start() {
     render.fogDensity = kFogDensity;
 
     currentLevel = PlayedLevel();
-    UIManager::Instance->SetLevelText(currentLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.Start")) {
+        ui->SetLevelText(currentLevel);
+    }
     if (currentLevel > 0) {
-        UILevelDisplay::Instance->SetUp(currentLevel);
+        if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Start")) {
+            display->SetUp(currentLevel);
+        }
     }
     coinsCount = SettingsStore::GetInt(keyCoins);
-    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.Start")) {
+        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    }
 }
 
 void GameManager::OnDisable() {
@@ -87,30 +101,42 @@ void GameManager::AddCoinsOnClear_NoMultiplier() {
     const int earned = coin_math::Multiply(coinsEarnedInThisLevel, currentGoalMultiple);
     coinsEarnedInThisLevel = earned;
     coinsCount = coin_math::Add(coinsCount, earned);
-    UIManager::Instance->SetCoins(coinsCount, earned);
+    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClear_NoMultiplier")) {
+        ui->SetCoins(coinsCount, earned);
+    }
     StoreAndAdvance();
 }
 
 void GameManager::AddCoinsOnClear(int count) {
     coinsCount = coin_math::Add(coinsCount, count);
-    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClear")) {
+        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    }
     StoreAndAdvance();
     WaitAndShowNextLevel();
 }
 
 void GameManager::AddCoinsOnClearBONUS_LEVEL() {
-    UIManager::Instance->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClearBONUS_LEVEL")) {
+        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
+    }
     StoreAndAdvance();
 }
 
 void GameManager::ReduceCoinsOnUpgrade(int count) {
     coinsCount = coin_math::Subtract(coinsCount, count);
     SettingsStore::SetInt(keyCoins, coinsCount);
-    UIManager::Instance->SetCoins(coinsCount, 0);
+    if (UIManager* ui = UIManager::Require("GameManager.ReduceCoinsOnUpgrade")) {
+        ui->SetCoins(coinsCount, 0);
+    }
 }
 
 void GameManager::WaitAndShowNextLevel() {
-    StartRoutine(kNextLevelDelaySeconds, [] { UIManager::Instance->OnTapPlayNext(); });
+    StartRoutine(kNextLevelDelaySeconds, [] {
+        if (UIManager* ui = UIManager::Require("GameManager.WaitAndShowNextLevel")) {
+            ui->OnTapPlayNext();
+        }
+    });
 }
 
 void GameManager::StoreAndAdvance() {
@@ -120,22 +146,29 @@ void GameManager::StoreAndAdvance() {
     const int64_t played = std::max(0, currentLevel);
     const int next = played + 1 > totalNumOfLevels ? 1 : static_cast<int>(played + 1);
     SettingsStore::SetInt(keyLevelNumber, next);
-    SoundManager::Instance->PlaySfx(SoundManager::Instance->win);
+    if (SoundManager* sound = SoundManager::Require("GameManager.StoreAndAdvance")) {
+        sound->PlaySfx(sound->win);
+    }
     EventManager::StopListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
 }
 
 int GameManager::PlayedLevel() const {
-    const int stored = SettingsStore::GetInt(keyLevelNumber);
-    // A stored number without a scene was played as the level it falls back on; a level opened
-    // directly (a test, or --scene) whose store names no playable level keeps the stored number.
-    const int resolved = LevelScenes::ResolveLevel(stored);
-    return resolved < 0 ? stored : resolved;
+    // A level scene plays its own number: the stored one on a normal launch, the level a missing
+    // scene falls back on, or the level opened directly (--scene _Level3).
+    if (const std::optional<int> own = LevelScenes::LevelOfScene(GetScene().Name())) {
+        return *own;
+    }
+    return SettingsStore::GetInt(keyLevelNumber);
 }
 
 void GameManager::Started() {
     // The balance is read from the store again rather than from coinsCount.
-    UIManager::Instance->SetCoins(SettingsStore::GetInt(keyCoins), coinsEarnedInThisLevel);
-    UILevelDisplay::Instance->SetUpLevelTextInGame(currentLevel);
+    if (UIManager* ui = UIManager::Require("GameManager.Started")) {
+        ui->SetCoins(SettingsStore::GetInt(keyCoins), coinsEarnedInThisLevel);
+    }
+    if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Started")) {
+        display->SetUpLevelTextInGame(currentLevel);
+    }
 }
 
 void GameManager::Cleared() {

@@ -19,6 +19,8 @@ class GameManager : public Component, public Singleton<GameManager> {
     static constexpr const char* kDefaultKeyCoins = "coins";
 
     static void RegisterMethods(ComponentType& type);
+    // The managers this one calls: the UI, the level display and the sound.
+    static void DeclareNeeds(ComponentType& type);
 
     void Awake() override;
     void OnEnable() override;

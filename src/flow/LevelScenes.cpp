@@ -1,5 +1,7 @@
 #include "flow/LevelScenes.h"
 
+#include <charconv>
+
 #include "platform/core/Log.h"
 #include "platform/io/SceneManager.h"
 
@@ -9,6 +11,21 @@ constexpr const char* kLevelScenePrefix = "_Level";
 
 std::string LevelScenes::SceneNameOf(int level) {
     return kLevelScenePrefix + std::to_string(level);
+}
+
+std::optional<int> LevelScenes::LevelOfScene(std::string_view sceneName) {
+    const std::string_view prefix = kLevelScenePrefix;
+    if (sceneName.size() <= prefix.size() || sceneName.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    const std::string_view digits = sceneName.substr(prefix.size());
+    int level = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    if (error != std::errc() || end != digits.data() + digits.size() ||
+        std::to_string(level) != digits) {
+        return std::nullopt;
+    }
+    return level;
 }
 
 int LevelScenes::ResolveLevel(int level) {

@@ -30,5 +30,5 @@ class GoalMultipleBlock : public Component {
     float multipleValue = 0.0f;
     Ref<Outline> outlineHighlight;
     // Height of the label's letters as a fraction of the block's width.
-    float labelHeightOfWidth = 0.3f;
+    float labelHeightOfWidth = 0.45f;
 };

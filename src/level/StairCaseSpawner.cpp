@@ -1,5 +1,7 @@
 #include "level/StairCaseSpawner.h"
 
+#include <string>
+
 #include "level/Stair.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
@@ -15,6 +17,21 @@ void StairCaseSpawner::Fields(FieldVisitor& v) {
     v.Field("currentLocalXScale", currentLocalXScale);
     v.Field("offsetXPos", offsetXPos);
     v.Field("offsetYPos", offsetYPos);
+}
+
+void StairCaseSpawner::CheckContent(std::vector<std::string>& problems) const {
+    const GameObject* step = prefabStair ? prefabStair->Root() : nullptr;
+    if (step == nullptr || step->GetComponent<Stair>() == nullptr) {
+        problems.push_back("prefabStair must name a step template whose root has a Stair");
+        return;
+    }
+    const float topWidth =
+        step->GetTransform().LocalScale().x - static_cast<float>(countSteps - 1) * stepXScale;
+    if (countSteps < 1 || topWidth <= 0.0f) {
+        problems.push_back("countSteps " + std::to_string(countSteps) + " with stepXScale " +
+                           std::to_string(stepXScale) +
+                           " leaves the top step no width (fewer steps or a smaller stepXScale)");
+    }
 }
 
 void StairCaseSpawner::Spawn(const Callback<float, float>& callback, bool spawnInitialBlock,

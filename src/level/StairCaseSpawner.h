@@ -2,6 +2,9 @@
 // One staircase of the level: builds its steps (and the pedestal it stands on) as children of
 // its own object when the level's StairCasesSpawner asks, and reports its height and the x of its
 // top step back.
+#include <string>
+#include <vector>
+
 #include "platform/core/Asset.h"
 #include "platform/core/Callback.h"
 #include "platform/core/Color.h"
@@ -12,6 +15,8 @@ class StairCaseSpawner : public Component {
     STAIRBLADE_COMPONENT(StairCaseSpawner)
   public:
     void Fields(FieldVisitor& visitor) override;
+    // Reports a step template without a Stair and steps that narrow to nothing.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Builds a pedestal of height `initialStairYScale` when `spawnInitialBlock`, then
     // countSteps steps coloured `clr`, registers the top step's positions with LevelData, and

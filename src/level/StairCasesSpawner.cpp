@@ -1,5 +1,7 @@
 #include "level/StairCasesSpawner.h"
 
+#include <string>
+
 #include "level/GradientScript.h"
 #include "level/StairCaseSpawner.h"
 #include "platform/core/Fields.h"
@@ -28,6 +30,21 @@ void StairCasesSpawner::Fields(FieldVisitor& v) {
     v.Field("currentGradientOffset", currentGradientOffset);
     v.Field("currentColor", currentColor);
     v.Field("zScaleStair", zScaleStair);
+}
+
+void StairCasesSpawner::CheckContent(std::vector<std::string>& problems) const {
+    if (!prefabStair || prefabStair->Root() == nullptr) {
+        problems.push_back("prefabStair must name the step template (its depth spaces the run)");
+    }
+    if (allStairCaseSpawners.empty()) {
+        problems.push_back("allStairCaseSpawners is empty (list the level's staircases in order)");
+    }
+    for (size_t k = 0; k < allStairCaseSpawners.size(); ++k) {
+        if (!allStairCaseSpawners[k]) {
+            problems.push_back("allStairCaseSpawners[" + std::to_string(k) +
+                               "] names no StairCaseSpawner");
+        }
+    }
 }
 
 void StairCasesSpawner::Start() {

@@ -2,6 +2,7 @@
 // Builds the level's whole run of staircases when it is first activated: chains each staircase
 // onto the top of the one before, colours them along the GradientScript beside it, colours the
 // ground and the sky, and then raises OnFinishedSpawningStaircases once.
+#include <string>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -26,6 +27,8 @@ class StairCasesSpawner : public Component, public Singleton<StairCasesSpawner> 
     void Start() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Reports a missing step template and an empty or broken staircase list.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // What a staircase reports when it is built: its total step height and the x of its top
     // step. Prepares the pedestal, place and colour of the next staircase.

@@ -17,10 +17,12 @@ class AnimatedRagdoll;
 class PlayerObjectModel : public Component {
     STAIRBLADE_COMPONENT(PlayerObjectModel)
   public:
+    // What it relies on, for scene loading and --check.
+    static void DeclareNeeds(ComponentType& type);
     // While GAME_ACTIVE and alive: orientation by stair direction, aim line exactly while FLIPING.
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
-    // --check: the blade needs its collider, renderer and fracture beside it, and an aim line.
+    // --check: the blade needs a collider beside it (of any shape) and an aim line.
     void CheckContent(std::vector<std::string>& problems) const override;
 
     // Stuck in a wall: isDead, the level's dead material, collider off.

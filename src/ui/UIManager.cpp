@@ -103,7 +103,9 @@ void UIManager::LevelCleared() {
     Text& label = *multipleValueTextOnClear;
     // Appended rather than "x" + ...: GCC 12's -Wrestrict misfires on that form in release builds.
     std::string multiplier = "x";
-    multiplier += std::to_string(GameManager::Instance->currentGoalMultiple);
+    if (GameManager* game = GameManager::Require("UIManager.LevelCleared")) {
+        multiplier += std::to_string(game->currentGoalMultiple);
+    }
     label.SetText(multiplier);
     // The label grows and fades out at once; nothing resets it, the next level is a new scene.
     Tweens::Scale(label.GetTransform(), kMultiplierEndScale, kMultiplierTweenSeconds);

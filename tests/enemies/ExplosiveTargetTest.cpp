@@ -105,6 +105,8 @@ TEST_P(TouchTest, OnlyTheRestingOrSpinningLiveBladeSetsItOff) {
     scene->ResumeLifecycle();
     ExplosiveTarget* bomb = Bomb({0.0f, 0.8f, 0.0f});
     bomb->tWEEN_TYPE = ExplosiveTarget::TWEEN_TYPE::ROLL;
+    bomb->finalScale = glm::vec3(0.4f);
+    bomb->moveX_TweeenDuration = 100.0f;  // it drops onto the blade before rolling off it
     for (int frame = 0; frame < 120 && counter->explosiveDetonated == 0; ++frame) {
         Step();
     }

@@ -83,11 +83,11 @@ TEST_P(ClearAdvanceTest, AClearStoresTheNextLevelWrappingAfterTheLast) {
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), GetParam().next);
 }
 
-// 9: a store written by a build with more levels, played as level 1 (its scene is missing), so
-// its clear leads to 2; -3: a damaged store, played as level 0.
+// 9: a store written by a build with more levels; -3: a damaged store, played as level 0. (In a
+// real launch a missing level's scene falls back first; that is a level run's test.)
 INSTANTIATE_TEST_SUITE_P(Levels, ClearAdvanceTest,
                          ::testing::Values(Advance{0, 1}, Advance{5, 6}, Advance{6, 1},
-                                           Advance{9, 2}, Advance{-3, 1}, Advance{INT_MAX, 2}));
+                                           Advance{9, 1}, Advance{-3, 1}, Advance{INT_MAX, 1}));
 
 TEST_F(GameProgressTest, AClearPaysTheLevelsCoinsTimesTheMultiplierOnce) {
     Launch(3, 100);

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,42 @@
 #include "level/StairCasesSpawner.h"
 #include "platform/render/MeshRenderer.h"
 #include "play/PlayFixture.h"
+#include "player/CommonData.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerSetPos.h"
 
 namespace {
 
 constexpr float kTol = 1e-3f;
+
+// Room an enemy takes on its standing point (half width, height, half depth) and the resting
+// blade below and above the player root (half width, below, above, half depth).
+constexpr glm::vec3 kEnemy{0.1f, 0.6f, 0.075f};
+constexpr float kBladeHalfWidth = 0.03f, kBladeBelow = 0.25f, kBladeAbove = 0.1f;
+constexpr float kRestAbovePoint = 0.1f;  // the hop lands the root this far above the point
+constexpr float kChest = 0.35f;          // where a throw at an enemy aims, above its feet
+
+struct Box {
+    glm::vec3 min;
+    glm::vec3 max;
+    std::string name;
+    bool Overlaps(const Box& o) const {
+        for (int i = 0; i < 3; ++i) {
+            if (!(min[i] < o.max[i] && o.min[i] < max[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool Contains(const glm::vec3& p) const {
+        for (int i = 0; i < 3; ++i) {
+            if (!(min[i] < p[i] && p[i] < max[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
 
 // The seven shipped levels as built: a staircase for every enemy and one for the goal, sides
 // that follow the stair direction, and a goal column that waits out of sight and then stands on
@@ -35,6 +66,7 @@ class LevelScenesTest : public PlayFixture, public ::testing::WithParamInterface
     static float Top(const GoalMultipleBlock& block) {
         return block.meshRenderer->GetTransform().TransformPoint({0, 0.5f, 0}).y;
     }
+    std::vector<Enemy*> Enemies() const { return Active().FindObjectsOfType<Enemy>(); }
 };
 
 TEST_P(LevelScenesTest, BuildsAStaircaseForEachEnemyAndOneForTheGoal) {
@@ -103,6 +135,54 @@ TEST_P(LevelScenesTest, TheGoalColumnWaitsOutOfSightThenStandsOnTheNextStaircase
         y = Top(*block);
     }
     EXPECT_EQ(blocks.back()->multipleText->text, "x1");
+}
+
+TEST_P(LevelScenesTest, EveryThrowHasAClearLineAndRoomAtBothEnds) {
+    LoadLevel();
+    const LevelData& level = *LevelData::Instance;
+    // Every step and pedestal of the run; turned half round or not, a step's box is axis-aligned.
+    std::vector<Box> blocks;
+    for (const GameObject* step : Active().FindAllWithTag("Stair")) {
+        const Transform& t = step->GetTransform();
+        const glm::vec3 half = glm::abs(t.LossyScale()) * 0.5f;
+        blocks.push_back({t.Position() - half, t.Position() + half, step->Path()});
+    }
+    ASSERT_FALSE(blocks.empty());
+    const auto clear = [&](const Box& room) {
+        for (const Box& block : blocks) {
+            EXPECT_FALSE(room.Overlaps(block)) << room.name << " runs into " << block.name;
+        }
+    };
+    glm::vec3 rest = CommonData::Instance->playerStartPos;
+    const size_t enemies = level.prefabEnemies.size();
+    for (size_t k = 0; k <= enemies; ++k) {
+        SCOPED_TRACE(k);
+        const glm::vec3 stand = level.enemyPositions[k]->Position();
+        const float feet = stand.y + Enemies()[0]->offsetY;
+        if (k < enemies) {
+            clear({{stand.x - kEnemy.x, feet + 0.01f, stand.z - kEnemy.z},
+                   {stand.x + kEnemy.x, feet + kEnemy.y, stand.z + kEnemy.z},
+                   "enemy " + std::to_string(k)});
+            const bool right = StairCasesSpawner::Instance->allStairCaseSpawners[k]->isRightStair;
+            EXPECT_EQ(stand.x > rest.x, right) << "the enemy stands on the stair direction's side";
+        }
+        // The blade flies in its own plane z: the enemy (or the goal) must stand in it.
+        EXPECT_NEAR(stand.z, rest.z, kTol);
+        const glm::vec3 chest(stand.x, feet + kChest, stand.z);
+        for (int i = 0; i <= 100; ++i) {
+            const glm::vec3 p = rest + (chest - rest) * (static_cast<float>(i) / 100.0f);
+            for (const Box& block : blocks) {
+                ASSERT_FALSE(block.Contains(p)) << "the throw at " << k << " meets " << block.name;
+            }
+        }
+        if (k == enemies) {
+            break;
+        }
+        rest = level.knifePositions[k]->Position() + glm::vec3(0.0f, kRestAbovePoint, 0.0f);
+        clear({{rest.x - kBladeHalfWidth, rest.y - kBladeBelow, rest.z - 0.02f},
+               {rest.x + kBladeHalfWidth, rest.y + kBladeAbove, rest.z + 0.02f},
+               "the blade resting after " + std::to_string(k)});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScenesTest, ::testing::Range(0, 7),

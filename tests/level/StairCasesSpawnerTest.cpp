@@ -207,4 +207,28 @@ TEST_F(StairCasesSpawnerTest, ReportsHeightAndTopStepXToItsCallback) {
     }
 }
 
+TEST_F(StairCasesSpawnerTest, CheckNamesStepsThatNarrowToNothing) {
+    run.Build(*scene, {true});
+    StairCaseSpawner& staircase = *run.staircases[0];
+    struct Case {
+        int steps;
+        size_t problems;
+    };
+    // A step 1 wide losing 0.3 a step: four steps leave 0.1 on top, five nothing.
+    for (const Case c : {Case{4, 0}, Case{5, 1}, Case{0, 1}}) {
+        SCOPED_TRACE(c.steps);
+        staircase.countSteps = c.steps;
+        std::vector<std::string> problems;
+        staircase.CheckContent(problems);
+        EXPECT_EQ(problems.size(), c.problems);
+    }
+    std::vector<std::string> problems;
+    run.spawner->CheckContent(problems);
+    EXPECT_TRUE(problems.empty());
+    run.spawner->allStairCaseSpawners.clear();
+    run.spawner->CheckContent(problems);
+    EXPECT_EQ(problems.size(), 1u);
+    scene->ResumeLifecycle();
+}
+
 }  // namespace

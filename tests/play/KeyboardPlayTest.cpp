@@ -6,6 +6,7 @@
 #include "PlayFixture.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/AppCommands.h"
+#include "platform/ui/Button.h"
 #include "player/Controls.h"
 #include "player/PlayerControl.h"
 #include "ui/UIPause.h"
@@ -103,6 +104,32 @@ TEST_F(KeyboardPlayTest, SpaceIsTheFingerThatFlipsAndThrows) {
     Controls::OnTouchEnd.Unsubscribe(&log, &FingerLog::Ended);
     EXPECT_EQ(log.heard, " began@20 held@20 ended@24 began@30 held@30 ended@31");
     EXPECT_NE(Blade(), PLAYER_STATE::IDLE) << "the blade was set going";
+}
+
+// Each screen's one main control is its default button, in every level: Enter, Space or a
+// controller's A press it.
+TEST_F(KeyboardPlayTest, EachScreensMainControlIsItsOneDefaultButton) {
+    const std::pair<const char*, const char*> screens[] = {
+        {"Canvas/Title", "Canvas/Title/StartButton"},
+        {"Canvas/Clear", "Canvas/Clear/NextButton"},
+        {"Canvas/GameOver", "Canvas/GameOver/ReplayButton"},
+        {"Canvas/Pause", "Canvas/Pause/ResumeButton"},
+    };
+    for (const std::string& level : SceneManager::SceneNames()) {
+        if (level.rfind("_Level", 0) != 0) {
+            continue;
+        }
+        ASSERT_TRUE(SceneManager::LoadSceneNow(level));
+        for (const auto& [screen, main] : screens) {
+            std::vector<std::string> defaults;
+            for (Button* button : Find(screen)->GetComponentsInChildren<Button>(true)) {
+                if (button->isDefault) {
+                    defaults.push_back(button->GetGameObject().Path());
+                }
+            }
+            EXPECT_EQ(defaults, std::vector<std::string>{main}) << level << " " << screen;
+        }
+    }
 }
 
 TEST_F(KeyboardPlayTest, EscOnTheTitleScreenQuits) {

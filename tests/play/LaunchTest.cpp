@@ -70,6 +70,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, MissingSceneTest,
                                            Mend{-2, "_Level0", "LEVEL 0", 1},
                                            Mend{2147483647, "_Level1", "LEVEL 1", 2}));
 
+TEST_F(LaunchTest, ALevelOpenedDirectlyShowsAndAdvancesFromItsOwnNumber) {
+    SettingsStore::SetInt("levelNumber", 0);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("_Level3"));
+    driver.Run(2);
+    EXPECT_EQ(TextOf("Canvas/Title/LevelText"), "LEVEL 3");
+    EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 4);
+}
+
 TEST_F(LaunchTest, ABrokenLevelSceneLeavesTheSplashSayingSoAndTheStoreUntouched) {
     namespace fs = std::filesystem;
     const std::string original = AssetLibrary::Root();

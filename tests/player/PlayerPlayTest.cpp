@@ -2,6 +2,9 @@
 // controls and the screen, frame by frame at 1/60 s.
 #include <string>
 
+#include <cmath>
+
+#include "enemies/Enemy.h"
 #include "level/LevelData.h"
 #include "platform/render/MeshRenderer.h"
 #include "play/PlayFixture.h"
@@ -63,6 +66,57 @@ TEST_F(PlayerPlayTest, TheStartTapSpinsTheBladeAndATapThrowsItIntoTheGround) {
     EXPECT_LT(stuck.y, 0.45f);
     driver.Run(30);
     EXPECT_EQ(knife->GetTransform().Position(), stuck);
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(PlayerPlayTest, AnAimedThrowKillsTheFirstEnemyAndTheBladeHopsToTheNextPosition) {
+    // Wait for the first enemy to take its place on the top step.
+    Enemy* enemy = nullptr;
+    for (int frame = 0; frame < 600 && (enemy == nullptr || enemy->isMoving); ++frame) {
+        driver.StepFrame();
+        enemy = Active().FindObjectOfType<Enemy>();
+    }
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_FALSE(enemy->isMoving);
+    Tap("Canvas/Title/StartButton");
+    ASSERT_EQ(PlayerState(), PLAYER_STATE::FLIPING);
+    // Press to aim slowly, lift when the blade points at the head.
+    const glm::vec2 finger = driver.ScreenSize() * glm::vec2(0.5f, 0.45f);
+    driver.Mapper().PointerButton(true, finger);
+    driver.StepFrame();
+    ASSERT_TRUE(PlayerFlip::Instance->isSlowAiming);
+    Transform& root = PlayerControl::Instance->GetTransform();
+    const Transform* found = enemy->GetTransform().FindDeep("Head");
+    const Transform& head = found != nullptr ? *found : enemy->GetTransform();
+    bool aimed = false;
+    for (int frame = 0; frame < 600 && !aimed; ++frame) {
+        const glm::vec3 to = head.Position() - root.Position();
+        const float wanted = glm::degrees(std::atan2(to.x, -to.y));
+        aimed = std::abs(PlayerFlip::Instance->rot - wanted) < 0.6f;
+        if (!aimed) {
+            driver.StepFrame();
+        }
+    }
+    ASSERT_TRUE(aimed);
+    driver.Mapper().PointerButton(false, finger);
+    driver.StepFrame();
+    ASSERT_EQ(PlayerState(), PLAYER_STATE::SHOOTING);
+    const int coinsBefore = GameManager::Instance->coinsEarnedInThisLevel;
+    for (int frame = 0; frame < 240 && PlayerState() != PLAYER_STATE::IDLE; ++frame) {
+        driver.StepFrame();
+    }
+    EXPECT_TRUE(enemy->isDead);
+    // Aimed at the head from below, the blade may meet the shoulder first: either pays.
+    const int paid = GameManager::Instance->coinsEarnedInThisLevel - coinsBefore;
+    EXPECT_TRUE(paid == LevelData::Instance->enemyHitValue ||
+                paid == LevelData::Instance->enemyHeadshotHitValue)
+        << paid;
+    EXPECT_EQ(PlayerState(), PLAYER_STATE::IDLE);
+    EXPECT_EQ(LevelData::Instance->lives, 3);
+    EXPECT_EQ(LevelData::Instance->targetStairDirection, STAIR_DIR::LEFT);
+    const glm::vec3 knifePos = LevelData::Instance->knifePositions[0]->Position();
+    EXPECT_NEAR(glm::distance(root.Position(), knifePos + glm::vec3(0.0f, 0.1f, 0.0f)), 0.0f,
+                1e-4f);
     EXPECT_EQ(ErrorLines(), 0);
 }
 

@@ -244,6 +244,7 @@ int Application::RunHeadless() {
     }
     HeadlessDriver driver(glm::vec2(options_.windowWidth, options_.windowHeight));
     driver.SetScript(std::move(script_));
+    driver.SetInputProvider(provider_.get());
     driver.Run(options_.frames);
     framesRun_ = driver.FramesRun();
     const bool screenshotOk = options_.screenshotFile.empty() || ScreenshotOffscreen();
@@ -492,6 +493,9 @@ bool Application::WindowFrame(bool& quit) {
     }
     ++framesRun_;
     script_.Apply(framesRun_, w.mapper);
+    if (provider_ != nullptr) {
+        provider_->Feed(w.mapper);
+    }
     if (!FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.mapper.Area().size),
                              w.clock.NextFrame(now_()))) {
         quit = true;
@@ -511,8 +515,11 @@ bool Application::Finish(int frames) {
         return true;
     }
     std::string error;
-    if (!RunReport::Write(options_.reportFile, RunReport::Build(frames, options_.reportFields),
-                          error)) {
+    Json report = RunReport::Build(frames, options_.reportFields);
+    if (provider_ != nullptr) {
+        report["autoplay"] = provider_->Report();
+    }
+    if (!RunReport::Write(options_.reportFile, report, error)) {
         Log::Error(error);
         return false;
     }

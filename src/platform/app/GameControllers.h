@@ -19,6 +19,7 @@ class GameControllers {
     void Handle(const SDL_Event& event);
     // A short rumble of `strength` (0..1) on every open controller that can; the rest ignore it.
     void Rumble(float strength, int milliseconds);
+    // How many controllers are open now.
     int Count() const { return static_cast<int>(open_.size()); }
     // Closes every controller (before SDL quits).
     void CloseAll();

@@ -1,6 +1,12 @@
 #include "platform/app/HeadlessDriver.h"
 
 #include "platform/app/FrameLoop.h"
+#include "platform/app/InputProvider.h"
+
+namespace {
+// Frames run after the provider has finished, so the end screen has come up and settled.
+constexpr int kFramesAfterProvider = 60;
+}  // namespace
 
 HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
     mapper_.SetWindowSize(screenSize, screenSize);
@@ -9,6 +15,9 @@ HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
 void HeadlessDriver::StepFrame() {
     ++framesRun_;
     script_.Apply(framesRun_, mapper_);
+    if (provider_ != nullptr) {
+        provider_->Feed(mapper_);
+    }
     if (!FrameLoop::RunFrame(mapper_.State(), glm::vec2(mapper_.Area().size), kFrameTime)) {
         quitRequested_ = true;
     }
@@ -16,7 +25,11 @@ void HeadlessDriver::StepFrame() {
 }
 
 void HeadlessDriver::Run(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i) {
+    int afterProvider = 0;
+    for (int i = 0; i < frames && !quitRequested_ && afterProvider < kFramesAfterProvider; ++i) {
         StepFrame();
+        if (provider_ != nullptr && provider_->Finished()) {
+            ++afterProvider;
+        }
     }
 }

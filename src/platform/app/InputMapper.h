@@ -33,6 +33,7 @@ class InputMapper {
     // resize.
     void SetWindowSize(glm::vec2 windowSize, glm::vec2 drawableSize);
     glm::vec2 DrawableSize() const { return drawableSize_; }
+    // The play area in the drawable: its size is the screen the game sees (FrameLoop).
     const PlayArea& Area() const { return area_; }
 
     // Starts a frame: touches that ended last frame go, the rest become stationary until they

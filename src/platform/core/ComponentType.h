@@ -5,14 +5,29 @@
 //
 // Each component class names itself with STAIRBLADE_COMPONENT(ClassName) in its body. A class with
 // by-name methods adds `static void RegisterMethods(ComponentType& type)` and calls
-// type.Method("Name", &Class::Name) for each.
+// type.Method("Name", &Class::Name) for each. A class that relies on a manager's single instance
+// or on a sibling component adds `static void DeclareNeeds(ComponentType& type)` and calls
+// type.NeedsInstance<UIManager>() or type.NeedsSibling<Rigidbody>(); scene loading and --check
+// then refuse a scene without them, naming the object and what would fix it.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class Component;
+
+// One thing a component type cannot run without.
+struct ComponentNeed {
+    enum class Kind { INSTANCE, SIBLING };
+    // INSTANCE: a component of `typeName` somewhere in the same scene (a manager reached through
+    // its static Instance); SIBLING: one on the same object.
+    Kind kind = Kind::INSTANCE;
+    std::string typeName;
+    // What to do when it is missing, for the message ("add the template flow/Canvas").
+    std::string fix;
+};
 
 class ComponentType {
   public:
@@ -36,6 +51,19 @@ class ComponentType {
     // The method registered under `name`, or null.
     const MethodCall* FindMethod(std::string_view name) const;
 
+    // Declares that components of this type need a T in their scene (call from DeclareNeeds).
+    template <class T>
+    void NeedsInstance(std::string fix = {}) {
+        needs_.push_back({ComponentNeed::Kind::INSTANCE, T::kTypeName, std::move(fix)});
+    }
+    // Declares that components of this type need a T on their own object.
+    template <class T>
+    void NeedsSibling(std::string fix = {}) {
+        needs_.push_back({ComponentNeed::Kind::SIBLING, T::kTypeName, std::move(fix)});
+    }
+    // Everything declared, in declaration order.
+    const std::vector<ComponentNeed>& Needs() const { return needs_; }
+
   private:
     ComponentType(std::string name, Factory factory, bool hasUpdate, bool hasLateUpdate)
         : name_(std::move(name)),
@@ -48,6 +76,7 @@ class ComponentType {
     bool hasUpdate_;
     bool hasLateUpdate_;
     std::unordered_map<std::string, MethodCall> methods_;
+    std::vector<ComponentNeed> needs_;
 };
 
 #define STAIRBLADE_COMPONENT(ClassName)                  \
@@ -71,6 +100,9 @@ ComponentType& ComponentType::For() {
             overridesUpdate, overridesLateUpdate);
         if constexpr (requires(ComponentType & t) { T::RegisterMethods(t); }) {
             T::RegisterMethods(*made);
+        }
+        if constexpr (requires(ComponentType & t) { T::DeclareNeeds(t); }) {
+            T::DeclareNeeds(*made);
         }
         return made;
     }();

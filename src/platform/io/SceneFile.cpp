@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/JsonText.h"
+#include "platform/io/NeedsCheck.h"
 #include "platform/io/SceneBuilder.h"
 #include "platform/io/SceneSettings.h"
 
@@ -91,6 +92,9 @@ std::unique_ptr<Scene> SceneFile::Parse(std::string_view text, const std::string
         error = label + ": " + problem;
         return nullptr;
     }
+    if (!NeedsCheck::Check(*scene, label, NeedsCheck::Scope::SCENE, error)) {
+        return nullptr;
+    }
     return scene;
 }
 
@@ -138,7 +142,9 @@ std::shared_ptr<ObjectTemplate> SceneFile::ParseTemplate(std::string_view text,
     auto made = std::make_shared<ObjectTemplate>(name);
     SceneBuilder builder(made->Holder(), label, SceneBuilder::PathMode::TEMPLATE);
     const std::string defaultName = name.substr(name.find_last_of('/') + 1);
-    const bool built = builder.AddRoot(document, defaultName, error) && builder.ApplyFields(error);
+    const bool built = builder.AddRoot(document, defaultName, error) &&
+                       builder.ApplyFields(error) &&
+                       NeedsCheck::Check(made->Holder(), label, NeedsCheck::Scope::TEMPLATE, error);
     inProgress.pop_back();
     return built ? made : nullptr;
 }

@@ -1,0 +1,35 @@
+#include "enemies/TargetBody.h"
+
+#include "level/LevelData.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace {
+constexpr float kHeldDrag = 10.0f;
+constexpr float kFallenDrag = 5.0f;
+}  // namespace
+
+Rigidbody* target_body::AddHeldBody(GameObject& object, const RigidbodyConstraints& frozen) {
+    object.AddComponent<MeshCollider>()->SetConvex(true);
+    auto* body = object.AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    body->SetConstraints(frozen);
+    body->SetDrag(kHeldDrag);
+    return body;
+}
+
+void target_body::MoveUnderLevel(Transform& object) {
+    if (LevelData::Instance != nullptr) {
+        object.SetParent(&LevelData::Instance->GetTransform(), true);
+    }
+}
+
+void target_body::Drop(Component& target, Rigidbody* body) {
+    MoveUnderLevel(target.GetTransform());
+    if (body != nullptr) {
+        body->SetKinematic(false);
+        body->SetConstraints(RigidbodyConstraints::None());
+        body->SetDrag(kFallenDrag);
+    }
+    target.StopAllRoutines();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The physics shared by the two kinds of carried target (ExtraTarget, ExplosiveTarget): the held
+// body they get when first shown, and the free fall when the enemy holding them dies.
+#include "platform/physics/Rigidbody.h"
+
+class Component;
+class GameObject;
+class Transform;
+
+namespace target_body {
+
+// Gives `object` a convex collider from its own mesh and a kinematic body with drag 10, frozen
+// as `frozen` says; returns the body (owned by the object).
+Rigidbody* AddHeldBody(GameObject& object, const RigidbodyConstraints& frozen);
+// Moves `object` under the level's object, keeping its world pose, so it no longer follows the
+// enemy (a dropped target, the pieces of a broken one).
+void MoveUnderLevel(Transform& object);
+// Moves `target`'s object under the level's object (keeping its world pose), frees `body` (no
+// constraints, drag 5, dynamic) and stops the target's timed routines. `body` may be null (a
+// target never shown has none).
+void Drop(Component& target, Rigidbody* body);
+
+}  // namespace target_body
