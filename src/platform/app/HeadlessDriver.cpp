@@ -2,6 +2,7 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/InputProvider.h"
+#include "platform/app/InputRecorder.h"
 
 namespace {
 // Frames run after the provider has finished, so the end screen has come up and settled.
@@ -12,14 +13,26 @@ HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
     mapper_.SetWindowSize(screenSize, screenSize);
 }
 
+void HeadlessDriver::SetRecorder(InputRecorder* recorder) {
+    recorder_ = recorder;
+    mapper_.SetRecorder(recorder);
+}
+
 void HeadlessDriver::StepFrame() {
     ++framesRun_;
+    if (recorder_ != nullptr) {
+        recorder_->BeginFrame(framesRun_);
+    }
     script_.Apply(framesRun_, mapper_);
     if (provider_ != nullptr) {
         provider_->Feed(mapper_);
     }
-    if (!FrameLoop::RunFrame(mapper_.State(), glm::vec2(mapper_.Area().size), kFrameTime)) {
+    const float frameTime = script_.FrameTime(framesRun_, kFrameTime);
+    if (!FrameLoop::RunFrame(mapper_.State(), glm::vec2(mapper_.Area().size), frameTime)) {
         quitRequested_ = true;
+    }
+    if (recorder_ != nullptr) {
+        recorder_->FrameTime(frameTime);
     }
     mapper_.BeginFrame();
 }

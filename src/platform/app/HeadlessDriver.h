@@ -1,15 +1,16 @@
 #pragma once
 // Runs the game without a window: the running scene is stepped frame by frame at a fixed frame
-// time (1/60 s) with scripted input, so the same script and seed give the same run every time.
-// The game sees the 9:16 play area of the screen (PlayArea), as in the window.
-// The --headless mode, replays and whole-level tests use it; drawing (for a screenshot) is the
-// caller's, after the frames it wants.
+// time (1/60 s, or the frame times a recorded script holds) with scripted input, so the same script
+// and seed give the same run every time. The game sees the 9:16 play area of the screen (PlayArea),
+// as in the window. The --headless mode, replays and whole-level tests use it; drawing (for a
+// screenshot) is the caller's, after the frames it wants.
 #include <glm/vec2.hpp>
 
 #include "platform/app/InputMapper.h"
 #include "platform/app/InputScript.h"
 
 class InputProvider;
+class InputRecorder;
 
 class HeadlessDriver {
   public:
@@ -23,6 +24,8 @@ class HeadlessDriver {
     // A player fed each frame after the script (not owned; null for none). Run() ends a second
     // after it has finished.
     void SetInputProvider(InputProvider* provider) { provider_ = provider; }
+    // Records the run's input and frame times (--record; not owned, null for none).
+    void SetRecorder(InputRecorder* recorder);
     // Input for the next frame besides the script: calls made on it between two StepFrame calls
     // land in the next frame.
     InputMapper& Mapper() { return mapper_; }
@@ -43,6 +46,7 @@ class HeadlessDriver {
     InputMapper mapper_;
     InputScript script_;
     InputProvider* provider_ = nullptr;
+    InputRecorder* recorder_ = nullptr;
     int framesRun_ = 0;
     bool quitRequested_ = false;
 };
