@@ -10,6 +10,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
+void StairCasesSpawner::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<GradientScript>("add a GradientScript with the level's two colours");
+    type.NeedsInstance<LevelData>("add a LevelData, where the staircases record their points");
+}
+
 void StairCasesSpawner::Awake() {
     RegisterInstance();
 }

@@ -22,6 +22,8 @@ class StairCasesSpawner : public Component, public Singleton<StairCasesSpawner> 
     // Raised once, when every staircase of the level is built (the enemy spawner listens).
     static inline Event<> OnFinishedSpawningStaircases;
 
+    static void DeclareNeeds(ComponentType& type);
+
     void Awake() override;
     // The whole build, within this one call.
     void Start() override;
