@@ -40,6 +40,8 @@ constexpr float kMissAngle = 20.0f;
 constexpr glm::vec2 kPlayTap{0.5f, 0.4f};
 // The finger's reaction in frames between a decision and the blade's answer to it.
 constexpr float kReactionFrames = 1.5f;
+// Spins the bot lets go by for want of a clear line before it throws at the target anyway.
+constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
 const char* ModeName(AutoPlayer::Mode mode) {
     switch (mode) {
@@ -198,6 +200,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
         lastStep_ = 0.0f;
     }
     lastAngle_ = angle;
+    const bool rising = rootPosition.y > lastRootPosition_.y + 1e-4f;
     // Its flight speed, from a throw in the air.
     if (state == PLAYER_STATE::SHOOTING && phase_ == Phase::THROWN && phaseFrames_ == 3) {
         flightSpeed_ = glm::length(rootPosition - lastRootPosition_) / dt;
@@ -207,11 +210,11 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     const Target target = ChooseTarget(scene);
     if (target.valid && !target.isAngle) {
         const bool sameTarget = target.kind == lastTargetKind_;
-        targetVelocity_ = sameTarget ? (target.point - lastTargetPoint_) / dt : glm::vec3(0.0f);
+        // Led by how the enemy moves as a whole (a walk, a jump), not by the sway of its pose.
         const glm::vec3 walked = target.anchor - lastAnchor_;
+        targetVelocity_ = sameTarget ? walked / dt : glm::vec3(0.0f);
         const float across = glm::length(glm::vec2(walked.x, walked.z));
         stillFrames_ = sameTarget && across < kStillDistance ? stillFrames_ + 1 : 0;
-        lastTargetPoint_ = target.point;
         lastAnchor_ = target.anchor;
     } else {
         stillFrames_ = target.valid ? stillFrames_ + 1 : 0;
@@ -251,16 +254,20 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             bool clear = true;
             const glm::vec3 point =
                 target.isAngle ? glm::vec3(0.0f) : ClearPoint(scene, target, rootPosition, clear);
-            if (!clear && blockedSpins_ < 2) {
+            if (!clear && blockedSpins_ < kBlockedSpinsBeforeAnyThrow) {
                 return;
             }
             const float wanted = WantedAngle(target, point, rootPosition);
             const float ahead = BotAim::AngleAhead(angle, wanted, lastStep_);
             // Press while three frames of the fast spin are left: the press slows it, and the
-            // slow spin brings the blade onto the target.
-            if (ahead <= 3.0f * std::fabs(lastStep_)) {
+            // slow spin brings the blade onto the target. When a spin went by without its
+            // chance, hold at the top of the jump instead (the hold freezes it there) and aim
+            // slowly from up there, as a careful player does.
+            const bool fromTheTop = clear && blockedSpins_ > 0 && !rising;
+            if (ahead <= 3.0f * std::fabs(lastStep_) || fromTheTop) {
                 PressAt(mapper, tap);
                 aimPoint_ = point;
+                lastAhead_ = 360.0f;
                 phase_ = Phase::AIMING;
                 phaseFrames_ = 0;
             }
@@ -276,8 +283,11 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             const float wanted = WantedAngle(target, aimPoint_, rootPosition);
             const float ahead = target.valid ? BotAim::AngleAhead(angle, wanted, lastStep_) : 0.0f;
             // The release throws within a frame, so it goes as the last step before the target
-            // begins (or at once when the blade has just passed it).
-            if (lastStep_ == 0.0f || ahead <= 0.5f * std::fabs(lastStep_) || ahead > 270.0f) {
+            // begins (or at once when the blade has just passed it: the angle still to turn
+            // jumps up to nearly a full turn).
+            const bool passed = ahead > lastAhead_ + 180.0f;
+            lastAhead_ = ahead;
+            if (lastStep_ == 0.0f || ahead <= 0.5f * std::fabs(lastStep_) || passed) {
                 ReleaseAt(mapper, tap);
                 Throw made;
                 made.frame = frame_;
@@ -391,20 +401,21 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) const {
         target.point = target.points.front();
         return target;
     }
-    // Every enemy down: the goal column, at the block with the biggest multiplier on its label.
-    const GoalMultipleBlock* bestBlock = nullptr;
-    for (const GoalMultipleBlock* block : scene.FindObjectsOfType<GoalMultipleBlock>()) {
-        if (bestBlock == nullptr || block->multipleValue > bestBlock->multipleValue) {
-            bestBlock = block;
-        }
+    // Every enemy down: the goal column, best multiplier (as its label says) first.
+    std::vector<GoalMultipleBlock*> blocks = scene.FindObjectsOfType<GoalMultipleBlock>();
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const GoalMultipleBlock* a, const GoalMultipleBlock* b) {
+                         return a->multipleValue > b->multipleValue;
+                     });
+    for (const GoalMultipleBlock* block : blocks) {
+        const Collider* face = block->GetGameObject().GetComponentInChildren<Collider>();
+        target.points.push_back(face != nullptr ? WorldCentre(*face)
+                                                : block->GetTransform().Position());
     }
-    if (bestBlock != nullptr) {
-        const Collider* face = bestBlock->GetGameObject().GetComponentInChildren<Collider>();
-        target.valid = true;
+    if (!target.points.empty()) {
         target.kind = "goal";
-        target.point = face != nullptr ? WorldCentre(*face) : bestBlock->GetTransform().Position();
+        target.point = target.points.front();
         target.anchor = target.point;
-        target.points.push_back(target.point);
         // Below the ground the column is still waiting for the last enemy's fall.
         target.valid = target.point.y > 0.0f;
     }
@@ -421,6 +432,8 @@ glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 f
     // ends the throw). The blade is about this far across.
     constexpr float kBladeMargin = 0.04f;
     constexpr float kBladeReach = 0.25f;
+    constexpr float kTargetHalfSize = 0.08f;
+    constexpr float kPlaneTolerance = 0.04f;
     std::vector<const Collider*> obstacles;
     for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
         const GameObject& object = collider->GetGameObject();
@@ -432,9 +445,12 @@ glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 f
     for (const glm::vec3& point : target.points) {
         const glm::vec3 towards = point - from;
         const float length = glm::length(towards);
-        // The blade hangs ahead of the root along the throw: a point nearer than its far end
-        // is already behind it.
-        if (length < kBladeReach + kBladeMargin) {
+        // The blade hangs ahead of the root along the throw: a target whose near side is
+        // within its reach is touched by the spinning blade already, and a touch begun before
+        // the throw never counts as a hit.
+        // The blade flies in its own plane of constant depth: a part off it is never met.
+        if (length < kBladeReach + kBladeMargin + kTargetHalfSize ||
+            std::fabs(point.z - from.z) > kPlaneTolerance) {
             continue;
         }
         const glm::vec3 start = from + towards * (kBladeReach / length);

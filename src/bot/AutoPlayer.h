@@ -101,7 +101,6 @@ class AutoPlayer : public InputProvider {
     bool spinSeen_ = false;
     // The target as last seen, its motion per second, and how many frames it has held still
     // across the screen.
-    glm::vec3 lastTargetPoint_{0.0f};
     glm::vec3 lastAnchor_{0.0f};
     glm::vec3 targetVelocity_{0.0f};
     std::string lastTargetKind_;
@@ -112,8 +111,9 @@ class AutoPlayer : public InputProvider {
 
     // The point the press was aimed at, kept while the slowed spin brings the blade onto it.
     glm::vec3 aimPoint_{0.0f};
-    // Spins that landed because no line to the target was clear; after two the bot throws
-    // anyway, as a player would.
+    // While aiming: the angle still to turn last frame.
+    float lastAhead_ = 360.0f;
+    // Spins that landed because no line to the target was clear.
     int blockedSpins_ = 0;
 
     std::vector<Throw> throws_;
