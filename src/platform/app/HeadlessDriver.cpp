@@ -1,7 +1,10 @@
 #include "platform/app/HeadlessDriver.h"
 
+#include <chrono>
+
 #include "platform/app/FrameLoop.h"
 #include "platform/app/InputProvider.h"
+#include "platform/core/FrameTimes.h"
 
 namespace {
 // Frames run after the provider has finished, so the end screen has come up and settled.
@@ -9,10 +12,17 @@ constexpr int kFramesAfterProvider = 60;
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
+    // A new run: the report's frame times are this run's.
+    FrameTimes::Reset();
     mapper_.SetWindowSize(screenSize, screenSize);
 }
 
 void HeadlessDriver::StepFrame() {
+    const auto now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    FrameTimes::BeginFrame(now());
     ++framesRun_;
     script_.Apply(framesRun_, mapper_);
     if (provider_ != nullptr) {
@@ -22,6 +32,9 @@ void HeadlessDriver::StepFrame() {
         quitRequested_ = true;
     }
     mapper_.BeginFrame();
+    // Nothing is drawn headless: the frame is its update.
+    FrameTimes::UpdateDone(now());
+    FrameTimes::DrawDone(now());
 }
 
 void HeadlessDriver::Run(int frames) {
