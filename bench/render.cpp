@@ -1,6 +1,9 @@
 // Cost of drawing a level's worth of stair blocks: one shared mesh and material, each block with
-// its own colour, as the staircase build leaves them. The blocks batch into instanced draws, so
-// the frame time should grow far slower than the block count.
+// its own colour, as the staircase build leaves them (each block a step under its staircase,
+// under the level's spawner). The blocks batch into instanced draws, so the frame time should
+// grow far slower than the block count; the CPU column is the main thread's, and "cpuPerBlock"
+// is that time per block. The culled case turns the camera away from half the blocks.
+// Goal: cpuPerBlock at least 5x lower than walking the whole hierarchy each frame did.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -18,8 +21,12 @@
 namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
+constexpr int kStepsPerStaircase = 10;
 
-void BM_RenderStairBlocks(benchmark::State& state) {
+// Draws the blocks each iteration, or with `engineOnly` only collects, culls and orders them
+// (GlRenderer::Prepare): llvmpipe shades vertices on the calling thread, so the full draw's CPU
+// column is mostly the software GPU's, and the engine's own share is timed apart.
+void DrawBlocks(benchmark::State& state, bool halfOutOfView, bool engineOnly = false) {
     std::string error;
     auto context = GlContext::Offscreen(kWidth, kHeight, error);
     if (context == nullptr) {
@@ -41,24 +48,70 @@ void BM_RenderStairBlocks(benchmark::State& state) {
     auto material = std::make_shared<Material>();
     const Asset<Mesh> cube{"Box", Mesh::Box()};
     const int blocks = static_cast<int>(state.range(0));
+    Transform& spawner = scene.CreateObject("StairCasesSpawner")->GetTransform();
+    Transform* staircase = nullptr;
     for (int i = 0; i < blocks; ++i) {
-        auto* step = scene.CreateObject("Step")->AddComponent<MeshRenderer>();
+        if (i % kStepsPerStaircase == 0) {
+            staircase = &scene.CreateObject("StairCase", &spawner)->GetTransform();
+            const float row = static_cast<float>(i / kStepsPerStaircase);
+            // Half the staircases go behind the camera when asked.
+            const float z = halfOutOfView && i % (2 * kStepsPerStaircase) != 0 ? -30.0f : 0.6f;
+            staircase->SetPosition({-5.0f, row * 0.4f, row * z});
+        }
+        auto* step = scene.CreateObject("Step", staircase)->AddComponent<MeshRenderer>();
         step->mesh = cube;
         step->sharedMaterial = {"Stair", material};
         step->SetColor("_Color", {static_cast<float>(i % 17) / 16.0f, 0.5f, 0.8f, 1.0f});
-        step->GetTransform().SetPosition({static_cast<float>(i % 10) - 5.0f,
-                                          static_cast<float>(i / 10) * 0.4f,
-                                          static_cast<float>(i / 10) * 0.6f});
+        step->GetTransform().SetLocalPosition(
+            {static_cast<float>(i % kStepsPerStaircase), 0.0f, 0.0f});
         step->GetTransform().SetLocalScale({0.9f, 0.4f, 0.6f});
     }
+    renderer.Render(scene, kWidth, kHeight);
     for (auto _ : state) {
-        renderer.Render(scene, kWidth, kHeight);
-        glFinish();
+        if (engineOnly) {
+            renderer.Prepare(scene, kWidth, kHeight);
+        } else {
+            renderer.Render(scene, kWidth, kHeight);
+            glFinish();
+        }
     }
     state.counters["drawCalls"] = renderer.LastStats().drawCalls;
+    state.counters["drawn"] = renderer.LastStats().instances;
+    state.counters["cpuPerBlock"] = benchmark::Counter(
+        blocks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     renderer.Shutdown();
 }
+
+void BM_RenderStairBlocks(benchmark::State& state) {
+    DrawBlocks(state, false);
+}
 BENCHMARK(BM_RenderStairBlocks)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
+
+void BM_RenderStairBlocksHalfOutOfView(benchmark::State& state) {
+    DrawBlocks(state, true);
+}
+BENCHMARK(BM_RenderStairBlocksHalfOutOfView)->Arg(1600)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareStairBlocks(benchmark::State& state) {
+    DrawBlocks(state, false, true);
+}
+BENCHMARK(BM_PrepareStairBlocks)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
+
+// A frame of simulation over the same blocks standing still: nothing there updates, so the cost
+// must not grow with the block count.
+void BM_TickStillBlocks(benchmark::State& state) {
+    Scene scene("bench");
+    const Asset<Mesh> cube{"Box", Mesh::Box()};
+    Transform& spawner = scene.CreateObject("StairCasesSpawner")->GetTransform();
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* step = scene.CreateObject("Step", &spawner)->AddComponent<MeshRenderer>();
+        step->mesh = cube;
+    }
+    for (auto _ : state) {
+        scene.Tick(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_TickStillBlocks)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,8 +1,10 @@
 // The stairblade executable: reads the command line, registers the engine's and the game's
 // component types, and runs the game (in its window, or headless).
 #include <cstdio>
+#include <memory>
 
 #include "GameModules.h"
+#include "bot/AutoPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/PlatformModule.h"
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
     }
     RegisterPlatformComponents();
     RegisterGameComponents();
+    AutoPlayer::Mode botMode = AutoPlayer::Mode::HEAD;
+    const bool autoplay = AutoPlayer::ParseMode(options.autoplay, botMode);
     Application application(std::move(options));
+    if (autoplay) {
+        application.SetInputProvider(std::make_unique<AutoPlayer>(botMode));
+    }
     return application.Run();
 }

@@ -58,16 +58,18 @@ for side,g in (('L',LL),('R',LR)):
     ov[u+'/Visual']=mat('Pants'); ov[l+'/Visual']=mat('Pants'); ov[f+'/Visual']=mat('Shoes')
 
 # The staircases are built of steps 0.3 high: an enemy stands about two steps tall. Its feet stand
-# on the top step while its standing point floats 0.35 above it (offsetY).
+# on the top step while its standing point floats MARKER_HEIGHT above it (offsetY).
 ENEMY_SCALE=0.3
+MARKER_HEIGHT=0.35
+MODEL_COMPONENTS=[
+   {'type':'AnimatedRagdoll'},
+   {'type':'CharacterAnimationController','startAnimationClips':['IDLE','TALK1','WAVE']}]
+ENEMY_SETTINGS={'speed':0.7,'JumpBoost':30}
 enemy={
  'template':'Humanoid','name':'Enemy','transform':{'scale':[ENEMY_SCALE]*3},
  'components':[
-   {'type':'BoxCollider','isTrigger':True,'size':[0.7,1.9,0.5],'center':[0,0.95,0]},
-   {'type':'AnimatedRagdoll'},
-   {'type':'CharacterAnimationController','startAnimationClips':['IDLE','TALK1','WAVE']},
-   {'type':'Enemy','bodyRenderer':C+'/Visual','speed':0.7,'offsetY':-0.35,'JumpBoost':30},
- ],
+   {'type':'BoxCollider','isTrigger':True,'size':[0.7,1.9,0.5],'center':[0,0.95,0]}]+MODEL_COMPONENTS+[
+   dict({'type':'Enemy','bodyRenderer':C+'/Visual','offsetY':-MARKER_HEIGHT},**ENEMY_SETTINGS)],
  'overrides':ov}
 def dump(name,o): json.dump(o,open(f'{A}/templates/enemies/{name}.json','w'),indent=2)
 dump('Enemy',enemy)
@@ -87,9 +89,21 @@ def boss(name,extra_comps,scale,headgear,bossName,shots):
     return {'template':'enemies/Enemy','name':name,'transform':{'scale':[scale]*3},
       'components':[{'type':'Enemy','shotsToKill':shots,'bossName':bossName,'speed':0.6}]+extra_comps,
       'overrides':{HD+'/Hair':{'active':False},HD:{'children':[headgear]}}}
-dump('Boss',boss('Boss',[],0.42,crown,'KING BRUTE',3))
-dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'EnemyScaler','scalesOnHit':[0.4,0.34,0.29],'duration':0.6,'xPosOffsetMovementOnHit':0.12,'animationController':'.'}],0.46,helmet,'IRON GIANT',4))
-dump('Jumper',{'template':'enemies/Enemy','name':'Jumper','components':[{'type':'EnemyJumper','jumpHeight':0.22,'duration':0.6}]})
+dump('Boss',boss('Boss',[],0.36,crown,'KING BRUTE',3))
+# The shrink sets the scale of the object above the ragdoll's spine start at once: with the
+# spine taken to start at the hips that is the root, whose scale is the enemy's whole size, so
+# scalesOnHit are the boss's sizes after each hit it survives (and its feet stay on the step).
+dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'AnimatedRagdoll','spineStart':H},{'type':'EnemyScaler','scalesOnHit':[0.36,0.33,0.3],'duration':0.6,'xPosOffsetMovementOnHit':0.06,'animationController':'.'}],0.4,helmet,'IRON GIANT',4))
+# A jumper is not held at its height: it stands and jumps at its point's own height, so its model
+# hangs below its root by the standing points' height above the step.
+drop=MARKER_HEIGHT/ENEMY_SCALE
+dump('Jumper',{'name':'Jumper','transform':{'scale':[ENEMY_SCALE]*3},
+ 'components':[
+   {'type':'BoxCollider','isTrigger':True,'size':[0.7,1.9,0.5],'center':[0,0.95-drop,0]},
+   dict({'type':'Enemy','bodyRenderer':'Model/'+C+'/Visual'},**ENEMY_SETTINGS),
+   {'type':'EnemyJumper','jumpHeight':0.22,'duration':0.6}],
+ 'children':[{'template':'Humanoid','name':'Model','transform':{'position':[0,-drop,0]},
+   'components':MODEL_COMPONENTS,'overrides':ov}]})
 
 # carried fruit
 def fruit(name,pos,localRot,active=False):

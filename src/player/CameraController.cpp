@@ -34,6 +34,11 @@ bool TargetIsRight() {
 }
 }  // namespace
 
+void CameraController::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<CameraFollow>("add a CameraFollow that follows the player root");
+    type.NeedsInstance<PlayerControl>("add the template player/Player");
+}
+
 void CameraController::Awake() {
     RegisterInstance();
     cameraFollow = GetComponent<CameraFollow>();
@@ -73,15 +78,11 @@ void CameraController::Fields(FieldVisitor& v) {
     v.Field("isSettingZPos", isSettingZPos);
 }
 
-void CameraController::CheckContent(std::vector<std::string>& problems) const {
-    if (GetComponent<CameraFollow>() == nullptr) {
-        problems.push_back("no CameraFollow on this object (add one that follows the player root)");
-    }
-}
-
 void CameraController::OnSetPos() {
-    targetZ = PlayerControl::Instance->GetTransform().Position().z - offsetZFromPlayerPos;
-    isSettingZPos = true;
+    if (const PlayerControl* player = PlayerControl::Require("CameraController.OnSetPos")) {
+        targetZ = player->GetTransform().Position().z - offsetZFromPlayerPos;
+        isSettingZPos = true;
+    }
 }
 
 void CameraController::GoalMode(float dt) {

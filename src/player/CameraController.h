@@ -14,14 +14,14 @@ class CameraFollow;
 class CameraController : public Component, public Singleton<CameraController> {
     STAIRBLADE_COMPONENT(CameraController)
   public:
+    // What it relies on, for scene loading and --check.
+    static void DeclareNeeds(ComponentType& type);
     // Registers the instance and finds the CameraFollow on this object.
     void Awake() override;
     void OnDestroy() override;
     // The framing step (goal mode or normal mode).
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
-    // --check: the camera follow must sit on the same object.
-    void CheckContent(std::vector<std::string>& problems) const override;
 
     // A hop after a kill landed: move in depth to offsetZFromPlayerPos in front of the player.
     void OnSetPos();

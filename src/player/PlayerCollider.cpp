@@ -60,6 +60,10 @@ void Break(GameObject& target) {
 }
 }  // namespace
 
+void PlayerCollider::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<PlayerObjectModel>("contacts are recorded on the blade's PlayerObjectModel");
+}
+
 PlayerObjectModel* PlayerCollider::Model() const {
     return GetComponent<PlayerObjectModel>();
 }
@@ -69,7 +73,9 @@ void PlayerCollider::OnCollisionEnter(const Collision& collision) {
     if (model == nullptr || model->isDead || model->isResettingPosAfterHitEnemy) {
         return;
     }
-    if (!IsShooting()) {
+    // Every rule pays, scores or reads the level's values.
+    if (!IsShooting() || GameManager::Require("PlayerCollider.OnCollisionEnter") == nullptr ||
+        LevelData::Require("PlayerCollider.OnCollisionEnter") == nullptr) {
         return;
     }
     GameObject& other = *collision.gameObject;

@@ -17,6 +17,8 @@ class PlayerObjectModel;
 class PlayerCollider : public Component {
     STAIRBLADE_COMPONENT(PlayerCollider)
   public:
+    // What it relies on, for scene loading and --check.
+    static void DeclareNeeds(ComponentType& type);
     using HitWall = Callback<>;
     using HitWall_AfterExtraTarget = Callback<>;
     using EnemyHitRagdoll = Callback<bool>;

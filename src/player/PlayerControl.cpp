@@ -1,4 +1,5 @@
 #include "player/PlayerControl.h"
+#include "player/Controls.h"
 
 #include "enemies/Enemy.h"
 #include "enemies/ExplosiveTarget.h"
@@ -12,9 +13,21 @@
 #include "player/PlayerCollider.h"
 #include "player/PlayerFlip.h"
 #include "player/PlayerLives.h"
+#include "player/PlayerObjectModel.h"
 #include "player/PlayerSetPos.h"
 #include "player/PlayerShoot.h"
 #include "ui/UIManager.h"
+
+void PlayerControl::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<PlayerFlip>("the spin moves the player root: add PlayerFlip to it");
+    type.NeedsSibling<PlayerShoot>("the throw moves the player root: add PlayerShoot to it");
+    type.NeedsSibling<PlayerSetPos>("the hop moves the player root: add PlayerSetPos to it");
+    type.NeedsInstance<Controls>("add the template player/PlayerManagers, which holds Controls");
+    type.NeedsInstance<PlayerLives>("add the template player/PlayerManagers");
+    type.NeedsInstance<CommonData>("add the template player/PlayerManagers");
+    type.NeedsInstance<LevelData>();
+    type.NeedsInstance<GameManager>("add the template flow/Managers");
+}
 
 void PlayerControl::RegisterMethods(ComponentType& type) {
     type.Method("ResetState", &PlayerControl::ResetState);
@@ -72,18 +85,6 @@ void PlayerControl::Fields(FieldVisitor& v) {
     v.Field("isShootingToBoss", isShootingToBoss);
 }
 
-void PlayerControl::CheckContent(std::vector<std::string>& problems) const {
-    if (GetComponent<PlayerFlip>() == nullptr) {
-        problems.push_back("no PlayerFlip on the player root (the spin moves this object)");
-    }
-    if (GetComponent<PlayerShoot>() == nullptr) {
-        problems.push_back("no PlayerShoot on the player root (the throw moves this object)");
-    }
-    if (GetComponent<PlayerSetPos>() == nullptr) {
-        problems.push_back("no PlayerSetPos on the player root (the hop moves this object)");
-    }
-}
-
 void PlayerControl::DetectedSwipe(SwipeData swipeData) {
     (void)swipeData;
 }
@@ -93,44 +94,59 @@ void PlayerControl::TouchStarted() {
         return;
     }
     // The press aims: the spin slows and the jump holds until the finger lifts.
-    PlayerFlip::Instance->SlowFlip();
+    if (PlayerFlip* flip = PlayerFlip::Require("PlayerControl.TouchStarted")) {
+        flip->SlowFlip();
+    }
 }
 
 void PlayerControl::TouchHold() {
     if (playerState != PLAYER_STATE::FLIPING) {
         return;
     }
-    PlayerFlip::Instance->SlowFlip();
-}
-
-void PlayerControl::TouchEnded() {
-    if (playerState == PLAYER_STATE::IDLE) {
-        currentRestPos = GetTransform().Position();
-        playerState = PLAYER_STATE::FLIPING;
-        PlayerFlip::Instance->Flip();
-    } else if (playerState == PLAYER_STATE::FLIPING && PlayerFlip::Instance->isSlowAiming) {
-        // Only the release of a press made during this spin throws: the duplicate report of the
-        // release that started the spin finds isSlowAiming still false.
-        Throw();
+    if (PlayerFlip* flip = PlayerFlip::Require("PlayerControl.TouchHold")) {
+        flip->SlowFlip();
     }
 }
 
-void PlayerControl::Throw() {
+void PlayerControl::TouchEnded() {
+    PlayerFlip* flip = PlayerFlip::Require("PlayerControl.TouchEnded");
+    if (flip == nullptr) {
+        return;
+    }
+    if (playerState == PLAYER_STATE::IDLE) {
+        currentRestPos = GetTransform().Position();
+        playerState = PLAYER_STATE::FLIPING;
+        flip->Flip();
+    } else if (playerState == PLAYER_STATE::FLIPING && flip->isSlowAiming) {
+        // Only the release of a press made during this spin throws: the duplicate report of the
+        // release that started the spin finds isSlowAiming still false.
+        Throw(*flip);
+    }
+}
+
+void PlayerControl::Throw(PlayerFlip& flip) {
     playerState = PLAYER_STATE::SHOOTING;
-    PlayerFlip::Instance->StopFlip();
+    flip.StopFlip();
+    if (PlayerLives::Instance != nullptr && PlayerLives::Instance->currentKnife) {
+        if (auto* model = PlayerLives::Instance->currentKnife->GetComponent<PlayerObjectModel>()) {
+            model->OnThrow();
+        }
+    }
     if (SoundManager::Instance != nullptr) {
         SoundManager::Instance->PlaySfx(SoundManager::Instance->throwKnife);
     }
 }
 
 void PlayerControl::Dead() {
-    if (LevelData::Instance != nullptr) {
-        LevelData::Instance->Missed_ReduceLife();
+    if (LevelData* level = LevelData::Require("PlayerControl.Dead")) {
+        level->Missed_ReduceLife();
     }
 }
 
 void PlayerControl::ResetAfterHitExtraTarget() {
-    PlayerLives::Instance->ResetPlayer();
+    if (PlayerLives* lives = PlayerLives::Require("PlayerControl.ResetAfterHitExtraTarget")) {
+        lives->ResetPlayer();
+    }
 }
 
 void PlayerControl::EnemyHit(bool isHeadShot) {
@@ -139,8 +155,12 @@ void PlayerControl::EnemyHit(bool isHeadShot) {
 
 void PlayerControl::Goal(int value) {
     playerState = PLAYER_STATE::GOAL;
-    UIManager::Instance->HideTutorial();
-    GameManager::Instance->currentGoalMultiple = value;
+    if (UIManager* ui = UIManager::Require("PlayerControl.Goal")) {
+        ui->HideTutorial();
+    }
+    if (GameManager* game = GameManager::Require("PlayerControl.Goal")) {
+        game->currentGoalMultiple = value;
+    }
     EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
 }
 
@@ -158,6 +178,7 @@ void PlayerControl::ResetState() {
 
 void PlayerControl::GameOver_ExplosiveDetonated() {
     playerState = PLAYER_STATE::FAILED;
-    EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER,
-                                      GameManager::Instance->gameOverExplosiveDetonated);
+    if (GameManager* game = GameManager::Require("PlayerControl.GameOver_ExplosiveDetonated")) {
+        EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER, game->gameOverExplosiveDetonated);
+    }
 }

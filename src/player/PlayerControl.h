@@ -19,9 +19,13 @@ STAIRBLADE_ENUM(PLAYER_STATE, IDLE = 0, FLIPING = 1, SHOOTING = 2, HIT_WALL = 3,
                 GOAL = 5, IDLE_FALLING = 6, FAILED = 7)
 STAIRBLADE_ENUM(SWIPE_STATE, NONE = 0, LEFT = 1, RIGHT = 2)
 
+class PlayerFlip;
+
 class PlayerControl : public Component, public Singleton<PlayerControl> {
     STAIRBLADE_COMPONENT(PlayerControl)
   public:
+    // What it relies on, for scene loading and --check.
+    static void DeclareNeeds(ComponentType& type);
     using ChangeSwipeState = Callback<SWIPE_STATE>;
     // Declared for scene bindings; nothing in the game raises it.
     static inline Event<SWIPE_STATE> OnChangeSwipeState;
@@ -37,8 +41,6 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
     void OnDisable() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
-    // --check: the flip, the flight and the hop must act on this same root.
-    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Controls.OnSwipe: swipes have no gameplay effect.
     void DetectedSwipe(SwipeData swipeData);
@@ -74,5 +76,5 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
 
   private:
     // The throw: SHOOTING, the flip stopped where it is, the throw sound.
-    void Throw();
+    void Throw(PlayerFlip& flip);
 };

@@ -9,6 +9,11 @@
 #include "player/PlayerControl.h"
 #include "ui/TutorialData.h"
 
+void PlayerFlip::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<PlayerControl>("add PlayerControl to the player root");
+    type.NeedsInstance<LevelData>();
+}
+
 void PlayerFlip::Awake() {
     RegisterInstance();
 }
@@ -71,7 +76,8 @@ void PlayerFlip::Flip() {
     currentRotSpeed = rotSpeed;
     ShowTutorial(TUTORIAL_TYPE::TWO);
     Transform& root = GetTransform();
-    const float power = PlayerControl::Instance->isShootingToGoal ? jumpPowerOnGoal : jumpPower;
+    const PlayerControl* player = PlayerControl::Instance;
+    const float power = player != nullptr && player->isShootingToGoal ? jumpPowerOnGoal : jumpPower;
     // It lands where it took off; the tween's default ease applies.
     Tweens::Jump(root, root.Position(), power, 1, jumpDuration, false)
         .OnComplete(Callback<>(this, &PlayerFlip::JumpComplete));
@@ -79,8 +85,9 @@ void PlayerFlip::Flip() {
 
 void PlayerFlip::JumpComplete() {
     GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (PlayerControl::Instance->playerState == PLAYER_STATE::FLIPING) {
-        PlayerControl::Instance->playerState = PLAYER_STATE::IDLE;
+    PlayerControl* player = PlayerControl::Require("PlayerFlip.JumpComplete");
+    if (player != nullptr && player->playerState == PLAYER_STATE::FLIPING) {
+        player->playerState = PLAYER_STATE::IDLE;
     }
 }
 

@@ -6,6 +6,10 @@
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
 
+void PlayerLives::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<PlayerControl>("add the template player/Player");
+}
+
 void PlayerLives::Awake() {
     RegisterInstance();
 }
@@ -63,7 +67,10 @@ void PlayerLives::UpdatePlayerRestPos(const glm::vec3& pos) {
 }
 
 void PlayerLives::ResetPlayer() {
-    PlayerControl* player = PlayerControl::Instance;
+    PlayerControl* player = PlayerControl::Require("PlayerLives.ResetPlayer");
+    if (player == nullptr) {
+        return;
+    }
     player->playerState = PLAYER_STATE::IDLE_FALLING;
     Transform& root = player->GetTransform();
     // The spent blade stays where it struck (a blade that left through the boundary is already

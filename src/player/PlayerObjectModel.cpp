@@ -10,6 +10,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "player/PlayerControl.h"
 
+void PlayerObjectModel::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<MeshRenderer>("the dead material goes on the blade's own renderer");
+    type.NeedsSibling<MeshFracture>("a detonation breaks the blade: add a MeshFracture");
+}
+
 void PlayerObjectModel::Update(float dt) {
     (void)dt;
     const GameStateManager* game = GameStateManager::Instance;
@@ -40,12 +45,6 @@ void PlayerObjectModel::Fields(FieldVisitor& v) {
 void PlayerObjectModel::CheckContent(std::vector<std::string>& problems) const {
     if (GetComponent<Collider>() == nullptr) {
         problems.push_back("no collider on the blade (add a BoxCollider so throws can strike)");
-    }
-    if (GetComponent<MeshRenderer>() == nullptr) {
-        problems.push_back("no MeshRenderer on the blade (the dead material goes on it)");
-    }
-    if (GetComponent<MeshFracture>() == nullptr) {
-        problems.push_back("no MeshFracture on the blade (a detonation breaks it)");
     }
     if (!aimLine) {
         problems.push_back("aimLine is not set (name the aim line object inside the blade)");
@@ -82,6 +81,15 @@ void PlayerObjectModel::HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragd
     isResettingPosAfterHitEnemy = true;
 }
 
+void PlayerObjectModel::OnThrow() {
+    // A collider that leaves the world and comes back starts its contacts anew.
+    Collider* collider = GetComponent<Collider>();
+    if (collider != nullptr && collider->Enabled()) {
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    }
+}
+
 void PlayerObjectModel::Fracture() {
     MeshFracture* fracture = GetComponent<MeshFracture>();
     if (fracture == nullptr) {
@@ -105,5 +113,7 @@ void PlayerObjectModel::Setup(const glm::vec3& target) {
 }
 
 void PlayerObjectModel::OnFinish() {
-    PlayerControl::Instance->playerState = PLAYER_STATE::IDLE;
+    if (PlayerControl* player = PlayerControl::Require("PlayerObjectModel.OnFinish")) {
+        player->playerState = PLAYER_STATE::IDLE;
+    }
 }

@@ -17,10 +17,12 @@ class AnimatedRagdoll;
 class PlayerObjectModel : public Component {
     STAIRBLADE_COMPONENT(PlayerObjectModel)
   public:
+    // What it relies on, for scene loading and --check.
+    static void DeclareNeeds(ComponentType& type);
     // While GAME_ACTIVE and alive: orientation by stair direction, aim line exactly while FLIPING.
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
-    // --check: the blade needs its collider, renderer and fracture beside it, and an aim line.
+    // --check: the blade needs a collider beside it (of any shape) and an aim line.
     void CheckContent(std::vector<std::string>& problems) const override;
 
     // Stuck in a wall: isDead, the level's dead material, collider off.
@@ -30,6 +32,10 @@ class PlayerObjectModel : public Component {
     // Struck an enemy: contacts ignored until the next rest position is recorded. The arguments
     // name what was struck; the blade does not attach itself.
     void HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragdoll);
+    // The throw begins: whatever the blade already touches (a step or an enemy it spun into) is
+    // met afresh, so the flight's first physics step reports it instead of the blade passing
+    // through a contact that began while it rested or spun.
+    void OnThrow();
     // Breaks the blade into 3 or 4 pieces now (a detonation on the resting or spinning player).
     void Fracture();
     // A fresh blade: local position `target`, then OnFinish.

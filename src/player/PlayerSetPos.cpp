@@ -8,6 +8,13 @@
 #include "player/PlayerControl.h"
 #include "player/PlayerLives.h"
 
+void PlayerSetPos::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<PlayerControl>("add PlayerControl to the player root");
+    type.NeedsInstance<LevelData>();
+    type.NeedsInstance<PlayerLives>("add the template player/PlayerManagers");
+    type.NeedsInstance<CameraController>("add a CameraController to the main camera");
+}
+
 void PlayerSetPos::Awake() {
     RegisterInstance();
 }
@@ -35,21 +42,34 @@ void PlayerSetPos::JumpToPos(const glm::vec3& pos) {
 
 void PlayerSetPos::FinishSetPos() {
     isSettingNewPosition = false;
-    PlayerControl::Instance->playerState = PLAYER_STATE::IDLE;
+    if (PlayerControl* player = PlayerControl::Require("PlayerSetPos.FinishSetPos")) {
+        player->playerState = PLAYER_STATE::IDLE;
+    }
     // The next enemy stands on the other side.
-    LevelData* level = LevelData::Instance;
-    level->targetStairDirection =
-        level->targetStairDirection == STAIR_DIR::RIGHT ? STAIR_DIR::LEFT : STAIR_DIR::RIGHT;
-    CameraController::Instance->OnSetPos();
-    PlayerLives::Instance->UpdatePlayerRestPos(GetTransform().Position());
+    if (LevelData* level = LevelData::Require("PlayerSetPos.FinishSetPos")) {
+        level->targetStairDirection =
+            level->targetStairDirection == STAIR_DIR::RIGHT ? STAIR_DIR::LEFT : STAIR_DIR::RIGHT;
+    }
+    if (CameraController* camera = CameraController::Require("PlayerSetPos.FinishSetPos")) {
+        camera->OnSetPos();
+    }
+    if (PlayerLives* lives = PlayerLives::Require("PlayerSetPos.FinishSetPos")) {
+        lives->UpdatePlayerRestPos(GetTransform().Position());
+    }
 }
 
 void PlayerSetPos::JumpBackToSamePos() {
-    Hop(PlayerControl::Instance->currentRestPos, &PlayerSetPos::Finish);
+    if (PlayerControl* player = PlayerControl::Require("PlayerSetPos.JumpBackToSamePos")) {
+        Hop(player->currentRestPos, &PlayerSetPos::Finish);
+    }
 }
 
 void PlayerSetPos::Finish() {
     isSettingNewPosition = false;
-    PlayerControl::Instance->playerState = PLAYER_STATE::IDLE;
-    PlayerLives::Instance->UpdatePlayerRestPos(GetTransform().Position());
+    if (PlayerControl* player = PlayerControl::Require("PlayerSetPos.Finish")) {
+        player->playerState = PLAYER_STATE::IDLE;
+    }
+    if (PlayerLives* lives = PlayerLives::Require("PlayerSetPos.Finish")) {
+        lives->UpdatePlayerRestPos(GetTransform().Position());
+    }
 }

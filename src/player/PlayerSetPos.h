@@ -10,6 +10,8 @@
 class PlayerSetPos : public Component, public Singleton<PlayerSetPos> {
     STAIRBLADE_COMPONENT(PlayerSetPos)
   public:
+    // What it relies on, for scene loading and --check.
+    static void DeclareNeeds(ComponentType& type);
     void Awake() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;

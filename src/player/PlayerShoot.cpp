@@ -6,6 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "player/PlayerControl.h"
 
+void PlayerShoot::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<PlayerControl>("add PlayerControl to the player root");
+}
+
 void PlayerShoot::Awake() {
     RegisterInstance();
 }

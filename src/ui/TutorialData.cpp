@@ -26,6 +26,10 @@ void TutorialData::RegisterMethods(ComponentType& type) {
     type.Method("ShowPreviousTutorial", &TutorialData::ShowPreviousTutorial);
 }
 
+void TutorialData::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<UIManager>("add the template flow/Canvas, which holds the UIManager");
+}
+
 void TutorialData::Awake() {
     RegisterInstance();
     onStarted = EventManager::Listener(this, &TutorialData::Started);
@@ -39,7 +43,7 @@ void TutorialData::OnEnable() {
     EventManager::StartListening(EVENT_TYPE::GAME_OVER, onGameOver);
     // The travelling hand needs a leg to travel: two points at least.
     if (tweenTypes.empty() || tweenTypes[0] != TWEEN_TYPE::MOVE_ALONG_POSITIONS ||
-        movePositionsForTween.size() < 2 || tutorialTexts.empty()) {
+        movePositionsForTween.size() < 2 || !movePositionsForTween[0] || tutorialTexts.empty()) {
         return;
     }
     RectTransform& hand = *touchHandMoveBtwPositions;
@@ -113,7 +117,9 @@ void TutorialData::ShowTutorial(TUTORIAL_TYPE t) {
 }
 
 void TutorialData::HideTutorial() {
-    UIManager::Instance->HideTutorial();
+    if (UIManager* ui = UIManager::Require("TutorialData.HideTutorial")) {
+        ui->HideTutorial();
+    }
 }
 
 void TutorialData::ShowTutorial() {
@@ -134,7 +140,9 @@ void TutorialData::ShowPreviousTutorial() {
 void TutorialData::OnCompleteMove() {
     indexForMovePositions += 1;
     if (indexForMovePositions >= static_cast<int>(movePositionsForTween.size())) {
-        touchHandMoveBtwPositions->SetAnchorsToWorldPoint(movePositionsForTween[0]->Position());
+        if (movePositionsForTween[0]) {
+            touchHandMoveBtwPositions->SetAnchorsToWorldPoint(movePositionsForTween[0]->Position());
+        }
         indexForMovePositions = 1;
     }
     MoveHandTo(indexForMovePositions);
@@ -157,14 +165,20 @@ void TutorialData::ShowStep(int index) {
         i >= tweenTimes.size() || i >= tweenLoopTypes.size()) {
         return;
     }
-    UIManager::Instance->ShowTouchHand(tutorialTexts[i], tutorialTypes[i], tweenTypes[i],
-                                       tweenTimes[i], tweenLoopTypes[i]);
+    if (UIManager* ui = UIManager::Require("TutorialData.ShowTutorial")) {
+        ui->ShowTouchHand(tutorialTexts[i], tutorialTypes[i], tweenTypes[i], tweenTimes[i],
+                          tweenLoopTypes[i]);
+    }
 }
 
 void TutorialData::MoveHandTo(int index) {
+    const Ref<Transform>& point = movePositionsForTween[static_cast<size_t>(index)];
+    if (!point) {
+        return;  // a point removed from the scene ends the tour where the hand stands
+    }
     RectTransform& hand = *touchHandMoveBtwPositions;
     // The point is read when the leg starts, so the hand follows a moving camera leg by leg.
-    const glm::vec3 world = movePositionsForTween[static_cast<size_t>(index)]->Position();
+    const glm::vec3 world = point->Position();
     glm::vec2 viewport = hand.AnchorMin();
     if (const Camera* camera = Camera::Main()) {
         viewport = glm::vec2(camera->WorldToViewportPoint(world));

@@ -1,7 +1,8 @@
 #pragma once
 // Switches between the four screens of a level (title, gameplay HUD, level clear, game over),
 // writes the level and coin texts, animates the goal multiplier on the clear screen, and holds
-// the handlers of the screens' controls: start, next level and replay.
+// the handlers of the screens' controls: start, next level and replay. It also shows and animates
+// the tutorial hand with its prompt for TutorialData.
 #include <string>
 
 #include <glm/vec2.hpp>

@@ -1,6 +1,7 @@
 // The shipped enemy and target templates carry what the game relies on: contact resolution keys
 // on the tags, the death on the ragdoll and the root's box, the breaks on a fracture bound to the
 // target's own handler.
+#include <algorithm>
 #include <string>
 
 #include "enemies/CharacterAnimationController.h"
@@ -38,12 +39,12 @@ TEST_P(EnemyTemplateTest, IsAHumanoidWithTaggedBodyAndHeadARagdollAndItsControl)
     auto* box = made->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->IsTrigger()) << "the root's box must not stop the blade short of the body";
-    EXPECT_NE(made->GetComponent<AnimationPlayer>(), nullptr);
-    auto* controller = made->GetComponent<CharacterAnimationController>();
+    EXPECT_NE(made->GetComponentInChildren<AnimationPlayer>(), nullptr);
+    auto* controller = made->GetComponentInChildren<CharacterAnimationController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_FALSE(controller->startAnimationClips.empty());
 
-    auto* ragdoll = made->GetComponent<AnimatedRagdoll>();
+    auto* ragdoll = made->GetComponentInChildren<AnimatedRagdoll>();
     ASSERT_NE(ragdoll, nullptr);
     int heads = 0;
     for (Rigidbody* bone : ragdoll->BoneBodies()) {
@@ -57,6 +58,19 @@ TEST_P(EnemyTemplateTest, IsAHumanoidWithTaggedBodyAndHeadARagdollAndItsControl)
         }
     }
     EXPECT_EQ(heads, 1);
+}
+
+TEST_P(EnemyTemplateTest, StandsWithItsFeetOnTheStepBelowItsPoint) {
+    // The level's points float 0.35 above the step's top face.
+    Enemy* enemy = SpawnEnemy(std::string("enemies/") + GetParam().name);
+    Step();
+    float sole = 1e9f;
+    for (const char* foot : {"Foot.L", "Foot.R"}) {
+        Transform* visual = enemy->GetTransform().FindDeep(foot)->Find("Visual");
+        ASSERT_NE(visual, nullptr) << foot;
+        sole = std::min(sole, visual->Position().y - visual->LossyScale().y / 2.0f);
+    }
+    EXPECT_NEAR(sole, spawnPoint->Position().y - 0.35f, 0.03f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EnemyTemplateTest,

@@ -3,6 +3,7 @@
 #include "enemies/EnemyJumper.h"
 #include "enemies/EnemyScaler.h"
 #include "enemies/EnemyScene.h"
+#include "platform/anim/AnimatedRagdoll.h"
 #include "player/PlayerCollider.h"
 
 namespace {
@@ -51,12 +52,13 @@ TEST_P(ShrinkTest, EachSurvivedHitShrinksAndPushesAwayThenTheLastHitKills) {
     level->targetStairDirection = GetParam().direction;
     Enemy* boss = ShrinkingBoss(3, {0.8f, 0.6f});
     Transform& root = boss->GetTransform();
-    Transform& hips = *root.Find("Hips");
+    // The object above the ragdoll's spine start takes each new scale at once.
+    Transform& top = *boss->GetComponent<AnimatedRagdoll>()->SpineStartBone()->Parent();
     const float x0 = root.Position().x;
 
     Hit(false);
     EXPECT_EQ(Count("Shrink"), 1) << "the shrink effect";
-    EXPECT_EQ(hips.LocalScale(), glm::vec3(0.8f)) << "the ragdoll's top set at once";
+    EXPECT_EQ(top.LocalScale(), glm::vec3(0.8f)) << "set at once";
     EXPECT_EQ(Playing(*boss), "PAIN");
     StepSeconds(1.05f);
     EXPECT_NEAR(root.LocalScale().x, 0.8f, 1e-4f);
@@ -100,7 +102,8 @@ TEST_F(EnemyVariantsTest, ABossThatOutlastsItsScaleTableKeepsItsLastScale) {
     EXPECT_FALSE(boss->isDead);
     EXPECT_EQ(boss->GetComponent<EnemyScaler>()->currentIndex, 2);
     EXPECT_NEAR(boss->GetTransform().LocalScale().x, 0.8f, 1e-4f);
-    EXPECT_EQ(boss->GetTransform().Find("Hips")->LocalScale(), glm::vec3(0.8f));
+    EXPECT_EQ(boss->GetComponent<AnimatedRagdoll>()->SpineStartBone()->Parent()->LocalScale(),
+              glm::vec3(0.8f));
 }
 
 TEST_F(EnemyVariantsTest, AJumperKeepsJumpingInPlaceOnceItHasArrivedEvenWhenDead) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/anim/MeshFracture.h"
+#include "platform/io/SceneFile.h"
 #include "player/PlayerFixture.h"
 
 namespace {
@@ -33,17 +34,41 @@ TEST_F(PlayerContentCheckTest, AWholePlayerHasNothingToReport) {
 }
 
 TEST_F(PlayerContentCheckTest, EachMissingPieceIsNamed) {
-    scene->DestroyImmediate(player.Model()->GetComponent<MeshFracture>());
+    scene->DestroyImmediate(player.Model()->GetComponent<BoxCollider>());
     player.Model()->aimLine.Reset();
-    scene->DestroyImmediate(player.follow);
-    scene->DestroyImmediate(player.shoot);
     player.lives->prefabModel = {};
     const std::vector<std::string> problems = Problems();
-    EXPECT_EQ(problems.size(), 5u) << ::testing::PrintToString(problems);
-    for (const char* part :
-         {"MeshFracture", "aimLine", "CameraFollow", "PlayerShoot", "prefabModel"}) {
+    EXPECT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    for (const char* part : {"collider", "aimLine", "prefabModel"}) {
         EXPECT_TRUE(Mentions(problems, part)) << part;
     }
+}
+
+TEST_F(PlayerContentCheckTest, APlayerRootWithoutItsFlightIsRefusedAtLoad) {
+    std::string error;
+    EXPECT_EQ(SceneFile::Parse(R"({"objects": [{"name": "Player", "components": [
+                                   {"type": "PlayerControl"}, {"type": "PlayerFlip"},
+                                   {"type": "PlayerSetPos"}]}]})",
+                               "player.json", "Player", error),
+              nullptr);
+    EXPECT_NE(error.find("component PlayerControl needs a PlayerShoot on the same object"),
+              std::string::npos)
+        << error;
+}
+
+TEST_F(PlayerContentCheckTest, ALevelDataGoneMidLevelCostsAnErrorLineNotACrash) {
+    Release();
+    StepSeconds(0.2f);
+    TapToThrow();
+    scene->DestroyImmediate(&player.level->GetGameObject());
+    Log::SetEcho(false);
+    Log::Clear();
+    PlayerCollider::OnHitWall.Raise();
+    EXPECT_TRUE(LogHas("PlayerControl.Dead: there is no LevelData"));
+    player.setPos->JumpToPos({0.0f, 1.0f, 0.0f});
+    StepSeconds(0.5f);
+    EXPECT_EQ(State(), PLAYER_STATE::IDLE) << "the hop still lands";
+    Log::SetEcho(true);
 }
 
 }  // namespace

@@ -23,5 +23,8 @@ struct AppOptions {
     std::string reportFile;
     std::vector<std::string> reportFields;  // "Type.field"
     std::string screenshotFile;
+    // "head", "body" or "miss": the autoplay bot plays the first level (main.cpp makes it);
+    // empty: no bot.
+    std::string autoplay;
     bool check = false;  // load all content, report errors, run nothing
 };

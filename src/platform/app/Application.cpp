@@ -22,6 +22,7 @@
 #include "platform/app/WindowActivity.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/AppFocus.h"
+#include "platform/core/FrameTimes.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -244,6 +245,7 @@ int Application::RunHeadless() {
     }
     HeadlessDriver driver(glm::vec2(options_.windowWidth, options_.windowHeight));
     driver.SetScript(std::move(script_));
+    driver.SetInputProvider(provider_.get());
     driver.Run(options_.frames);
     framesRun_ = driver.FramesRun();
     const bool screenshotOk = options_.screenshotFile.empty() || ScreenshotOffscreen();
@@ -387,11 +389,13 @@ int Application::RunWindow() {
     Window& w = *window_;
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(now_());
+    FrameTimes::Reset();
     bool quit = false;
     bool screenshotTaken = false;
     bool ok = true;
     while (!quit) {
         w.pacer.BeginFrame(now_());
+        FrameTimes::BeginFrame(now_());
         if (!WindowFrame(quit)) {
             continue;
         }
@@ -405,6 +409,7 @@ int Application::RunWindow() {
             screenshotTaken = true;
         }
         w.context->Present();
+        FrameTimes::DrawDone(now_());
         quit = quit || last;
         if (!quit) {
             if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {
@@ -492,6 +497,9 @@ bool Application::WindowFrame(bool& quit) {
     }
     ++framesRun_;
     script_.Apply(framesRun_, w.mapper);
+    if (provider_ != nullptr) {
+        provider_->Feed(w.mapper);
+    }
     if (!FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.mapper.Area().size),
                              w.clock.NextFrame(now_()))) {
         quit = true;
@@ -500,6 +508,7 @@ bool Application::WindowFrame(bool& quit) {
     if (Haptics::TakePulses() > 0) {
         w.controllers.Rumble(Haptics::kStrength, Haptics::kMilliseconds);
     }
+    FrameTimes::UpdateDone(now_());
     drawer_->Draw(SceneManager::ActiveScene(), w.drawable.x, w.drawable.y);
     return true;
 }
@@ -511,8 +520,11 @@ bool Application::Finish(int frames) {
         return true;
     }
     std::string error;
-    if (!RunReport::Write(options_.reportFile, RunReport::Build(frames, options_.reportFields),
-                          error)) {
+    Json report = RunReport::Build(frames, options_.reportFields);
+    if (provider_ != nullptr) {
+        report["autoplay"] = provider_->Report();
+    }
+    if (!RunReport::Write(options_.reportFile, report, error)) {
         Log::Error(error);
         return false;
     }

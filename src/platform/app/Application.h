@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/InputProvider.h"
 #include "platform/app/InputScript.h"
 
 class FrameDrawer;
@@ -30,6 +31,11 @@ class Application {
     // The window loop's clock (seconds from any fixed origin; SDL's performance counter by
     // default). Tests give it a clock of their own, so frame times do not depend on the machine.
     void UseClock(double (*now)()) { now_ = now; }
+    // A player fed each frame after the devices and the script (the autoplay bot); its report
+    // joins the run report. Call before Run.
+    void SetInputProvider(std::unique_ptr<InputProvider> provider) {
+        provider_ = std::move(provider);
+    }
 
   private:
     struct Window;
@@ -51,6 +57,7 @@ class Application {
 
     AppOptions options_;
     InputScript script_;
+    std::unique_ptr<InputProvider> provider_;
     std::string firstScene_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameDrawer> drawer_;

@@ -130,6 +130,14 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     app.add_option("--screenshot", parsed.screenshotFile,
                    "Write a PNG of the last frame (headless runs draw offscreen for it)")
         ->type_name("FILE");
+    // A flag that may take a value: --autoplay alone aims at heads.
+    app.add_flag("--autoplay{head}", parsed.autoplay,
+                 "Let the bot play the level it starts in, through the same input a player gives "
+                 "(head: aims at heads, body: at bodies, miss: throws at the ground); it stops "
+                 "at the clear or game-over screen, where a headless run ends a second later; "
+                 "--report adds what it did")
+        ->type_name("[=head|body|miss]")
+        ->check(CLI::IsMember({"head", "body", "miss"}));
     app.add_flag("--check", parsed.check,
                  "Load every scene of the scene list and every object template, print any "
                  "content error (file, object, field) and exit: 0 when all content loads");

@@ -9,6 +9,8 @@
 #include "platform/app/InputMapper.h"
 #include "platform/app/InputScript.h"
 
+class InputProvider;
+
 class HeadlessDriver {
   public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
@@ -18,6 +20,9 @@ class HeadlessDriver {
 
     // The events to feed, by frame number (the first frame stepped is frame 1).
     void SetScript(InputScript script) { script_ = std::move(script); }
+    // A player fed each frame after the script (not owned; null for none). Run() ends a second
+    // after it has finished.
+    void SetInputProvider(InputProvider* provider) { provider_ = provider; }
     // Input for the next frame besides the script: calls made on it between two StepFrame calls
     // land in the next frame.
     InputMapper& Mapper() { return mapper_; }
@@ -25,7 +30,7 @@ class HeadlessDriver {
     // Runs one frame: the script's events of this frame, the scene's Tick, a pending load.
     void StepFrame();
     // Runs `frames` frames, or fewer when the game asks to quit (a quit control, Esc on the title
-    // screen).
+    // screen) or the input provider has finished for a second.
     void Run(int frames);
     // Whether a frame run so far asked the program to quit.
     bool QuitRequested() const { return quitRequested_; }
@@ -37,6 +42,7 @@ class HeadlessDriver {
     glm::vec2 screenSize_;
     InputMapper mapper_;
     InputScript script_;
+    InputProvider* provider_ = nullptr;
     int framesRun_ = 0;
     bool quitRequested_ = false;
 };

@@ -73,6 +73,7 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Obje
     to.localPosition_ = from.localPosition_;
     to.localRotation_ = from.localRotation_;
     to.localScale_ = from.localScale_;
+    to.MarkWorldDirty();
     for (const auto& component : original.Components()) {
         Component* copy = clone->AddComponent(component->Type().Create());
         copy->enabled_ = component->enabled_;
@@ -351,27 +352,41 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 namespace {
-void CollectWithTag(const Transform& transform, std::string_view tag, bool firstOnly,
+void CollectWithTag(const Transform& transform, std::string_view tag,
                     std::vector<GameObject*>& found) {
     GameObject& object = transform.GetGameObject();
-    if (!object.ActiveInHierarchy() || (firstOnly && !found.empty())) {
+    if (!object.ActiveInHierarchy()) {
         return;
     }
     if (object.CompareTag(tag)) {
         found.push_back(&object);
     }
     for (const Transform* child : transform.Children()) {
-        CollectWithTag(*child, tag, firstOnly, found);
+        CollectWithTag(*child, tag, found);
     }
+}
+
+GameObject* FirstWithTag(const Transform& transform, std::string_view tag) {
+    GameObject& object = transform.GetGameObject();
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    if (object.CompareTag(tag)) {
+        return &object;
+    }
+    for (const Transform* child : transform.Children()) {
+        if (GameObject* found = FirstWithTag(*child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 }  // namespace
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    std::vector<GameObject*> found;
     for (const Transform* root : roots_) {
-        CollectWithTag(*root, tag, true, found);
-        if (!found.empty()) {
-            return found.front();
+        if (GameObject* found = FirstWithTag(*root, tag)) {
+            return found;
         }
     }
     return nullptr;
@@ -380,7 +395,7 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (const Transform* root : roots_) {
-        CollectWithTag(*root, tag, false, found);
+        CollectWithTag(*root, tag, found);
     }
     return found;
 }

@@ -15,25 +15,35 @@ std::weak_ptr<const void> Transform::LifeToken() const {
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    MarkWorldDirty();
 }
 
-glm::vec3 Transform::Position() const {
-    if (parent_ == nullptr) {
-        return localPosition_;
+void Transform::MarkWorldDirty() {
+    if (worldDirty_) {
+        return;
     }
-    return parent_->TransformPoint(localPosition_);
+    worldDirty_ = true;
+    for (Transform* child : children_) {
+        child->MarkWorldDirty();
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (parent_ == nullptr) {
+        world_.matrix = LocalMatrix();
+        world_.rotation = localRotation_;
+        world_.lossyScale = localScale_;
+    } else {
+        const WorldPose& parent = parent_->World();
+        world_.matrix = parent.matrix * LocalMatrix();
+        world_.rotation = parent.rotation * localRotation_;
+        world_.lossyScale = parent.lossyScale * localScale_;
+    }
+    worldDirty_ = false;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    localPosition_ = parent_ == nullptr ? position : parent_->InverseTransformPoint(position);
-}
-
-glm::quat Transform::Rotation() const {
-    glm::quat rotation = localRotation_;
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-        rotation = t->localRotation_ * rotation;
-    }
-    return rotation;
+    SetLocalPosition(parent_ == nullptr ? position : parent_->InverseTransformPoint(position));
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
@@ -44,26 +54,10 @@ void Transform::SetRotation(const glm::quat& rotation) {
     }
 }
 
-glm::vec3 Transform::LossyScale() const {
-    glm::vec3 scale = localScale_;
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-        scale *= t->localScale_;
-    }
-    return scale;
-}
-
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 matrix = glm::translate(glm::mat4(1.0f), localPosition_);
     matrix *= glm::mat4_cast(localRotation_);
     return glm::scale(matrix, localScale_);
-}
-
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 matrix = LocalMatrix();
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-        matrix = t->LocalMatrix() * matrix;
-    }
-    return matrix;
 }
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
@@ -91,13 +85,14 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    MarkWorldDirty();
     owner_.GetScene().OnParentChanged(owner_, wasRoot);
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ == nullptr ? glm::vec3(1.0f) : parent_->LossyScale();
-        localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) *
-                      glm::sign(parentScale + glm::vec3(1e-12f));
+        SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) *
+                      glm::sign(parentScale + glm::vec3(1e-12f)));
     }
 }
 

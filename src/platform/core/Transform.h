@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, and the hierarchy of
 // objects. Every GameObject owns exactly one Transform. Euler angles are degrees applied in the
-// order z, then x, then y (q = qY * qX * qZ); y is up.
+// order z, then x, then y (q = qY * qX * qZ); y is up. The world placement is cached and worked
+// out again only after this transform or one above it changed, so a still object costs nothing.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,25 +25,31 @@ class Transform {
 
     // Local placement (relative to the parent).
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        MarkWorldDirty();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
     glm::vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        MarkWorldDirty();
+    }
 
     // World placement.
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return glm::vec3(World().matrix[3]); }
     void SetPosition(const glm::vec3& position);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& rotation);
     glm::vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
     // Product of the scales up the chain, ignoring rotation (exact for unrotated hierarchies).
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const { return World().lossyScale; }
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const { return World().matrix; }
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -86,6 +93,22 @@ class Transform {
 
   private:
     friend class Scene;
+    // The world placement as last worked out.
+    struct WorldPose {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 lossyScale{1.0f};
+    };
+    const WorldPose& World() const {
+        if (worldDirty_) {
+            UpdateWorld();
+        }
+        return world_;
+    }
+    void UpdateWorld() const;
+    // Marks this transform and everything below it as moved. A dirty transform's descendants are
+    // all dirty too, so the walk stops at the first one already marked.
+    void MarkWorldDirty();
     void DetachFromParent();
 
     GameObject& owner_;
@@ -94,4 +117,6 @@ class Transform {
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldPose world_;
+    mutable bool worldDirty_ = true;
 };

@@ -179,6 +179,8 @@ void RemoveStaleTemps(const std::string& dir) {
     }
 }
 
+bool Persist();
+
 void LoadFromDisk(StoreState& state) {
     state.values = {};
     state.writeBlocked = false;
@@ -227,7 +229,9 @@ void LoadFromDisk(StoreState& state) {
             return;
         }
         Log::Error("settings: kept a copy of the original file as " + aside +
-                   "; the values that were read are kept and saved from now on");
+                   "; the values that were read are kept and saved back now");
+        // Saved at once, so the next start reads a clean file instead of copying it again.
+        Persist();
         return;
     }
     const std::string aside = CorruptName(state.dir);

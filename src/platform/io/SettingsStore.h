@@ -11,8 +11,8 @@
 // settings.json.corrupt-<time> (never deleted) and the store starts empty with one error line.
 // In a readable file, an entry that is wrong (a value of the wrong type or out of range, an
 // unknown section, a key given twice) costs only itself: every good value is kept, each bad
-// entry gets one error line, and a copy of the original is kept aside before the next save
-// writes the good values back. Only a regular file is read (a FIFO is refused, not waited on);
+// entry gets one error line, a copy of the original is kept aside, and the good values are
+// saved back at once. Only a regular file is read (a FIFO is refused, not waited on);
 // a settings.json that is a symbolic link stays one, and its target is replaced.
 #include <map>
 #include <string>

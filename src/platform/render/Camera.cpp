@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderWorld.h"
 
 void Camera::Fields(FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);
@@ -21,6 +22,13 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::MainOf(const Scene& scene) {
+    if (const RenderWorld* world = RenderWorld::Of(scene)) {
+        if (Camera* listed = world->FirstCameraTagged("MainCamera")) {
+            return listed;
+        }
+    }
+    // Cameras join the list on OnEnable; while a scene delivers its first Awakes, one may not
+    // have yet, so the hierarchy is searched.
     GameObject* tagged = scene.FindWithTag("MainCamera");
     if (tagged == nullptr) {
         return nullptr;
@@ -93,4 +101,14 @@ glm::mat4 Camera::GlProjectionMatrix(float aspect) const {
     const float nearZ = nearClip > 1e-4f ? nearClip : 1e-4f;
     const float farZ = farClip > nearZ * 1.001f ? farClip : nearZ * 1.001f;
     return glm::perspective(glm::radians(fieldOfView), aspect, nearZ, farZ);
+}
+
+void Camera::OnEnable() {
+    GetScene().GetSystem<RenderWorld>().Join(*this);
+}
+
+void Camera::OnDisable() {
+    if (RenderWorld* world = RenderWorld::Of(GetScene())) {
+        world->Leave(*this);
+    }
 }

@@ -22,6 +22,9 @@ class Camera : public Component {
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
     void Fields(FieldVisitor& v) override;
+    // Joins and leaves the scene's draw lists (RenderWorld).
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The camera on the first active object tagged "MainCamera" in the active scene (or in
     // `scene`), when that camera is enabled; null otherwise.
@@ -43,4 +46,8 @@ class Camera : public Component {
     // (looking down -z) and depth maps nearClip..farClip to the clip range.
     glm::mat4 GlViewMatrix() const;
     glm::mat4 GlProjectionMatrix(float aspect) const;
+
+  private:
+    friend class RenderWorld;
+    int renderSlot_ = -1;  // where RenderWorld lists it, -1 when not listed
 };

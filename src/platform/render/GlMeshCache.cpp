@@ -21,8 +21,10 @@ void Free(GpuMesh& gpu) {
 GpuMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame) {
     GpuMesh& gpu = meshes_[mesh.get()];
     gpu.lastUsedFrame = frame;
-    const bool current = gpu.vao != 0 && !gpu.source.expired() && gpu.source.lock() == mesh &&
-                         gpu.revision == mesh->revision;
+    // Same owner, compared without locking the weak pointer (this runs for every drawn renderer).
+    const bool sameMesh = !gpu.source.owner_before(mesh) && !mesh.owner_before(gpu.source);
+    const bool current =
+        gpu.vao != 0 && sameMesh && !gpu.source.expired() && gpu.revision == mesh->revision;
     if (current) {
         return &gpu;
     }
@@ -33,6 +35,10 @@ GpuMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t fram
     }
     gpu.source = mesh;
     gpu.revision = mesh->revision;
+    const glm::vec3 low = mesh->BoundsMin();
+    const glm::vec3 high = mesh->BoundsMax();
+    gpu.boundsCenter = (low + high) * 0.5f;
+    gpu.boundsRadius = glm::length(high - low) * 0.5f;
 
     // Outlines push vertices along the normal averaged over every face meeting at a point, so
     // the pushed-out hull of a flat-shaded mesh stays closed at its corners.

@@ -8,6 +8,8 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/vec3.hpp>
+
 struct Mesh;
 
 // One mesh on the GPU: positions, flat normals and smoothed normals (for outlines) in
@@ -22,7 +24,13 @@ struct GpuMesh {
     // Every triangle's corners share one normal (faces repeat their vertices), so light worked
     // out per vertex is the same over the whole face.
     bool flatNormals = true;
+    // A sphere around the mesh (its box's centre and half diagonal), for culling.
+    glm::vec3 boundsCenter{0.0f};
+    float boundsRadius = 0.0f;
     uint64_t lastUsedFrame = 0;
+    // The renderer's number for this mesh's batch in the frame `batchFrame`.
+    uint32_t batch = 0;
+    uint64_t batchFrame = 0;
 };
 
 class GlMeshCache {

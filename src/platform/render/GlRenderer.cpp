@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,6 +25,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
 
 // Index: collecting the scene | drawing | the public face | pixels
 
@@ -41,10 +43,49 @@ struct InstanceData {
 
 struct DrawItem {
     GpuMesh* mesh = nullptr;
-    uint32_t instance = 0;  // index into the collected instances
+    uint32_t instance = 0;  // the first of its instances in the collected ones
+    uint32_t count = 1;     // a particle system's cubes go as one item
     uint8_t flags = 0;
     float depth = 0.0f;  // along the camera's view, from the camera
+    // Opaque order in one number: the mesh's batch this frame, the flags, then the depth.
+    uint64_t key = 0;
 };
+
+// A float's bits as an unsigned number that sorts as the floats do.
+uint32_t SortableBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// The camera's view volume as six world-space planes; a point p is inside when
+// dot(plane.xyz, p) + plane.w >= 0 for every plane.
+struct Frustum {
+    glm::vec4 planes[6];
+};
+
+Frustum FrustumOf(const glm::mat4& clip) {
+    const auto row = [&](int i) {
+        return glm::vec4(clip[0][i], clip[1][i], clip[2][i], clip[3][i]);
+    };
+    const glm::vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+    Frustum frustum{{w + x, w - x, w + y, w - y, w + z, w - z}};
+    for (glm::vec4& plane : frustum.planes) {
+        plane /= glm::length(glm::vec3(plane));
+    }
+    return frustum;
+}
+
+// True only when the sphere lies wholly on the outer side of one plane, so nothing partly in
+// view is ever skipped. The planes are normalised, so a distance compares with the radius.
+bool OutsideView(const Frustum& frustum, const glm::vec3& center, float radius) {
+    for (const glm::vec4& plane : frustum.planes) {
+        if (plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w < -radius) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A stretch of sorted opaque items drawn as one instanced call, and how near its nearest is.
 struct OpaqueRun {
@@ -110,12 +151,28 @@ struct GlRenderer::Impl {
     std::vector<OpaqueRun> opaqueRuns;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> outlines;
-    const Light* light = nullptr;
+    // Renderers under an enabled outline this frame, with the outline nearest above each.
+    struct Outlined {
+        const MeshRenderer* renderer;
+        int depth;  // of the outline's object in the hierarchy
+        const Outline* outline;
+    };
+    std::vector<Outlined> outlined;
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     float outlineScale = 1.0f;
+    Frustum frustum{};
+    size_t opaqueInstances = 0;
+    size_t outlineInstances = 0;
+    // The last mesh looked up this frame: renderers built one after another share theirs.
+    const Mesh* lastMesh = nullptr;
+    GpuMesh* lastGpu = nullptr;
+    uint32_t nextBatch = 0;
 
-    void Collect(GameObject& object, const Outline* outline);
+    void Prepare(const Camera& camera, const RenderWorld& world, const glm::mat4& clip, int height);
+    void MapOutlines(const RenderWorld& world);
+    const Outline* OutlineOf(const MeshRenderer& renderer) const;
+    GpuMesh* GpuOf(const std::shared_ptr<Mesh>& mesh);
     void AddRenderer(const MeshRenderer& renderer, const Outline* outline);
     void AddParticles(const ParticleSystem& system);
     void OrderOpaque();
@@ -129,38 +186,64 @@ struct GlRenderer::Impl {
 
 // --- collecting the scene ---
 
-void GlRenderer::Impl::Collect(GameObject& object, const Outline* outline) {
-    if (!object.ActiveInHierarchy()) {
-        return;
+// Outlines are rare (a goal block that was hit), so their trees are walked each frame to find the
+// renderers they ring; every other renderer pays one emptiness check.
+void GlRenderer::Impl::MapOutlines(const RenderWorld& world) {
+    outlined.clear();
+    for (const Outline* outline : world.Outlines()) {
+        int depth = 0;
+        for (const Transform* t = outline->GetTransform().Parent(); t != nullptr; t = t->Parent()) {
+            ++depth;
+        }
+        const auto visit = [&](const auto& self, const GameObject& object) -> void {
+            if (!object.ActiveInHierarchy()) {
+                return;
+            }
+            for (const auto& component : object.Components()) {
+                if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+                    outlined.push_back({renderer, depth, outline});
+                }
+            }
+            for (const Transform* child : object.GetTransform().Children()) {
+                self(self, child->GetGameObject());
+            }
+        };
+        visit(visit, outline->GetGameObject());
     }
-    for (const auto& component : object.Components()) {
-        if (const auto* o = dynamic_cast<const Outline*>(component.get()); o && o->Enabled()) {
-            outline = o;
+    // Per renderer, the deepest outline first: it is the nearest one above it.
+    std::sort(outlined.begin(), outlined.end(), [](const Outlined& a, const Outlined& b) {
+        return a.renderer != b.renderer ? a.renderer < b.renderer : a.depth > b.depth;
+    });
+}
+
+const Outline* GlRenderer::Impl::OutlineOf(const MeshRenderer& renderer) const {
+    if (outlined.empty()) {
+        return nullptr;
+    }
+    const auto it = std::lower_bound(
+        outlined.begin(), outlined.end(), &renderer,
+        [](const Outlined& entry, const MeshRenderer* key) { return entry.renderer < key; });
+    return it != outlined.end() && it->renderer == &renderer ? it->outline : nullptr;
+}
+
+GpuMesh* GlRenderer::Impl::GpuOf(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh.get() != lastMesh) {
+        lastMesh = mesh.get();
+        lastGpu = meshes.Get(mesh, frame);
+        if (lastGpu->batchFrame != frame) {
+            lastGpu->batchFrame = frame;
+            lastGpu->batch = nextBatch++;
         }
     }
-    for (const auto& component : object.Components()) {
-        Component* c = component.get();
-        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
-            if (renderer->Enabled()) {
-                AddRenderer(*renderer, outline);
-            }
-        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
-            if (system->Enabled()) {
-                AddParticles(*system);
-            }
-        } else if (const auto* candidate = dynamic_cast<const Light*>(c)) {
-            if (light == nullptr && candidate->Enabled()) {
-                light = candidate;
-            }
-        }
-    }
-    for (Transform* child : object.GetTransform().Children()) {
-        Collect(child->GetGameObject(), outline);
-    }
+    return lastGpu;
 }
 
 void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* outline) {
-    if (!renderer.visible || !renderer.mesh || renderer.mesh->indices.empty()) {
+    if (!renderer.visible || !renderer.mesh) {
+        return;
+    }
+    GpuMesh* gpu = GpuOf(renderer.mesh.ptr);
+    if (gpu->indexCount == 0) {
         return;
     }
     static const Material fallback;
@@ -168,8 +251,21 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     if (material == nullptr) {
         material = &fallback;
     }
-    GpuMesh* gpu = meshes.Get(renderer.mesh.ptr, frame);
-    const glm::mat4 model = renderer.GetTransform().LocalToWorldMatrix();
+    const glm::mat4& model = renderer.GetTransform().LocalToWorldMatrix();
+    // The mesh's bounding sphere in the world. No vector grows under the matrix by more than
+    // the root of the largest row sum of its columns' dot products (Gershgorin), which is the
+    // largest column length itself unless a non-uniform scale under a turn shears it.
+    const glm::vec3 center = glm::vec3(model * glm::vec4(gpu->boundsCenter, 1.0f));
+    const glm::vec3 c0(model[0]), c1(model[1]), c2(model[2]);
+    const float d01 = std::abs(glm::dot(c0, c1));
+    const float d02 = std::abs(glm::dot(c0, c2));
+    const float d12 = std::abs(glm::dot(c1, c2));
+    const float stretch = std::max(
+        {glm::dot(c0, c0) + d01 + d02, glm::dot(c1, c1) + d01 + d12, glm::dot(c2, c2) + d02 + d12});
+    if (OutsideView(frustum, center, gpu->boundsRadius * std::sqrt(stretch))) {
+        stats.culled += 1;
+        return;
+    }
     DrawItem item;
     item.mesh = gpu;
     item.flags = material->unlit ? kUnlit : 0;
@@ -192,11 +288,16 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     }
 }
 
+// A system's cubes go out as one instanced item, placed in depth by their middle.
 void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
     if (system.particles.empty()) {
         return;
     }
-    GpuMesh* cube = meshes.Get(particleCube, frame);
+    DrawItem item;
+    item.mesh = GpuOf(particleCube);
+    item.instance = static_cast<uint32_t>(collected.size());
+    bool seeThrough = false;
+    glm::vec3 sum(0.0f);
     for (const Particle& p : system.particles) {
         const float size = system.CurrentSize(p);
         if (size <= 0.0f) {
@@ -207,18 +308,17 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
         const glm::mat4 model = glm::scale(
             glm::rotate(glm::translate(glm::mat4(1.0f), p.position), p.age * 6.0f, p.spinAxis),
             glm::vec3(size));
-        DrawItem item;
-        item.mesh = cube;
-        item.instance = static_cast<uint32_t>(collected.size());
         collected.emplace_back();
         Fill(collected.back(), model, color, glm::vec4(0.0f));
-        item.depth = glm::dot(p.position - cameraPosition, cameraForward);
-        if (color.a < 0.999f) {
-            transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
-        }
+        seeThrough = seeThrough || color.a < 0.999f;
+        sum += p.position;
     }
+    item.count = static_cast<uint32_t>(collected.size()) - item.instance;
+    if (item.count == 0) {
+        return;
+    }
+    item.depth = glm::dot(sum / static_cast<float>(item.count) - cameraPosition, cameraForward);
+    (seeThrough ? transparent : opaque).push_back(item);
 }
 
 // --- drawing ---
@@ -227,14 +327,16 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
 // shading is spent on them, while renderers sharing a mesh still draw as one instanced call: the
 // items of each batch nearest first, and the batches by their nearest item.
 void GlRenderer::Impl::OrderOpaque() {
+    for (DrawItem& item : opaque) {
+        item.key = static_cast<uint64_t>(item.mesh->batch) << 33 |
+                   static_cast<uint64_t>(item.flags & kUnlit) << 32 | SortableBits(item.depth);
+    }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.mesh, a.flags, a.depth, a.instance) <
-               std::tie(b.mesh, b.flags, b.depth, b.instance);
+        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
     });
     opaqueRuns.clear();
     for (uint32_t i = 0; i < opaque.size(); ++i) {
-        if (i == 0 || opaque[i].mesh != opaque[i - 1].mesh ||
-            opaque[i].flags != opaque[i - 1].flags) {
+        if (i == 0 || opaque[i].key >> 32 != opaque[i - 1].key >> 32) {
             opaqueRuns.push_back({i, 0, opaque[i].depth});
         }
         opaqueRuns.back().count += 1;
@@ -288,10 +390,13 @@ GlRenderer::Impl::LitProgram& GlRenderer::Impl::UseLit(bool smooth) {
 void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance,
                                 bool lit) {
     size_t start = 0;
+    size_t instance = firstInstance;
     while (start < items.size()) {
         size_t end = start + 1;
+        size_t instances = items[start].count;
         while (end < items.size() && items[end].mesh == items[start].mesh &&
                items[end].flags == items[start].flags) {
+            instances += items[end].count;
             ++end;
         }
         const GpuMesh& mesh = *items[start].mesh;
@@ -300,8 +405,9 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t first
             glUniform1i(p.unlit, (items[start].flags & kUnlit) != 0 ? 1 : 0);
         }
         glBindVertexArray(mesh.vao);
-        PointInstances(firstInstance + start);
-        const auto count = static_cast<GLsizei>(end - start);
+        PointInstances(instance);
+        instance += instances;
+        const auto count = static_cast<GLsizei>(instances);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         stats.drawCalls += 1;
         stats.instances += count;
@@ -346,6 +452,52 @@ void GlRenderer::Impl::DestroyPrograms() {
     }
     outline.Destroy();
     boundLit = nullptr;
+}
+
+// Collects what the lists hold and the camera sees into `ordered`, in drawing order.
+void GlRenderer::Impl::Prepare(const Camera& camera, const RenderWorld& world,
+                               const glm::mat4& clip, int height) {
+    // Collect what the lists hold and the camera sees.
+    collected.clear();
+    opaque.clear();
+    transparent.clear();
+    outlines.clear();
+    cameraPosition = camera.GetTransform().Position();
+    cameraForward = camera.GetTransform().Forward();
+    outlineScale = static_cast<float>(height) / kOutlineReferenceHeight;
+    frustum = FrustumOf(clip);
+    lastMesh = nullptr;
+    lastGpu = nullptr;
+    nextBatch = 0;
+    MapOutlines(world);
+    for (const MeshRenderer* renderer : world.Renderers()) {
+        AddRenderer(*renderer, OutlineOf(*renderer));
+    }
+    for (const ParticleSystem* system : world.ParticleSystems()) {
+        AddParticles(*system);
+    }
+
+    // Order: opaques by mesh so that instances batch, transparents back to front.
+    const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
+        return std::tie(a.mesh, a.flags, a.instance) < std::tie(b.mesh, b.flags, b.instance);
+    };
+    OrderOpaque();
+    std::sort(outlines.begin(), outlines.end(), byMesh);
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
+    });
+    ordered.clear();
+    for (const auto* list : {&opaque, &outlines, &transparent}) {
+        for (const DrawItem& item : *list) {
+            ordered.insert(ordered.end(), collected.begin() + item.instance,
+                           collected.begin() + item.instance + item.count);
+        }
+        if (list == &opaque) {
+            opaqueInstances = ordered.size();
+        } else if (list == &outlines) {
+            outlineInstances = ordered.size() - opaqueInstances;
+        }
+    }
 }
 
 // --- the public face ---
@@ -409,6 +561,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     const glm::ivec2 origin = r.viewportOrigin;
     glViewport(origin.x, origin.y, width, height);
     const Camera* camera = Camera::MainOf(scene);
+    const RenderWorld* world = RenderWorld::Of(scene);
     const Color background = camera != nullptr ? camera->backgroundColor : Color::Black();
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
@@ -422,38 +575,15 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     if (offset) {
         glDisable(GL_SCISSOR_TEST);
     }
-    if (camera == nullptr) {
+    if (camera == nullptr || world == nullptr) {
         return;
     }
+    const glm::mat4 view = camera->GlViewMatrix();
+    const glm::mat4 projection =
+        camera->GlProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
 
-    // Collect.
-    r.collected.clear();
-    r.opaque.clear();
-    r.transparent.clear();
-    r.outlines.clear();
-    r.light = nullptr;
-    r.cameraPosition = camera->GetTransform().Position();
-    r.cameraForward = camera->GetTransform().Forward();
-    r.outlineScale = static_cast<float>(height) / kOutlineReferenceHeight;
-    for (Transform* root : scene.Roots()) {
-        r.Collect(root->GetGameObject(), nullptr);
-    }
-
-    // Order: opaques by mesh so that instances batch, transparents back to front.
-    const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.mesh, a.flags, a.instance) < std::tie(b.mesh, b.flags, b.instance);
-    };
-    r.OrderOpaque();
-    std::sort(r.outlines.begin(), r.outlines.end(), byMesh);
-    std::sort(r.transparent.begin(), r.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
-    });
-    r.ordered.clear();
-    for (const auto* list : {&r.opaque, &r.outlines, &r.transparent}) {
-        for (const DrawItem& item : *list) {
-            r.ordered.push_back(r.collected[item.instance]);
-        }
-    }
+    r.Prepare(*camera, *world, projection * view, height);
+    const Light* light = world->MainLight();
     if (r.ordered.empty()) {
         return;
     }
@@ -468,16 +598,12 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), r.ordered.data());
 
     // Shared state.
-    const glm::mat4 view = camera->GlViewMatrix();
-    const glm::mat4 projection =
-        camera->GlProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
     const RenderSettings& look = RenderSettings::Of(scene);
     glm::vec3 lightDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.6f));
     glm::vec3 lightColor(1.0f);
-    if (r.light != nullptr) {
-        lightDirection = glm::normalize(r.light->GetTransform().Forward());
-        lightColor =
-            glm::vec3(r.light->color.r, r.light->color.g, r.light->color.b) * r.light->intensity;
+    if (light != nullptr) {
+        lightDirection = glm::normalize(light->GetTransform().Forward());
+        lightColor = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
     }
     // A face turned straight at a light of intensity 1 shows its own colour: the light fills
     // what the ambient leaves.
@@ -519,7 +645,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         glUniform2f(r.outlineUniforms.viewport, static_cast<float>(width),
                     static_cast<float>(height));
         glCullFace(GL_FRONT);
-        r.DrawRuns(r.outlines, r.opaque.size(), false);
+        r.DrawRuns(r.outlines, r.opaqueInstances, false);
         glCullFace(GL_BACK);
     }
 
@@ -527,7 +653,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.DrawRuns(r.transparent, r.opaque.size() + r.outlines.size(), true);
+        r.DrawRuns(r.transparent, r.opaqueInstances + r.outlineInstances, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -536,6 +662,21 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     if (r.frame % 300 == 0) {
         r.meshes.ForgetUnused(r.frame);
     }
+}
+
+void GlRenderer::Prepare(Scene& scene, int width, int height) {
+    Impl& r = *impl_;
+    r.stats = {};
+    const Camera* camera = Camera::MainOf(scene);
+    const RenderWorld* world = RenderWorld::Of(scene);
+    if (!r.ready || width <= 0 || height <= 0 || camera == nullptr || world == nullptr) {
+        return;
+    }
+    ++r.frame;
+    const glm::mat4 clip =
+        camera->GlProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
+        camera->GlViewMatrix();
+    r.Prepare(*camera, *world, clip, height);
 }
 
 void GlRenderer::DrawUi(const DrawList2D& list, int width, int height) {

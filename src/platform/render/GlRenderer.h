@@ -23,6 +23,7 @@ class GlRenderer {
         int drawCalls = 0;
         int instances = 0;  // mesh renderers and particles drawn
         int triangles = 0;
+        int culled = 0;  // mesh renderers skipped as wholly outside the camera's view
     };
 
     GlRenderer();
@@ -38,10 +39,15 @@ class GlRenderer {
     // nothing with GL, since the context may already be gone).
     void Shutdown();
 
-    // Draws every active MeshRenderer, outline and particle system of `scene` from its main
-    // camera into the bound framebuffer of `width` x `height` pixels. Without a main camera the
-    // frame is cleared to black.
+    // Draws every active MeshRenderer, outline and particle system of `scene` (as its
+    // RenderWorld lists them) that the main camera can see, from that camera into the bound
+    // framebuffer of `width` x `height` pixels. Without a main camera the frame is cleared to
+    // black.
     void Render(Scene& scene, int width, int height);
+    // Does what Render does before it calls GL: collects, culls and orders the frame's
+    // instances (the engine's own share of a frame, which the benchmarks time apart from the
+    // driver's). Needs the context current; draws nothing.
+    void Prepare(Scene& scene, int width, int height);
     // Draws the 2D layer over whatever is in the framebuffer.
     void DrawUi(const DrawList2D& list, int width, int height);
     // Where Render and DrawUi place their `width` x `height` view in the framebuffer: its

@@ -17,4 +17,11 @@ class Light : public Component {
     float intensity = 1.0f;
 
     void Fields(FieldVisitor& v) override;
+    // Joins and leaves the scene's draw lists (RenderWorld).
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend class RenderWorld;
+    int renderSlot_ = -1;  // where RenderWorld lists it, -1 when not listed
 };

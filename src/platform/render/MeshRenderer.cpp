@@ -1,6 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/render/RenderWorld.h"
 
 void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("mesh", mesh);
@@ -44,4 +46,14 @@ Color MeshRenderer::GetColor(std::string_view property) const {
 
 bool MeshRenderer::HasOwnMaterial() const {
     return materialInstance && materialInstance.Get() == ownedInstance_;
+}
+
+void MeshRenderer::OnEnable() {
+    GetScene().GetSystem<RenderWorld>().Join(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (RenderWorld* world = RenderWorld::Of(GetScene())) {
+        world->Leave(*this);
+    }
 }

@@ -24,6 +24,9 @@ class MeshRenderer : public Component, public MeshSource {
     bool visible = true;
 
     void Fields(FieldVisitor& v) override;
+    // Joins and leaves the scene's draw lists (RenderWorld).
+    void OnEnable() override;
+    void OnDisable() override;
     const Asset<Mesh>& SourceMesh() const override { return mesh; }
 
     // The material as assigned (shared with other renderers); may be null.
@@ -43,6 +46,8 @@ class MeshRenderer : public Component, public MeshSource {
     bool HasOwnMaterial() const;
 
   private:
+    friend class RenderWorld;
+    int renderSlot_ = -1;  // where RenderWorld lists it, -1 when not listed
     // The instance is ours only if we made it: a renderer copied from another (template
     // instantiation) carries the original's instance and makes its own copy on first write.
     const Material* ownedInstance_ = nullptr;

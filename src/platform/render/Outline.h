@@ -15,8 +15,15 @@ class Outline : public Component {
     float outlineWidth = 6.0f;
 
     void Fields(FieldVisitor& v) override;
+    // Joins and leaves the scene's draw lists (RenderWorld).
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Shows or hides the rim.
     void SetOn(bool on) { SetEnabled(on); }
     bool IsOn() const { return IsActiveAndEnabled(); }
+
+  private:
+    friend class RenderWorld;
+    int renderSlot_ = -1;  // where RenderWorld lists it, -1 when not listed
 };

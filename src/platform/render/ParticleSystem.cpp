@@ -7,6 +7,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderWorld.h"
 
 namespace {
 constexpr float kGravity = 9.81f;
@@ -173,4 +174,14 @@ Color ParticleSystem::CurrentColor(const Particle& particle) const {
         c.a *= 1.0f - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
     }
     return c;
+}
+
+void ParticleSystem::OnEnable() {
+    GetScene().GetSystem<RenderWorld>().Join(*this);
+}
+
+void ParticleSystem::OnDisable() {
+    if (RenderWorld* world = RenderWorld::Of(GetScene())) {
+        world->Leave(*this);
+    }
 }

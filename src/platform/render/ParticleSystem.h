@@ -69,6 +69,9 @@ class ParticleSystem : public Component {
     std::vector<Particle> particles;
 
     void Fields(FieldVisitor& v) override;
+    // Joins and leaves the scene's draw lists (RenderWorld).
+    void OnEnable() override;
+    void OnDisable() override;
     void Awake() override;
     void Update(float dt) override;
 
@@ -90,5 +93,7 @@ class ParticleSystem : public Component {
     Color CurrentColor(const Particle& particle) const;
 
   private:
-    float NextRandom();  // uniform in [0, 1]
+    friend class RenderWorld;
+    int renderSlot_ = -1;  // where RenderWorld lists it, -1 when not listed
+    float NextRandom();    // uniform in [0, 1]
 };

@@ -227,13 +227,13 @@ TEST_P(SettingsBadEntryTest, KeepsEveryGoodValueAndDropsOnlyTheBadEntry) {
     const std::vector<std::string> errors = ErrorLines();
     ASSERT_EQ(errors.size(), 2u);  // the entry, then where the copy is
     EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
-    // The original is kept aside, and stays in place until the next save.
+    // The original is kept aside, and the good values are saved back at once.
     ASSERT_EQ(Others().size(), 1u);
     EXPECT_EQ(ReadFile(dir / Others().front()), c.text);
     EXPECT_NE(errors[1].find(Others().front()), std::string::npos) << errors[1];
-    EXPECT_EQ(ReadFile(File()), c.text);
+    EXPECT_NE(ReadFile(File()), c.text);
 
-    ASSERT_TRUE(SettingsStore::Save());
+    // The next start reads a clean file: no error and no second copy.
     Log::Clear();
     SettingsStore::SetDataDir(dir);
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), c.levelNumber);

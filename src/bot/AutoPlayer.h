@@ -1,0 +1,127 @@
+#pragma once
+// The autoplay bot (--autoplay): plays the level it starts in as a player would, with the pointer
+// only (the PLAY control, a release to start the spin, a press and release to throw), and then
+// stops at the clear or game-over screen. It looks only at what a player sees: the screens, the
+// blade (where it is, which way it points, whether it spins), the enemies and the goal column.
+// It records each throw and its outcome for the run report.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/app/InputProvider.h"
+
+class GameObject;
+class Scene;
+
+class AutoPlayer : public InputProvider {
+  public:
+    // What the throws go for: heads (and the best goal block), bodies, or the ground beside
+    // the blade (every throw a miss).
+    enum class Mode { HEAD, BODY, MISS };
+
+    // "head", "body" or "miss"; false for anything else.
+    static bool ParseMode(std::string_view text, Mode& mode);
+
+    explicit AutoPlayer(Mode mode);
+    ~AutoPlayer() override;
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    void Feed(InputMapper& mapper) override;
+    bool Finished() const override { return finished_; }
+    // mode, level, state, lives, throws with their outcomes, hits, coins, stored level.
+    Json Report() const override;
+
+  private:
+    enum class Phase { WAITING, STARTING_FLIP, SPINNING, AIMING, THROWN };
+    // Where the next throw goes: a point in the world, or (miss) a fixed angle from straight
+    // down in the spin's direction.
+    struct Target {
+        bool valid = false;
+        std::string kind;  // "head", "body", "goal", "ground"
+        glm::vec3 point{0.0f};
+        // Points of the target to throw at, best first (the head, the chest, other parts).
+        std::vector<glm::vec3> points;
+        // What must stand still before a throw: the enemy's feet, the goal block.
+        glm::vec3 anchor{0.0f};
+        bool isAngle = false;
+        float angle = 0.0f;
+    };
+    struct Throw {
+        int frame = 0;
+        std::string aim;
+        float angle = 0.0f;
+        float wanted = 0.0f;
+        // How far the point aimed at lies in front of (+z) or behind the plane the blade
+        // flies in: a throw cannot reach a target off that plane.
+        float depthGap = 0.0f;
+        std::string outcome;  // empty until the throw has ended
+    };
+
+    void StartLevel(Scene& scene);
+    void Play(Scene& scene, InputMapper& mapper);
+    Target ChooseTarget(Scene& scene) const;
+    // The first of the target's points a throw from `from` reaches with no step, ground or
+    // carried target in the way; `found` false when every line is blocked.
+    glm::vec3 ClearPoint(Scene& scene, const Target& target, glm::vec3 from, bool& found) const;
+    // The spin angle a throw from the blade's root needs for `point` of `target`, the target's
+    // motion led.
+    float WantedAngle(const Target& target, glm::vec3 point, glm::vec3 rootPosition) const;
+    void PressAt(InputMapper& mapper, glm::vec2 playAreaPoint);
+    void ReleaseAt(InputMapper& mapper, glm::vec2 playAreaPoint);
+    void Finish(Scene* scene, InputMapper& mapper);
+    // The report as things stand in `scene` (the bot's level, or null when it is gone).
+    Json Describe(Scene* scene) const;
+    void Subscribe();
+    void Unsubscribe();
+    void EndThrow(const std::string& outcome);
+
+    // Outcome listeners.
+    void OnEnemyHit(bool isHeadshot);
+    void OnMiss();
+    void OnFreeMiss();
+    void OnGoal(int multiplier);
+    void OnDetonated();
+
+    Mode mode_;
+    bool finished_ = false;
+    bool subscribed_ = false;
+    std::string level_;
+    int frame_ = 0;
+    Phase phase_ = Phase::WAITING;
+    int phaseFrames_ = 0;
+    bool pointerDown_ = false;
+    glm::vec2 startControl_{0.0f};
+    // The blade: its angle last frame and how far it turned then (0 before a spin is seen).
+    float lastAngle_ = 0.0f;
+    float lastStep_ = 0.0f;
+    bool spinSeen_ = false;
+    // The target as last seen, its motion per second, and how many frames it has held still
+    // across the screen.
+    glm::vec3 lastAnchor_{0.0f};
+    glm::vec3 targetVelocity_{0.0f};
+    std::string lastTargetKind_;
+    int stillFrames_ = 0;
+    // The blade's flight speed, learnt from the first throw (a player learns it too).
+    glm::vec3 lastRootPosition_{0.0f};
+    float flightSpeed_ = 0.0f;
+
+    // The point the press was aimed at, kept while the slowed spin brings the blade onto it.
+    glm::vec3 aimPoint_{0.0f};
+    // While aiming: the angle still to turn last frame.
+    float lastAhead_ = 360.0f;
+    // Spins that landed because no line to the target was clear.
+    int blockedSpins_ = 0;
+
+    std::vector<Throw> throws_;
+    int headshots_ = 0;
+    int bodyHits_ = 0;
+    int misses_ = 0;
+    int freeMisses_ = 0;
+    int detonations_ = 0;
+    int goalMultiplier_ = 0;
+    Json snapshot_ = Json::object();
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The lists of what a scene draws: mesh renderers, lights, cameras, particle systems and
+// outlines join when they are enabled on an active object and leave when they stop being so
+// (disabled, deactivated or destroyed), so a frame visits only what it draws, never the
+// whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it.
+#include <vector>
+
+#include "platform/core/SceneSystem.h"
+
+class Scene;
+class Transform;
+class MeshRenderer;
+class Light;
+class Camera;
+class ParticleSystem;
+class Outline;
+
+class RenderWorld : public SceneSystem {
+  public:
+    explicit RenderWorld(Scene& scene);
+
+    // The scene's lists, or null when nothing drawable was ever enabled in it.
+    static RenderWorld* Of(const Scene& scene);
+
+    // Called by the components from OnEnable and OnDisable; joining twice or leaving when not
+    // listed does nothing.
+    void Join(MeshRenderer& renderer);
+    void Leave(MeshRenderer& renderer);
+    void Join(Light& light);
+    void Leave(Light& light);
+    void Join(Camera& camera);
+    void Leave(Camera& camera);
+    void Join(ParticleSystem& system);
+    void Leave(ParticleSystem& system);
+    void Join(Outline& outline);
+    void Leave(Outline& outline);
+
+    // What is listed now, in no particular order.
+    const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
+    const std::vector<Light*>& Lights() const { return lights_; }
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
+    const std::vector<Outline*>& Outlines() const { return outlines_; }
+
+    // The light the renderer uses: the first listed one in hierarchy order, or null.
+    const Light* MainLight() const;
+    // The first listed camera in hierarchy order whose object is tagged `tag`, or null.
+    Camera* FirstCameraTagged(const char* tag) const;
+
+    // Whether `a` comes before `b` in the scene's hierarchy order (depth first, roots in order).
+    static bool HierarchyBefore(const Transform& a, const Transform& b);
+
+    void OnObjectDestroyed(GameObject& object) override;
+
+  private:
+    template <class T>
+    static void Add(std::vector<T*>& list, T& item);
+    template <class T>
+    static void Remove(std::vector<T*>& list, T& item);
+
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Outline*> outlines_;
+};
