@@ -66,10 +66,11 @@ class BossFightTest : public PlayFixture {
         }
         return nullptr;
     }
-    // Waits for the enemy to stand, then throws at its bone `bone` ("Chest", "Head").
+    // Waits for the enemy to stand, then throws at the middle of its body part `bone` ("Chest",
+    // "Head").
     void ThrowAt(Enemy& enemy, const char* bone) {
         ASSERT_TRUE(RunUntil([&] { return !enemy.isMoving; }, 10.0f)) << "the enemy never stood";
-        const Transform& target = *enemy.GetTransform().FindDeep(bone);
+        const Transform& target = *enemy.GetTransform().FindDeep(bone)->Find("Visual");
         ThrowAtPoint([&] { return target.Position(); });
     }
     // Waits for the player to rest, starts the spin, and taps when the blade points within a few
