@@ -124,14 +124,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // Per-iteration runs when they are reported; with only aggregates reported (repetitions
+        // and --benchmark_report_aggregates_only), the medians.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
                 continue;
             }
-            const std::string name = run.benchmark_name();
-            if (name.rfind("BM_EmptyFrame", 0) == 0) {
+            const std::string name = run.run_name.function_name;
+            if (name == "BM_EmptyFrame") {
                 empty_ = run.GetAdjustedRealTime();
-            } else if (name.rfind("BM_DemoFrame", 0) == 0) {
+            } else if (name == "BM_DemoFrame") {
                 demo_ = run.GetAdjustedRealTime();
             }
         }

@@ -49,8 +49,9 @@ TEST_F(LevelContentCheckTest, NamesAGoalMultiplierWithoutATableEntry) {
         {"type": "GoalMultiplierSpawnerVertical", "prefabMultipleBlock": "Block",
          "allMultipleValues": [2, VALUE], "multipleValueScales": [1, 0.5, 0.5],
          "multipleValueColors": [[1, 1, 1, 1], [1, 0, 0, 1], [0, 1, 0, 1]]}]}]})";
-    Write("scenes/Good.json", std::string(column).replace(column.find("VALUE"), 5, "3"));
-    Write("scenes/Short.json", std::string(column).replace(column.find("VALUE"), 5, "5"));
+    const size_t value = column.find("VALUE");
+    Write("scenes/Good.json", column.substr(0, value) + "3" + column.substr(value + 5));
+    Write("scenes/Short.json", column.substr(0, value) + "5" + column.substr(value + 5));
     Write("templates/Column.json",
           R"({"name": "Column", "components": [{"type": "GoalMultiplierSpawnerVertical",
               "prefabMultipleBlock": "Block", "allMultipleValues": [4]}]})");

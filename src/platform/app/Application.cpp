@@ -22,6 +22,7 @@
 #include "platform/app/WindowActivity.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/AppFocus.h"
+#include "platform/core/FrameTimes.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -425,11 +426,13 @@ int Application::RunWindow() {
     Window& w = *window_;
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(now_());
+    FrameTimes::Reset();
     bool quit = false;
     bool screenshotTaken = false;
     bool ok = true;
     while (!quit) {
         w.pacer.BeginFrame(now_());
+        FrameTimes::BeginFrame(now_());
         if (!WindowFrame(quit)) {
             continue;
         }
@@ -443,6 +446,7 @@ int Application::RunWindow() {
             screenshotTaken = true;
         }
         w.context->Present();
+        FrameTimes::DrawDone(now_());
         quit = quit || last;
         if (!quit) {
             if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {
@@ -547,6 +551,7 @@ bool Application::WindowFrame(bool& quit) {
     if (Haptics::TakePulses() > 0) {
         w.controllers.Rumble(Haptics::kStrength, Haptics::kMilliseconds);
     }
+    FrameTimes::UpdateDone(now_());
     drawer_->Draw(SceneManager::ActiveScene(), w.drawable.x, w.drawable.y);
     return true;
 }

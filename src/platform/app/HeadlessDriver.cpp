@@ -1,8 +1,11 @@
 #include "platform/app/HeadlessDriver.h"
 
+#include <chrono>
+
 #include "platform/app/FrameLoop.h"
 #include "platform/app/InputProvider.h"
 #include "platform/app/InputRecorder.h"
+#include "platform/core/FrameTimes.h"
 
 namespace {
 // Frames run after the provider has finished, so the end screen has come up and settled.
@@ -10,6 +13,8 @@ constexpr int kFramesAfterProvider = 60;
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
+    // A new run: the report's frame times are this run's.
+    FrameTimes::Reset();
     mapper_.SetWindowSize(screenSize, screenSize);
 }
 
@@ -19,6 +24,11 @@ void HeadlessDriver::SetRecorder(InputRecorder* recorder) {
 }
 
 void HeadlessDriver::StepFrame() {
+    const auto now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    FrameTimes::BeginFrame(now());
     ++framesRun_;
     if (recorder_ != nullptr) {
         recorder_->BeginFrame(framesRun_);
@@ -35,6 +45,9 @@ void HeadlessDriver::StepFrame() {
         recorder_->FrameTime(frameTime);
     }
     mapper_.BeginFrame();
+    // Nothing is drawn headless: the frame is its update.
+    FrameTimes::UpdateDone(now());
+    FrameTimes::DrawDone(now());
 }
 
 void HeadlessDriver::Run(int frames) {

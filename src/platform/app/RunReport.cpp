@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/FrameTimes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -125,6 +126,26 @@ bool RunReport::CheckFields(const std::vector<std::string>& fields, std::string&
     return true;
 }
 
+namespace {
+// Each frame's wall time, and its update and draw apart, in milliseconds.
+Json FrameTimesJson() {
+    const FrameTimes::Summary summary = FrameTimes::Summarize();
+    const auto spread = [](const FrameTimes::Spread& s) {
+        Json json = Json::object();
+        json["count"] = s.count;
+        json["median"] = s.median;
+        json["p99"] = s.p99;
+        json["max"] = s.max;
+        return json;
+    };
+    Json json = Json::object();
+    json["frame"] = spread(summary.frame);
+    json["update"] = spread(summary.update);
+    json["draw"] = spread(summary.draw);
+    return json;
+}
+}  // namespace
+
 Json RunReport::Build(int frames, const std::vector<std::string>& fields) {
     const Scene* scene = SceneManager::ActiveScene();
     Json report = Json::object();
@@ -145,6 +166,7 @@ Json RunReport::Build(int frames, const std::vector<std::string>& fields) {
         values[text] = value;
     }
     report["fields"] = values;
+    report["frameTimes"] = FrameTimesJson();
     return report;
 }
 

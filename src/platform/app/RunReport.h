@@ -5,7 +5,9 @@
 // ("Type.field", read from the first active component of that type; null when there is none).
 //   {"scene": "Demo", "frames": 120, "settings": {"int": {...}, "float": {...}},
 //    "log": [{"level": "info", "text": "..."}], "texts": [{"path": "Canvas/Title",
-//    "text": "LEVEL 1", "shown": true}], "fields": {"LevelData.lives": 3}}
+//    "text": "LEVEL 1", "shown": true}], "fields": {"LevelData.lives": 3},
+//    "frameTimes": {"frame": {"count": 120, "median": 0.4, "p99": 0.9, "max": 1.2},
+//    "update": {...}, "draw": {...}}} (milliseconds; headless runs draw nothing, so there a frame is its update)
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -9,8 +10,50 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The first and last 1.5 ms of every layer fade in and out, so that its edges do not click.
 constexpr double kEdgeFadeSeconds = 0.0015;
-// Sweeping filters recompute their coefficients this often (samples); finer is inaudible.
+// Sweeping filters recompute their coefficients, and envelopes their level, this often
+// (samples); in between the envelope runs straight. Finer is inaudible.
 constexpr int kFilterUpdateSamples = 16;
+constexpr int kSineTableSize = 4096;
+
+// One turn of a sine, looked up and interpolated: per sample this is a few multiplies, where a
+// library sine was most of a sound's cost. The error (under 1e-6) is far below one step of
+// 16-bit output.
+class SineTable {
+  public:
+    SineTable() {
+        for (int i = 0; i <= kSineTableSize; ++i) {
+            values_[i] = std::sin(kTwoPi * i / kSineTableSize);
+        }
+    }
+    // sin(2 pi turns) for turns in [0, 1).
+    double Of(double turns) const {
+        const double at = turns * kSineTableSize;
+        const int i = std::clamp(static_cast<int>(at), 0, kSineTableSize - 1);
+        const double f = at - i;
+        return values_[i] + (values_[i + 1] - values_[i]) * f;
+    }
+
+  private:
+    double values_[kSineTableSize + 1];
+};
+
+const SineTable& Sine() {
+    static const SineTable table;
+    return table;
+}
+
+// 2^y from a whole power (exact) and a polynomial for the fraction (relative error under 1e-7).
+double Exp2(double y) {
+    const double whole = std::floor(y);
+    const double f = (y - whole) * std::numbers::ln2;
+    double term = 1.0;
+    double sum = 1.0;
+    for (int k = 1; k <= 9; ++k) {
+        term *= f / k;
+        sum += term;
+    }
+    return std::ldexp(sum, static_cast<int>(whole));
+}
 
 // xorshift32: small, fast and the same everywhere.
 class Noise {
@@ -115,6 +158,37 @@ double EnvelopeAt(const SoundRecipe::Envelope& e, double t, double duration) {
     return ads(releaseStart) * std::pow(1.0 - x, e.curve);
 }
 
+// A sweep from `from` to `to` over `count` samples, one sample at a time: an exponential sweep
+// is a fixed ratio per sample, so no power is taken per sample.
+class Glide {
+  public:
+    Glide(double from, double to, size_t count, SoundRecipe::Sweep sweep)
+        : value_(from), from_(from), to_(to), count_(count) {
+        exponential_ = sweep == SoundRecipe::Sweep::EXPONENTIAL && from > 0.0 && to > 0.0;
+        if (exponential_ && count > 1) {
+            ratio_ = std::pow(to / from, 1.0 / static_cast<double>(count - 1));
+        }
+    }
+    // The value at sample `i`, called with i = 0, 1, 2, ... in turn.
+    double At(size_t i) {
+        if (!exponential_) {
+            return count_ > 1 ? from_ + (to_ - from_) * static_cast<double>(i) / (count_ - 1)
+                              : from_;
+        }
+        const double now = value_;
+        value_ *= ratio_;
+        return now;
+    }
+
+  private:
+    double value_;
+    double from_;
+    double to_;
+    size_t count_;
+    bool exponential_ = false;
+    double ratio_ = 1.0;
+};
+
 double Lerp(double from, double to, double x, SoundRecipe::Sweep sweep) {
     if (sweep == SoundRecipe::Sweep::EXPONENTIAL && from > 0.0 && to > 0.0) {
         return from * std::pow(to / from, x);
@@ -132,24 +206,33 @@ void AddLayer(const SoundRecipe::Layer& layer, size_t first, double sampleRate, 
     double vibratoPhase = 0.0;
     float held = noise.Next();
     const double fade = std::min(kEdgeFadeSeconds, layer.duration * 0.25);
+    const SineTable& sine = Sine();
+    Glide pitch(layer.frequency, layer.frequencyEnd, count, layer.sweep);
+    const double vibratoStep = layer.vibratoRate / sampleRate;
+    double envelopeFrom = 0.0;
+    double envelopeStep = 0.0;
+    bool exactEnvelope = false;
     for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
         const double t = i / sampleRate;
         const double x = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
-        double frequency = Lerp(layer.frequency, layer.frequencyEnd, x, layer.sweep);
+        double frequency = pitch.At(i);
         if (layer.vibratoDepth > 0.0f) {
-            frequency *= std::exp2(layer.vibratoDepth / 12.0 * std::sin(vibratoPhase));
-            vibratoPhase += kTwoPi * layer.vibratoRate / sampleRate;
+            frequency *= Exp2(layer.vibratoDepth / 12.0 * sine.Of(vibratoPhase));
+            vibratoPhase += vibratoStep;
+            vibratoPhase -= std::floor(vibratoPhase);
         }
         const double step = std::min(frequency / sampleRate, 0.5);
         double value = 0.0;
         switch (layer.wave) {
             case SoundRecipe::Wave::SINE:
-                value = std::sin(kTwoPi * phase);
+                value = sine.Of(phase);
                 break;
-            case SoundRecipe::Wave::SQUARE:
+            case SoundRecipe::Wave::SQUARE: {
+                double fall = phase + 1.0 - layer.duty;  // the phase since the falling edge
+                fall -= fall >= 1.0 ? 1.0 : 0.0;
                 value = (phase < layer.duty ? 1.0 : -1.0) + PolyBlep(phase, step) -
-                        PolyBlep(std::fmod(phase + 1.0 - layer.duty, 1.0), step);
-                break;
+                        PolyBlep(fall, step);
+            } break;
             case SoundRecipe::Wave::SAW:
                 value = 2.0 * phase - 1.0 - PolyBlep(phase, step);
                 break;
@@ -173,9 +256,25 @@ void AddLayer(const SoundRecipe::Layer& layer, size_t first, double sampleRate, 
             }
             value = filter.Process(value);
         }
+        // The envelope runs straight between block ends, except across a block where it turns
+        // a corner (the peak, the sustain, the release), which gets its exact level per sample.
+        const size_t intoBlock = i % kFilterUpdateSamples;
+        if (intoBlock == 0) {
+            const double blockEnd = std::min((i + kFilterUpdateSamples) / sampleRate,
+                                             static_cast<double>(layer.duration));
+            const SoundRecipe::Envelope& e = layer.envelope;
+            const double corners[] = {e.attack, e.attack + e.decay, layer.duration - e.release};
+            exactEnvelope = std::any_of(std::begin(corners), std::end(corners),
+                                        [&](double c) { return c > t && c < blockEnd; });
+            envelopeFrom = EnvelopeAt(layer.envelope, t, layer.duration);
+            envelopeStep = (EnvelopeAt(layer.envelope, blockEnd, layer.duration) - envelopeFrom) /
+                           kFilterUpdateSamples;
+        }
+        const double envelope = exactEnvelope
+                                    ? EnvelopeAt(layer.envelope, t, layer.duration)
+                                    : envelopeFrom + envelopeStep * static_cast<double>(intoBlock);
         const double edge = std::min({1.0, t / fade, (layer.duration - t) / fade});
-        mix[first + i] +=
-            value * layer.volume * edge * EnvelopeAt(layer.envelope, t, layer.duration);
+        mix[first + i] += value * layer.volume * edge * envelope;
     }
 }
 

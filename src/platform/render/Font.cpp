@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/render/FontAtlasCache.h"
 #include "platform/render/TrueTypeCheck.h"
 
 // Index: bake | measure and look up | default font | UTF-8
@@ -22,6 +23,12 @@ constexpr int kPadding = 5;
 constexpr int kAtlasWidth = 1024;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kPixelDistScale = 128.0f / kPadding;
+// The bake's sizes as one number: an atlas kept from another bake is never taken for this one.
+uint64_t BakeSettings() {
+    return static_cast<uint64_t>(kBakeLineHeight) << 40 | static_cast<uint64_t>(kPadding) << 32 |
+           static_cast<uint64_t>(kAtlasWidth) << 16 | static_cast<uint64_t>(kOnEdge) << 8 | 1u;
+}
+
 // No letter the game shows is taller or wider than a few lines; a box beyond this comes from a
 // damaged file and would ask for an enormous distance field.
 constexpr int kMaxGlyphPixels = 4 * static_cast<int>(kBakeLineHeight);
@@ -111,6 +118,23 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
     ascent_ = static_cast<float>(ascent) / static_cast<float>(ascent - descent);
     fieldRange_ = kPadding / kBakeLineHeight;
 
+    // A bake of the same file at the same sizes, kept from an earlier run.
+    const uint64_t key = FontAtlasCache::KeyOf(baked->bytes.data(), fileSize, BakeSettings());
+    FontAtlasCache::Entry kept;
+    if (FontAtlasCache::Read(key, baked->info.numGlyphs, kept, problem)) {
+        ascent_ = kept.ascent;
+        fieldRange_ = kept.fieldRange;
+        glyphs_ = std::move(kept.glyphs);
+        baked->glyphIndex = std::move(kept.glyphIndex);
+        const uint64_t version = atlas_.version + 1;
+        atlas_ = std::move(kept.atlas);
+        atlas_.version = version;
+        return Finish(std::move(baked), origin, error);
+    }
+    if (!problem.empty()) {
+        Log::Info(problem + "; baking the font again");
+    }
+
     // Every wanted glyph the font has, each checked before stb draws it.
     struct Bitmap {
         uint32_t cp;
@@ -167,12 +191,13 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
     }
     const int atlasHeight = penY + shelf + 1;
 
+    const uint64_t version = atlas_.version + 1;
     atlas_ = Texture2D{};
+    atlas_.version = version;
     atlas_.width = kAtlasWidth;
     atlas_.height = atlasHeight;
     atlas_.channels = 1;
     atlas_.pixels.assign(static_cast<size_t>(kAtlasWidth) * atlasHeight, 0);
-    atlas_.version += 1;
     for (const Bitmap& b : bitmaps) {
         Glyph glyph;
         glyph.codepoint = b.cp;
@@ -199,6 +224,17 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
         glyphs_.push_back(glyph);
         baked->glyphIndex.push_back(b.index);
     }
+    if (!glyphs_.empty() && !FontAtlasCache::Folder().empty()) {
+        FontAtlasCache::Entry entry{ascent_, fieldRange_, atlas_, glyphs_, baked->glyphIndex};
+        std::string writeError;
+        if (!FontAtlasCache::Write(key, entry, writeError)) {
+            Log::Info("the font atlas is not kept for the next start: " + writeError);
+        }
+    }
+    return Finish(std::move(baked), origin, error);
+}
+
+bool Font::Finish(std::unique_ptr<Baked> baked, const std::string& origin, std::string& error) {
     baked_ = std::move(baked);
     path_ = origin;
     loaded_ = Find('?') != nullptr || !glyphs_.empty();

@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType font baked once into a signed-distance glyph atlas, so one atlas draws crisp text at
-// every size. The UI measures and lays out text with it without a GL context; the GL backend
+// every size. The bake is kept in the cache folder (FontAtlasCache) and read back at the next
+// start. The UI measures and lays out text with it without a GL context; the GL backend
 // uploads the atlas when text is first drawn. The game's font is DejaVu Sans Bold, found through
 // fontconfig, or the file named by SetDefaultPath (the app's --font option).
 #include <cstdint>
@@ -67,6 +68,8 @@ class Font {
 
   private:
     struct Baked;
+    // Takes the bake (made now or read back) as the font's; false when it holds no glyph.
+    bool Finish(std::unique_ptr<Baked> baked, const std::string& origin, std::string& error);
     bool loaded_ = false;
     std::string path_;
     float ascent_ = 0.8f;

@@ -38,7 +38,7 @@ GpuMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t fram
     const glm::vec3 low = mesh->BoundsMin();
     const glm::vec3 high = mesh->BoundsMax();
     gpu.boundsCenter = (low + high) * 0.5f;
-    gpu.boundsHalfExtents = (high - low) * 0.5f;
+    gpu.boundsRadius = glm::length(high - low) * 0.5f;
 
     // Outlines push vertices along the normal averaged over every face meeting at a point, so
     // the pushed-out hull of a flat-shaded mesh stays closed at its corners.

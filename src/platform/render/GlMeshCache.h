@@ -24,9 +24,9 @@ struct GpuMesh {
     // Every triangle's corners share one normal (faces repeat their vertices), so light worked
     // out per vertex is the same over the whole face.
     bool flatNormals = true;
-    // The mesh's axis-aligned bounds, as a centre and half extents, for culling.
+    // A sphere around the mesh (its box's centre and half diagonal), for culling.
     glm::vec3 boundsCenter{0.0f};
-    glm::vec3 boundsHalfExtents{0.0f};
+    float boundsRadius = 0.0f;
     uint64_t lastUsedFrame = 0;
     // The renderer's number for this mesh's batch in the frame `batchFrame`.
     uint32_t batch = 0;

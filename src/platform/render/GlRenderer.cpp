@@ -69,15 +69,18 @@ Frustum FrustumOf(const glm::mat4& clip) {
         return glm::vec4(clip[0][i], clip[1][i], clip[2][i], clip[3][i]);
     };
     const glm::vec4 x = row(0), y = row(1), z = row(2), w = row(3);
-    return {{w + x, w - x, w + y, w - y, w + z, w - z}};
+    Frustum frustum{{w + x, w - x, w + y, w - y, w + z, w - z}};
+    for (glm::vec4& plane : frustum.planes) {
+        plane /= glm::length(glm::vec3(plane));
+    }
+    return frustum;
 }
 
-// True only when the box lies wholly on the outer side of one plane, so nothing partly in view
-// is ever skipped.
-bool OutsideView(const Frustum& frustum, const glm::vec3& center, const glm::vec3& halfExtents) {
+// True only when the sphere lies wholly on the outer side of one plane, so nothing partly in
+// view is ever skipped. The planes are normalised, so a distance compares with the radius.
+bool OutsideView(const Frustum& frustum, const glm::vec3& center, float radius) {
     for (const glm::vec4& plane : frustum.planes) {
-        const glm::vec3 normal(plane);
-        if (glm::dot(normal, center) + plane.w + glm::dot(glm::abs(normal), halfExtents) < 0.0f) {
+        if (plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w < -radius) {
             return true;
         }
     }
@@ -249,14 +252,17 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
         material = &fallback;
     }
     const glm::mat4& model = renderer.GetTransform().LocalToWorldMatrix();
-    // The mesh's box in the world: the transformed centre, and extents that hold for any
-    // rotation, scale or shear the matrix carries.
+    // The mesh's bounding sphere in the world. No vector grows under the matrix by more than
+    // the root of the largest row sum of its columns' dot products (Gershgorin), which is the
+    // largest column length itself unless a non-uniform scale under a turn shears it.
     const glm::vec3 center = glm::vec3(model * glm::vec4(gpu->boundsCenter, 1.0f));
-    const glm::vec3 e = gpu->boundsHalfExtents;
-    const glm::vec3 extents = glm::abs(glm::vec3(model[0])) * e.x +
-                              glm::abs(glm::vec3(model[1])) * e.y +
-                              glm::abs(glm::vec3(model[2])) * e.z;
-    if (OutsideView(frustum, center, extents)) {
+    const glm::vec3 c0(model[0]), c1(model[1]), c2(model[2]);
+    const float d01 = std::abs(glm::dot(c0, c1));
+    const float d02 = std::abs(glm::dot(c0, c2));
+    const float d12 = std::abs(glm::dot(c1, c2));
+    const float stretch = std::max(
+        {glm::dot(c0, c0) + d01 + d02, glm::dot(c1, c1) + d01 + d12, glm::dot(c2, c2) + d02 + d12});
+    if (OutsideView(frustum, center, gpu->boundsRadius * std::sqrt(stretch))) {
         stats.culled += 1;
         return;
     }

@@ -33,8 +33,12 @@ class HeadlessDriverTest : public AppContentTest {
 };
 
 TEST_F(HeadlessDriverTest, SameSeedAndScriptGiveTheSameRun) {
-    const Json first = RunOnce(7, 30);
-    const Json second = RunOnce(7, 30);
+    Json first = RunOnce(7, 30);
+    Json second = RunOnce(7, 30);
+    // How long the frames took is the machine's, not the run's.
+    EXPECT_EQ(first["frameTimes"]["frame"]["count"], 30);
+    first.erase("frameTimes");
+    second.erase("frameTimes");
     EXPECT_EQ(first.dump(), second.dump());
     EXPECT_EQ(first["fields"]["Wanderer.frames"], 30);
     const Json otherSeed = RunOnce(8, 30);

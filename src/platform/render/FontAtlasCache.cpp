@@ -1,0 +1,169 @@
+#include "platform/render/FontAtlasCache.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/io/AtomicFile.h"
+
+namespace {
+constexpr char kMagic[8] = {'S', 'B', 'A', 'T', 'L', 'A', 'S', '1'};
+// Bounds no atlas comes near; past them the header is damaged.
+constexpr uint32_t kMaxSide = 8192;
+constexpr uint32_t kMaxGlyphs = 4096;
+
+uint64_t Fnv(const uint8_t* bytes, size_t size, uint64_t hash = 1469598103934665603ull) {
+    for (size_t i = 0; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+template <class T>
+void Put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+// Reads values off the front of a byte range; every read after the end fails.
+struct Reader {
+    const uint8_t* at;
+    const uint8_t* end;
+    template <class T>
+    bool Get(T& value) {
+        if (static_cast<size_t>(end - at) < sizeof(T)) {
+            return false;
+        }
+        std::memcpy(&value, at, sizeof(T));
+        at += sizeof(T);
+        return true;
+    }
+};
+
+struct Header {
+    char magic[8];
+    uint64_t key;
+    uint32_t width, height, glyphCount;
+    float ascent, fieldRange;
+};
+}  // namespace
+
+uint64_t FontAtlasCache::KeyOf(const uint8_t* bytes, size_t size, uint64_t settings) {
+    uint64_t hash = Fnv(bytes, size);
+    hash = Fnv(reinterpret_cast<const uint8_t*>(&size), sizeof size, hash);
+    return Fnv(reinterpret_cast<const uint8_t*>(&settings), sizeof settings, hash);
+}
+
+std::string FontAtlasCache::Folder() {
+    if (!folder_.empty()) {
+        return folder_;
+    }
+    // XDG says a relative XDG_CACHE_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/stairblade/fonts";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.cache/stairblade/fonts";
+    }
+    return {};
+}
+
+void FontAtlasCache::SetFolder(std::string folder) {
+    folder_ = std::move(folder);
+}
+
+std::string FontAtlasCache::PathOf(uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.atlas", static_cast<unsigned long long>(key));
+    const std::string folder = Folder();
+    return folder.empty() ? std::string() : folder + "/" + name;
+}
+
+bool FontAtlasCache::Read(uint64_t key, int glyphCount, Entry& entry, std::string& problem) {
+    problem.clear();
+    const std::string path = PathOf(key);
+    if (path.empty()) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    const auto damaged = [&](const std::string& what) {
+        problem = "the font atlas kept in " + path + " " + what;
+        return false;
+    };
+    uint64_t sum = 0;
+    if (bytes.size() < sizeof(Header) + sizeof sum) {
+        return damaged("is cut short");
+    }
+    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
+    if (Fnv(bytes.data(), bytes.size() - sizeof sum) != sum) {
+        return damaged("does not match its checksum");
+    }
+    Reader reader{bytes.data(), bytes.data() + bytes.size() - sizeof sum};
+    Header header{};
+    reader.Get(header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key) {
+        return damaged("is not an atlas of this font");
+    }
+    if (header.width == 0 || header.width > kMaxSide || header.height == 0 ||
+        header.height > kMaxSide || header.glyphCount > kMaxGlyphs) {
+        return damaged("has an impossible size");
+    }
+    Entry read;
+    read.ascent = header.ascent;
+    read.fieldRange = header.fieldRange;
+    for (uint32_t i = 0; i < header.glyphCount; ++i) {
+        Font::Glyph glyph;
+        int32_t index = 0;
+        if (!reader.Get(glyph) || !reader.Get(index)) {
+            return damaged("is cut short");
+        }
+        if (index < 0 || index >= glyphCount ||
+            (i > 0 && glyph.codepoint <= read.glyphs.back().codepoint)) {
+            return damaged("lists glyphs this font does not have");
+        }
+        read.glyphs.push_back(glyph);
+        read.glyphIndex.push_back(index);
+    }
+    const size_t pixels = static_cast<size_t>(header.width) * header.height;
+    if (static_cast<size_t>(reader.end - reader.at) != pixels) {
+        return damaged("is cut short");
+    }
+    read.atlas.width = static_cast<int>(header.width);
+    read.atlas.height = static_cast<int>(header.height);
+    read.atlas.channels = 1;
+    read.atlas.pixels.assign(reader.at, reader.end);
+    entry = std::move(read);
+    return true;
+}
+
+bool FontAtlasCache::Write(uint64_t key, const Entry& entry, std::string& error) {
+    const std::string folder = Folder();
+    if (folder.empty()) {
+        error = "no cache folder (neither XDG_CACHE_HOME nor HOME is set)";
+        return false;
+    }
+    std::string out;
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.key = key;
+    header.width = static_cast<uint32_t>(entry.atlas.width);
+    header.height = static_cast<uint32_t>(entry.atlas.height);
+    header.glyphCount = static_cast<uint32_t>(entry.glyphs.size());
+    header.ascent = entry.ascent;
+    header.fieldRange = entry.fieldRange;
+    Put(out, header);
+    for (size_t i = 0; i < entry.glyphs.size(); ++i) {
+        Put(out, entry.glyphs[i]);
+        Put(out, static_cast<int32_t>(entry.glyphIndex[i]));
+    }
+    out.append(entry.atlas.pixels.begin(), entry.atlas.pixels.end());
+    Put(out, Fnv(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
+    const std::string path = PathOf(key);
+    return AtomicFile::Replace(folder, path.substr(folder.size() + 1), out, error);
+}
