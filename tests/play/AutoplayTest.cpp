@@ -125,7 +125,12 @@ TEST_F(AutoplayProgramTest, TheSameSeedAndInputsEndTheSameWay) {
     ASSERT_EQ(first.code, 0);
     ASSERT_TRUE(first.report.contains("autoplay"));
     EXPECT_GT(first.report["autoplay"]["throws"].get<int>(), 0);
-    EXPECT_EQ(first.report.dump(1), second.report.dump(1));
+    // All but how long the machine took for each frame.
+    Json firstEnd = first.report;
+    Json secondEnd = second.report;
+    firstEnd.erase("frameTimes");
+    secondEnd.erase("frameTimes");
+    EXPECT_EQ(firstEnd.dump(1), secondEnd.dump(1));
 }
 
 }  // namespace

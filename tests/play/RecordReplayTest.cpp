@@ -14,9 +14,11 @@ constexpr const char* kFields =
 class RecordReplayTest : public ProgramRunTest {
   protected:
     // The report as far as the game is concerned: what a window run logs about its window and
-    // sound device, and the bot's own account, are not the game's end.
+    // sound device, how long the machine took for each frame, and the bot's own account are not
+    // the game's end.
     static Json GameEnd(Json report) {
         report.erase("log");
+        report.erase("frameTimes");
         report.erase("autoplay");
         return report;
     }
