@@ -142,8 +142,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         app.add_option("--autoplay", parsed.autoplay,
                        "Let the bot play the level it starts in, through the same input a player "
                        "gives (head: aims at heads, body: at bodies, miss: throws at the ground); "
-                       "it stops at the clear or game-over screen, where a headless run ends a "
-                       "second later; --report adds what it did")
+                       "it stops at the clear or game-over screen, where a headless run ends two "
+                       "seconds later; --report adds what it did")
             ->type_name("[=head|body|miss]")
             ->expected(0, 1)
             ->check(CLI::Validator(

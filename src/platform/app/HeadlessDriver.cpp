@@ -8,8 +8,8 @@
 #include "platform/core/FrameTimes.h"
 
 namespace {
-// Frames run after the provider has finished, so the end screen has come up and settled.
-constexpr int kFramesAfterProvider = 60;
+// Frames run after the provider has finished: the end screen comes up and settles.
+constexpr int kFramesAfterProvider = 120;
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {

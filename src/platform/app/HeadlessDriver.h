@@ -21,7 +21,7 @@ class HeadlessDriver {
 
     // The events to feed, by frame number (the first frame stepped is frame 1).
     void SetScript(InputScript script) { script_ = std::move(script); }
-    // A player fed each frame after the script (not owned; null for none). Run() ends a second
+    // A player fed each frame after the script (not owned; null for none). Run() ends two seconds
     // after it has finished.
     void SetInputProvider(InputProvider* provider) { provider_ = provider; }
     // Records the run's input and frame times (--record; not owned, null for none).
@@ -33,7 +33,7 @@ class HeadlessDriver {
     // Runs one frame: the script's events of this frame, the scene's Tick, a pending load.
     void StepFrame();
     // Runs `frames` frames, or fewer when the game asks to quit (a quit control, Esc on the title
-    // screen) or the input provider has finished for a second.
+    // screen) or the input provider has finished for two seconds.
     void Run(int frames);
     // Whether a frame run so far asked the program to quit.
     bool QuitRequested() const { return quitRequested_; }
