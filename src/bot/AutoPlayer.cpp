@@ -40,6 +40,8 @@ constexpr float kMissAngle = 20.0f;
 constexpr glm::vec2 kPlayTap{0.5f, 0.4f};
 // The finger's reaction in frames between a decision and the blade's answer to it.
 constexpr float kReactionFrames = 1.5f;
+// A target's change of speed above this (units/s²) is a jolt (a landing), not a curve to follow.
+constexpr float kMaxBend = 20.0f;
 // Spins the bot lets go by for want of a clear line before it throws at the target anyway.
 constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
@@ -121,6 +123,7 @@ Json AutoPlayer::Describe(Scene* scene) const {
     for (const Throw& each : throws_) {
         log.push_back({{"frame", each.frame},
                        {"aim", each.aim},
+                       {"enemy", each.enemy >= 0 ? Json(each.enemy) : Json()},
                        {"angle", std::round(each.angle * 10.0f) / 10.0f},
                        {"wanted", std::round(each.wanted * 10.0f) / 10.0f},
                        {"depthGap", std::round(each.depthGap * 100.0f) / 100.0f},
@@ -209,18 +212,24 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
 
     const Target target = ChooseTarget(scene);
     if (target.valid && !target.isAngle) {
-        const bool sameTarget = target.kind == lastTargetKind_;
-        // Led by how the enemy moves as a whole (a walk, a jump), not by the sway of its pose.
+        const bool sameTarget = target.kind == lastTargetKind_ && target.enemy == lastEnemy_;
+        // Led by how the enemy moves as a whole (a walk, a jump), not by the sway of its pose;
+        // a jump's arc bends, so its change of speed counts too (a landing's jolt does not).
         const glm::vec3 walked = target.anchor - lastAnchor_;
-        targetVelocity_ = sameTarget ? walked / dt : glm::vec3(0.0f);
+        const glm::vec3 velocity = sameTarget ? walked / dt : glm::vec3(0.0f);
+        const glm::vec3 bend = sameTarget ? (velocity - targetVelocity_) / dt : glm::vec3(0.0f);
+        targetAcceleration_ = glm::length(bend) < kMaxBend ? bend : glm::vec3(0.0f);
+        targetVelocity_ = velocity;
         const float across = glm::length(glm::vec2(walked.x, walked.z));
         stillFrames_ = sameTarget && across < kStillDistance ? stillFrames_ + 1 : 0;
         lastAnchor_ = target.anchor;
     } else {
         stillFrames_ = target.valid ? stillFrames_ + 1 : 0;
         targetVelocity_ = glm::vec3(0.0f);
+        targetAcceleration_ = glm::vec3(0.0f);
     }
     lastTargetKind_ = target.valid ? target.kind : std::string();
+    lastEnemy_ = target.enemy;
 
     switch (phase_) {
         case Phase::WAITING:
@@ -292,6 +301,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 Throw made;
                 made.frame = frame_;
                 made.aim = target.valid ? target.kind : "none";
+                made.enemy = target.enemy;
                 made.angle = angle;
                 made.wanted = wanted;
                 made.depthGap = aimPoint_.z - rootPosition.z;
@@ -319,7 +329,7 @@ float AutoPlayer::WantedAngle(const Target& target, glm::vec3 point, glm::vec3 r
     const float distance = glm::length(glm::vec2(aimed - rootPosition));
     if (flightSpeed_ > 0.0f) {
         const float lead = distance / flightSpeed_ + kReactionFrames / 60.0f;
-        aimed += targetVelocity_ * lead;
+        aimed += targetVelocity_ * lead + 0.5f * targetAcceleration_ * lead * lead;
     }
     return BotAim::ThrowAngle(glm::vec2(rootPosition), glm::vec2(aimed));
 }
@@ -345,7 +355,7 @@ void AutoPlayer::Finish(Scene* scene, InputMapper& mapper) {
 
 // --- choosing the target ---
 
-AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) const {
+AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) {
     Target target;
     if (mode_ == Mode::MISS) {
         target.valid = true;
@@ -366,6 +376,13 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) const {
         }
     }
     if (living != nullptr) {
+        // Enemies come one at a time: the n-th one seen is enemy n of the level.
+        auto seen = std::find(seenEnemies_.begin(), seenEnemies_.end(), living);
+        if (seen == seenEnemies_.end()) {
+            seenEnemies_.push_back(living);
+            seen = seenEnemies_.end() - 1;
+        }
+        target.enemy = static_cast<int>(seen - seenEnemies_.begin());
         const GameObject& body = living->GetGameObject();
         const Collider* head = nullptr;
         std::vector<glm::vec3> parts;

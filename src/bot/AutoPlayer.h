@@ -42,6 +42,7 @@ class AutoPlayer : public InputProvider {
     struct Target {
         bool valid = false;
         std::string kind;  // "head", "body", "goal", "ground"
+        int enemy = -1;    // which enemy of the level, in order of appearance
         glm::vec3 point{0.0f};
         // Points of the target to throw at, best first (the head, the chest, other parts).
         std::vector<glm::vec3> points;
@@ -53,6 +54,7 @@ class AutoPlayer : public InputProvider {
     struct Throw {
         int frame = 0;
         std::string aim;
+        int enemy = -1;
         float angle = 0.0f;
         float wanted = 0.0f;
         // How far the point aimed at lies in front of (+z) or behind the plane the blade
@@ -63,7 +65,7 @@ class AutoPlayer : public InputProvider {
 
     void StartLevel(Scene& scene);
     void Play(Scene& scene, InputMapper& mapper);
-    Target ChooseTarget(Scene& scene) const;
+    Target ChooseTarget(Scene& scene);
     // The first of the target's points a throw from `from` reaches with no step, ground or
     // carried target in the way; `found` false when every line is blocked.
     glm::vec3 ClearPoint(Scene& scene, const Target& target, glm::vec3 from, bool& found) const;
@@ -103,6 +105,8 @@ class AutoPlayer : public InputProvider {
     // across the screen.
     glm::vec3 lastAnchor_{0.0f};
     glm::vec3 targetVelocity_{0.0f};
+    glm::vec3 targetAcceleration_{0.0f};
+    int lastEnemy_ = -1;
     std::string lastTargetKind_;
     int stillFrames_ = 0;
     // The blade's flight speed, learnt from the first throw (a player learns it too).
@@ -116,6 +120,8 @@ class AutoPlayer : public InputProvider {
     // Spins that landed because no line to the target was clear.
     int blockedSpins_ = 0;
 
+    // The enemies in the order they came (compared, never followed: they stay in the scene).
+    std::vector<const class Enemy*> seenEnemies_;
     std::vector<Throw> throws_;
     int headshots_ = 0;
     int bodyHits_ = 0;
