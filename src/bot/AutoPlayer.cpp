@@ -38,10 +38,15 @@ constexpr float kMissAngle = 20.0f;
 // Where on the play area (fractions, y up) the bot's finger taps during play: the open middle of
 // the screen, clear of the HUD's controls.
 constexpr glm::vec2 kPlayTap{0.5f, 0.4f};
+// How far ahead of the root the blade's tip hangs, along the throw.
+constexpr float kBladeReach = 0.25f;
 // The finger's reaction in frames between a decision and the blade's answer to it.
 constexpr float kReactionFrames = 1.5f;
-// A target's change of speed above this (units/s²) is a jolt (a landing), not a curve to follow.
-constexpr float kMaxBend = 20.0f;
+// How much of a target's height the bot keeps in mind (frames), the least rise and fall it
+// takes for a bounce, and the quickest bounce it looks for (frames).
+constexpr size_t kHeightHistory = 180;
+constexpr float kBounceHeight = 0.02f;
+constexpr int kShortestBounce = 10;
 // Spins the bot lets go by for want of a clear line before it throws at the target anyway.
 constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
@@ -213,20 +218,24 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     const Target target = ChooseTarget(scene);
     if (target.valid && !target.isAngle) {
         const bool sameTarget = target.kind == lastTargetKind_ && target.enemy == lastEnemy_;
-        // Led by how the enemy moves as a whole (a walk, a jump), not by the sway of its pose;
-        // a jump's arc bends, so its change of speed counts too (a landing's jolt does not).
+        // Led by how the enemy moves as a whole (a walk, a bounce), not by the sway of its pose.
         const glm::vec3 walked = target.anchor - lastAnchor_;
         const glm::vec3 velocity = sameTarget ? walked / dt : glm::vec3(0.0f);
-        const glm::vec3 bend = sameTarget ? (velocity - targetVelocity_) / dt : glm::vec3(0.0f);
-        targetAcceleration_ = glm::length(bend) < kMaxBend ? bend : glm::vec3(0.0f);
         targetVelocity_ = velocity;
+        if (!sameTarget) {
+            heightHistory_.clear();
+        }
+        if (heightHistory_.size() >= kHeightHistory) {
+            heightHistory_.erase(heightHistory_.begin());
+        }
+        heightHistory_.push_back(target.anchor.y);
         const float across = glm::length(glm::vec2(walked.x, walked.z));
         stillFrames_ = sameTarget && across < kStillDistance ? stillFrames_ + 1 : 0;
         lastAnchor_ = target.anchor;
     } else {
         stillFrames_ = target.valid ? stillFrames_ + 1 : 0;
         targetVelocity_ = glm::vec3(0.0f);
-        targetAcceleration_ = glm::vec3(0.0f);
+        heightHistory_.clear();
     }
     lastTargetKind_ = target.valid ? target.kind : std::string();
     lastEnemy_ = target.enemy;
@@ -275,7 +284,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             const bool fromTheTop = clear && blockedSpins_ > 0 && !rising;
             if (ahead <= 3.0f * std::fabs(lastStep_) || fromTheTop) {
                 PressAt(mapper, tap);
-                aimPoint_ = point;
+                aimOffset_ = point - target.anchor;
                 lastAhead_ = 360.0f;
                 phase_ = Phase::AIMING;
                 phaseFrames_ = 0;
@@ -289,14 +298,19 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 phaseFrames_ = 0;
                 return;
             }
-            const float wanted = WantedAngle(target, aimPoint_, rootPosition);
+            // The same part of the target, wherever its bounce has carried it since the press.
+            const glm::vec3 aimPoint = target.anchor + aimOffset_;
+            const float wanted = WantedAngle(target, aimPoint, rootPosition);
             const float ahead = target.valid ? BotAim::AngleAhead(angle, wanted, lastStep_) : 0.0f;
-            // The release throws within a frame, so it goes as the last step before the target
-            // begins (or at once when the blade has just passed it: the angle still to turn
-            // jumps up to nearly a full turn).
+            // The release throws within a frame, so it goes when less than half a frame's
+            // closing is left: the blade's own turn, or more when a moving target comes to meet
+            // it (or at once when they have just crossed: the angle still to turn jumps up to
+            // nearly a full turn).
             const bool passed = ahead > lastAhead_ + 180.0f;
+            const float closing =
+                std::max(std::fabs(lastStep_), lastAhead_ < 360.0f ? lastAhead_ - ahead : 0.0f);
             lastAhead_ = ahead;
-            if (lastStep_ == 0.0f || ahead <= 0.5f * std::fabs(lastStep_) || passed) {
+            if (lastStep_ == 0.0f || ahead <= 0.5f * closing || passed) {
                 ReleaseAt(mapper, tap);
                 Throw made;
                 made.frame = frame_;
@@ -304,7 +318,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 made.enemy = target.enemy;
                 made.angle = angle;
                 made.wanted = wanted;
-                made.depthGap = aimPoint_.z - rootPosition.z;
+                made.depthGap = aimPoint.z - rootPosition.z;
                 throws_.push_back(made);
                 blockedSpins_ = 0;
                 phase_ = Phase::THROWN;
@@ -328,10 +342,48 @@ float AutoPlayer::WantedAngle(const Target& target, glm::vec3 point, glm::vec3 r
     glm::vec3 aimed = point;
     const float distance = glm::length(glm::vec2(aimed - rootPosition));
     if (flightSpeed_ > 0.0f) {
-        const float lead = distance / flightSpeed_ + kReactionFrames / 60.0f;
-        aimed += targetVelocity_ * lead + 0.5f * targetAcceleration_ * lead * lead;
+        // The blade's tip starts a blade's reach ahead of the root.
+        const float lead =
+            std::max(distance - kBladeReach, 0.0f) / flightSpeed_ + kReactionFrames / 60.0f;
+        aimed += Drift(lead);
     }
     return BotAim::ThrowAngle(glm::vec2(rootPosition), glm::vec2(aimed));
+}
+
+glm::vec3 AutoPlayer::Drift(float seconds) const {
+    glm::vec3 drift = targetVelocity_ * seconds;
+    // A jumper bounces in place with a period of its own: where it will be is where it was
+    // that much time before, less one period. The period is the lag at which the history of its
+    // height repeats best.
+    const int count = static_cast<int>(heightHistory_.size());
+    const float frame = Time::DeltaTime() > 0.0f ? Time::DeltaTime() : 1.0f / 60.0f;
+    float low = 0.0f;
+    float high = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        low = i == 0 ? heightHistory_[i] : std::min(low, heightHistory_[i]);
+        high = i == 0 ? heightHistory_[i] : std::max(high, heightHistory_[i]);
+    }
+    if (high - low < kBounceHeight) {
+        return drift;
+    }
+    const int ahead = static_cast<int>(std::lround(seconds / frame));
+    int bestLag = 0;
+    float bestError = 0.0f;
+    for (int lag = std::max(ahead + 1, kShortestBounce); lag <= count / 2; ++lag) {
+        float error = 0.0f;
+        for (int i = count - lag; i < count; ++i) {
+            error += std::fabs(heightHistory_[i] - heightHistory_[i - lag]);
+        }
+        error /= static_cast<float>(lag);
+        if (bestLag == 0 || error < bestError) {
+            bestLag = lag;
+            bestError = error;
+        }
+    }
+    if (bestLag > 0 && bestError < 0.1f * (high - low)) {
+        drift.y = heightHistory_[count - 1 - bestLag + ahead] - heightHistory_[count - 1];
+    }
+    return drift;
 }
 
 void AutoPlayer::PressAt(InputMapper& mapper, glm::vec2 playAreaPoint) {
@@ -386,11 +438,15 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) {
         const GameObject& body = living->GetGameObject();
         const Collider* head = nullptr;
         std::vector<glm::vec3> parts;
+        std::vector<glm::vec3> carried;
         for (const Collider* collider : body.GetComponentsInChildren<Collider>()) {
             if (collider->GetGameObject().CompareTag("EnemyHead")) {
                 head = collider;
             } else if (collider->GetGameObject().CompareTag("Enemy")) {
                 parts.push_back(WorldCentre(*collider));
+            } else if (collider->GetGameObject().CompareTag("ExtraTarget") &&
+                       collider->IsActiveAndEnabled()) {
+                carried.push_back(WorldCentre(*collider));
             }
         }
         const glm::vec3 feet = living->GetTransform().Position();
@@ -403,8 +459,9 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) {
         target.anchor = feet;
         if (mode_ == Mode::HEAD && head != nullptr) {
             target.kind = "head";
-            // The middle of the head, then a little above and below it.
-            for (const float dy : {0.0f, 0.025f, -0.025f}) {
+            // A little above the middle of the head (clear of the shoulders), then the middle, the
+            // crown and the chin.
+            for (const float dy : {0.02f, 0.0f, 0.035f, -0.02f}) {
                 target.points.push_back(headPoint + glm::vec3(0.0f, dy, 0.0f));
             }
         } else {
@@ -414,6 +471,9 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) {
         if (target.points.empty()) {
             target.points.push_back(headPoint);
         }
+        // Last, what the enemy carries: when it covers every line to the enemy, breaking it
+        // first costs no life (and pays), as a player soon learns.
+        target.points.insert(target.points.end(), carried.begin(), carried.end());
         target.valid = true;
         target.point = target.points.front();
         return target;
@@ -448,7 +508,7 @@ glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 f
     // What a throw must not meet on its way: steps, the ground, a carried target (breaking one
     // ends the throw). The blade is about this far across.
     constexpr float kBladeMargin = 0.04f;
-    constexpr float kBladeReach = 0.25f;
+    constexpr float kBladeHalfThickness = 0.015f;
     constexpr float kTargetHalfSize = 0.08f;
     constexpr float kPlaneTolerance = 0.04f;
     std::vector<const Collider*> obstacles;
@@ -473,6 +533,9 @@ glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 f
         const glm::vec3 start = from + towards * (kBladeReach / length);
         bool blocked = false;
         for (const Collider* obstacle : obstacles) {
+            if (glm::length(WorldCentre(*obstacle) - point) < 1e-3f) {
+                continue;  // the carried target aimed at
+            }
             const Transform& t = obstacle->GetTransform();
             const ColliderShape shape = obstacle->Shape();
             if (shape.kind == ColliderShape::Kind::BOX) {
@@ -484,8 +547,12 @@ glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 f
                 const float reach = shape.kind == ColliderShape::Kind::SPHERE
                                         ? shape.radius * std::max({scale.x, scale.y, scale.z})
                                         : 0.5f * std::max({scale.x, scale.y, scale.z});
-                blocked = BotAim::SegmentNearPoint(start, point, WorldCentre(*obstacle),
-                                                   reach + kBladeMargin);
+                // A carried target is round and small: only the blade's own thickness counts.
+                const float margin = obstacle->GetGameObject().CompareTag("ExtraTarget")
+                                         ? kBladeHalfThickness
+                                         : kBladeMargin;
+                blocked =
+                    BotAim::SegmentNearPoint(start, point, WorldCentre(*obstacle), reach + margin);
             }
             if (blocked) {
                 break;

@@ -72,6 +72,8 @@ class AutoPlayer : public InputProvider {
     // The spin angle a throw from the blade's root needs for `point` of `target`, the target's
     // motion led.
     float WantedAngle(const Target& target, glm::vec3 point, glm::vec3 rootPosition) const;
+    // How far the target will have moved in `seconds`, from how it moves now.
+    glm::vec3 Drift(float seconds) const;
     void PressAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void ReleaseAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void Finish(Scene* scene, InputMapper& mapper);
@@ -105,7 +107,8 @@ class AutoPlayer : public InputProvider {
     // across the screen.
     glm::vec3 lastAnchor_{0.0f};
     glm::vec3 targetVelocity_{0.0f};
-    glm::vec3 targetAcceleration_{0.0f};
+    // The height of the target's feet over the last frames, oldest first.
+    std::vector<float> heightHistory_;
     int lastEnemy_ = -1;
     std::string lastTargetKind_;
     int stillFrames_ = 0;
@@ -113,8 +116,9 @@ class AutoPlayer : public InputProvider {
     glm::vec3 lastRootPosition_{0.0f};
     float flightSpeed_ = 0.0f;
 
-    // The point the press was aimed at, kept while the slowed spin brings the blade onto it.
-    glm::vec3 aimPoint_{0.0f};
+    // The point the press was aimed at, from the target's feet, kept while the slowed spin
+    // brings the blade onto it.
+    glm::vec3 aimOffset_{0.0f};
     // While aiming: the angle still to turn last frame.
     float lastAhead_ = 360.0f;
     // Spins that landed because no line to the target was clear.
