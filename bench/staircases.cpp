@@ -45,8 +45,9 @@ void RegisterOnce() {
 // only the spawner's build is left to run.
 std::unique_ptr<Scene> SyntheticLevel(int count) {
     std::string error;
-    const auto step = AssetLibrary::Load<ObjectTemplate>("level/Step", error);
-    if (step == nullptr) {
+    const auto right = AssetLibrary::Load<ObjectTemplate>("level/StepRight", error);
+    const auto left = AssetLibrary::Load<ObjectTemplate>("level/StepLeft", error);
+    if (right == nullptr || left == nullptr) {
         Fail(error);
     }
     auto scene = std::make_unique<Scene>("Bench");
@@ -65,14 +66,17 @@ std::unique_ptr<Scene> SyntheticLevel(int count) {
     gradient->colorKey1 = {0.97f, 0.66f, 0.7f, 1.0f};
     gradient->colorKey2 = {0.56f, 0.8f, 0.97f, 1.0f};
     auto* spawner = stairs->AddComponent<StairCasesSpawner>();
-    spawner->prefabStair = {"level/Step", step};
+    spawner->prefabStair = {"level/StepRight", right};
     for (int k = 0; k < count; ++k) {
-        GameObject* object = scene->CreateObject("StairCase" + std::to_string(k),
-                                                 &stairs->GetTransform());
+        GameObject* object =
+            scene->CreateObject("StairCase" + std::to_string(k), &stairs->GetTransform());
         auto* staircase = object->AddComponent<StairCaseSpawner>();
-        staircase->prefabStair = {"level/Step", step};
         staircase->isRightStair = k % 2 == 0;
-        if (!staircase->isRightStair) {
+        if (staircase->isRightStair) {
+            staircase->prefabStair = {"level/StepRight", right};
+        } else {
+            staircase->prefabStair = {"level/StepLeft", left};
+            staircase->stepXScale = 0.285f;
             object->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
         }
         spawner->allStairCaseSpawners.emplace_back(staircase);

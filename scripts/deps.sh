@@ -37,6 +37,12 @@ test_packages=(
     # validators of the installed menu entry and metainfo
     appstream
     desktop-file-utils
+    # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
+    # runtimes; llvm for llvm-symbolizer, so sanitizer reports name files and lines)
+    clang-format
+    clang
+    libclang-rt-14-dev
+    llvm
 )
 
 what="${1:-test}"

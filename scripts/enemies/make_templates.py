@@ -89,11 +89,11 @@ def boss(name,extra_comps,scale,headgear,bossName,shots):
     return {'template':'enemies/Enemy','name':name,'transform':{'scale':[scale]*3},
       'components':[{'type':'Enemy','shotsToKill':shots,'bossName':bossName,'speed':0.6}]+extra_comps,
       'overrides':{HD+'/Hair':{'active':False},HD:{'children':[headgear]}}}
-dump('Boss',boss('Boss',[],0.42,crown,'KING BRUTE',3))
+dump('Boss',boss('Boss',[],0.36,crown,'KING BRUTE',3))
 # The shrink sets the scale of the object above the ragdoll's spine start at once: with the
 # spine taken to start at the hips that is the root, whose scale is the enemy's whole size, so
 # scalesOnHit are the boss's sizes after each hit it survives (and its feet stay on the step).
-dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'AnimatedRagdoll','spineStart':H},{'type':'EnemyScaler','scalesOnHit':[0.4,0.34,0.29],'duration':0.6,'xPosOffsetMovementOnHit':0.06,'animationController':'.'}],0.46,helmet,'IRON GIANT',4))
+dump('ShrinkingBoss',boss('ShrinkingBoss',[{'type':'AnimatedRagdoll','spineStart':H},{'type':'EnemyScaler','scalesOnHit':[0.36,0.33,0.3],'duration':0.6,'xPosOffsetMovementOnHit':0.06,'animationController':'.'}],0.4,helmet,'IRON GIANT',4))
 # A jumper is not held at its height: it stands and jumps at its point's own height, so its model
 # hangs below its root by the standing points' height above the step.
 drop=MARKER_HEIGHT/ENEMY_SCALE

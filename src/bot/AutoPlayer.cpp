@@ -1,8 +1,7 @@
 #include "bot/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
@@ -41,6 +40,8 @@ constexpr float kMissAngle = 20.0f;
 constexpr glm::vec2 kPlayTap{0.5f, 0.4f};
 // The finger's reaction in frames between a decision and the blade's answer to it.
 constexpr float kReactionFrames = 1.5f;
+// Spins the bot lets go by for want of a clear line before it throws at the target anyway.
+constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
 const char* ModeName(AutoPlayer::Mode mode) {
     switch (mode) {
@@ -122,6 +123,7 @@ Json AutoPlayer::Describe(Scene* scene) const {
                        {"aim", each.aim},
                        {"angle", std::round(each.angle * 10.0f) / 10.0f},
                        {"wanted", std::round(each.wanted * 10.0f) / 10.0f},
+                       {"depthGap", std::round(each.depthGap * 100.0f) / 100.0f},
                        {"outcome", each.outcome.empty() ? Json() : Json(each.outcome)}});
     }
     out["throwLog"] = log;
@@ -198,6 +200,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
         lastStep_ = 0.0f;
     }
     lastAngle_ = angle;
+    const bool rising = rootPosition.y > lastRootPosition_.y + 1e-4f;
     // Its flight speed, from a throw in the air.
     if (state == PLAYER_STATE::SHOOTING && phase_ == Phase::THROWN && phaseFrames_ == 3) {
         flightSpeed_ = glm::length(rootPosition - lastRootPosition_) / dt;
@@ -207,11 +210,11 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     const Target target = ChooseTarget(scene);
     if (target.valid && !target.isAngle) {
         const bool sameTarget = target.kind == lastTargetKind_;
-        targetVelocity_ = sameTarget ? (target.point - lastTargetPoint_) / dt : glm::vec3(0.0f);
+        // Led by how the enemy moves as a whole (a walk, a jump), not by the sway of its pose.
         const glm::vec3 walked = target.anchor - lastAnchor_;
+        targetVelocity_ = sameTarget ? walked / dt : glm::vec3(0.0f);
         const float across = glm::length(glm::vec2(walked.x, walked.z));
         stillFrames_ = sameTarget && across < kStillDistance ? stillFrames_ + 1 : 0;
-        lastTargetPoint_ = target.point;
         lastAnchor_ = target.anchor;
     } else {
         stillFrames_ = target.valid ? stillFrames_ + 1 : 0;
@@ -219,7 +222,6 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
     lastTargetKind_ = target.valid ? target.kind : std::string();
 
-    if (std::getenv("BOT_TRACE")) std::fprintf(stderr, "f%d ph%d st%d ang%.1f tgt%d %s (%.2f %.2f %.2f) still%d root(%.2f %.2f %.2f)\n", frame_, (int)phase_, (int)state, angle, target.valid, target.kind.c_str(), target.point.x, target.point.y, target.point.z, stillFrames_, rootPosition.x, rootPosition.y, rootPosition.z);
     switch (phase_) {
         case Phase::WAITING:
             if (state == PLAYER_STATE::FLIPING) {
@@ -240,7 +242,8 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
         case Phase::SPINNING: {
             if (state != PLAYER_STATE::FLIPING) {
                 if (phaseFrames_ > 2) {
-                    phase_ = Phase::WAITING;  // it landed without a throw
+                    ++blockedSpins_;  // it landed without a throw
+                    phase_ = Phase::WAITING;
                     phaseFrames_ = 0;
                 }
                 return;
@@ -248,12 +251,23 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             if (!target.valid || lastStep_ == 0.0f || stillFrames_ < kSettleFrames / 2) {
                 return;
             }
-            const float wanted = WantedAngle(target, rootPosition);
+            bool clear = true;
+            const glm::vec3 point =
+                target.isAngle ? glm::vec3(0.0f) : ClearPoint(scene, target, rootPosition, clear);
+            if (!clear && blockedSpins_ < kBlockedSpinsBeforeAnyThrow) {
+                return;
+            }
+            const float wanted = WantedAngle(target, point, rootPosition);
             const float ahead = BotAim::AngleAhead(angle, wanted, lastStep_);
-            // Press while two frames of the fast spin are left: the press slows it, and the
-            // slow spin brings the blade onto the target.
-            if (ahead <= 2.0f * std::fabs(lastStep_)) {
+            // Press while three frames of the fast spin are left: the press slows it, and the
+            // slow spin brings the blade onto the target. When a spin went by without its
+            // chance, hold at the top of the jump instead (the hold freezes it there) and aim
+            // slowly from up there, as a careful player does.
+            const bool fromTheTop = clear && blockedSpins_ > 0 && !rising;
+            if (ahead <= 3.0f * std::fabs(lastStep_) || fromTheTop) {
                 PressAt(mapper, tap);
+                aimPoint_ = point;
+                lastAhead_ = 360.0f;
                 phase_ = Phase::AIMING;
                 phaseFrames_ = 0;
             }
@@ -266,19 +280,23 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 phaseFrames_ = 0;
                 return;
             }
-            const float wanted = WantedAngle(target, rootPosition);
-            const float ahead =
-                target.valid ? BotAim::AngleAhead(angle, wanted, lastStep_) : 0.0f;
+            const float wanted = WantedAngle(target, aimPoint_, rootPosition);
+            const float ahead = target.valid ? BotAim::AngleAhead(angle, wanted, lastStep_) : 0.0f;
             // The release throws within a frame, so it goes as the last step before the target
-            // begins (or at once when the blade has just passed it).
-            if (lastStep_ == 0.0f || ahead <= 0.5f * std::fabs(lastStep_) || ahead > 270.0f) {
+            // begins (or at once when the blade has just passed it: the angle still to turn
+            // jumps up to nearly a full turn).
+            const bool passed = ahead > lastAhead_ + 180.0f;
+            lastAhead_ = ahead;
+            if (lastStep_ == 0.0f || ahead <= 0.5f * std::fabs(lastStep_) || passed) {
                 ReleaseAt(mapper, tap);
                 Throw made;
                 made.frame = frame_;
                 made.aim = target.valid ? target.kind : "none";
                 made.angle = angle;
                 made.wanted = wanted;
+                made.depthGap = aimPoint_.z - rootPosition.z;
                 throws_.push_back(made);
+                blockedSpins_ = 0;
                 phase_ = Phase::THROWN;
                 phaseFrames_ = 0;
             }
@@ -293,11 +311,11 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
 }
 
-float AutoPlayer::WantedAngle(const Target& target, glm::vec3 rootPosition) const {
+float AutoPlayer::WantedAngle(const Target& target, glm::vec3 point, glm::vec3 rootPosition) const {
     if (target.isAngle) {
         return target.angle;
     }
-    glm::vec3 aimed = target.point;
+    glm::vec3 aimed = point;
     const float distance = glm::length(glm::vec2(aimed - rootPosition));
     if (flightSpeed_ > 0.0f) {
         const float lead = distance / flightSpeed_ + kReactionFrames / 60.0f;
@@ -350,56 +368,118 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) const {
     if (living != nullptr) {
         const GameObject& body = living->GetGameObject();
         const Collider* head = nullptr;
-        std::vector<const Collider*> parts;
+        std::vector<glm::vec3> parts;
         for (const Collider* collider : body.GetComponentsInChildren<Collider>()) {
             if (collider->GetGameObject().CompareTag("EnemyHead")) {
                 head = collider;
             } else if (collider->GetGameObject().CompareTag("Enemy")) {
-                parts.push_back(collider);
+                parts.push_back(WorldCentre(*collider));
             }
         }
         const glm::vec3 feet = living->GetTransform().Position();
         const glm::vec3 headPoint = head != nullptr ? WorldCentre(*head) : feet;
-        if (mode_ == Mode::HEAD && head != nullptr) {
-            target.valid = true;
-            target.kind = "head";
-            target.point = headPoint;
-            target.anchor = feet;
-            return target;
-        }
-        // The chest: the body part nearest to a point a little below the head.
+        // The body parts from the chest (a little below the head) outwards.
         const glm::vec3 chest = glm::mix(feet, headPoint, 0.65f);
-        const Collider* best = nullptr;
-        for (const Collider* part : parts) {
-            if (best == nullptr ||
-                glm::length(WorldCentre(*part) - chest) < glm::length(WorldCentre(*best) - chest)) {
-                best = part;
-            }
-        }
-        target.valid = best != nullptr || head != nullptr;
-        target.kind = "body";
-        target.point = best != nullptr ? WorldCentre(*best) : headPoint;
+        std::sort(parts.begin(), parts.end(), [&](const glm::vec3& a, const glm::vec3& b) {
+            return glm::length(a - chest) < glm::length(b - chest);
+        });
         target.anchor = feet;
+        if (mode_ == Mode::HEAD && head != nullptr) {
+            target.kind = "head";
+            // The middle of the head, then a little above and below it.
+            for (const float dy : {0.0f, 0.025f, -0.025f}) {
+                target.points.push_back(headPoint + glm::vec3(0.0f, dy, 0.0f));
+            }
+        } else {
+            target.kind = "body";
+            target.points = parts;
+        }
+        if (target.points.empty()) {
+            target.points.push_back(headPoint);
+        }
+        target.valid = true;
+        target.point = target.points.front();
         return target;
     }
-    // Every enemy down: the goal column, at the block with the biggest multiplier on its label.
-    const GoalMultipleBlock* bestBlock = nullptr;
-    for (const GoalMultipleBlock* block : scene.FindObjectsOfType<GoalMultipleBlock>()) {
-        if (bestBlock == nullptr || block->multipleValue > bestBlock->multipleValue) {
-            bestBlock = block;
-        }
+    // Every enemy down: the goal column, best multiplier (as its label says) first.
+    std::vector<GoalMultipleBlock*> blocks = scene.FindObjectsOfType<GoalMultipleBlock>();
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const GoalMultipleBlock* a, const GoalMultipleBlock* b) {
+                         return a->multipleValue > b->multipleValue;
+                     });
+    for (const GoalMultipleBlock* block : blocks) {
+        const Collider* face = block->GetGameObject().GetComponentInChildren<Collider>();
+        target.points.push_back(face != nullptr ? WorldCentre(*face)
+                                                : block->GetTransform().Position());
     }
-    if (bestBlock != nullptr) {
-        const Collider* face = bestBlock->GetGameObject().GetComponentInChildren<Collider>();
-        target.valid = true;
+    if (!target.points.empty()) {
         target.kind = "goal";
-        target.point =
-            face != nullptr ? WorldCentre(*face) : bestBlock->GetTransform().Position();
+        target.point = target.points.front();
         target.anchor = target.point;
         // Below the ground the column is still waiting for the last enemy's fall.
         target.valid = target.point.y > 0.0f;
     }
     return target;
+}
+
+glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 from,
+                                 bool& found) const {
+    found = false;
+    if (target.points.empty()) {
+        return target.point;
+    }
+    // What a throw must not meet on its way: steps, the ground, a carried target (breaking one
+    // ends the throw). The blade is about this far across.
+    constexpr float kBladeMargin = 0.04f;
+    constexpr float kBladeReach = 0.25f;
+    constexpr float kTargetHalfSize = 0.08f;
+    constexpr float kPlaneTolerance = 0.04f;
+    std::vector<const Collider*> obstacles;
+    for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
+        const GameObject& object = collider->GetGameObject();
+        if (!collider->IsTrigger() && (object.CompareTag("Stair") || object.CompareTag("Ground") ||
+                                       object.CompareTag("ExtraTarget"))) {
+            obstacles.push_back(collider);
+        }
+    }
+    for (const glm::vec3& point : target.points) {
+        const glm::vec3 towards = point - from;
+        const float length = glm::length(towards);
+        // The blade hangs ahead of the root along the throw: a target whose near side is
+        // within its reach is touched by the spinning blade already, and a touch begun before
+        // the throw never counts as a hit.
+        // The blade flies in its own plane of constant depth: a part off it is never met.
+        if (length < kBladeReach + kBladeMargin + kTargetHalfSize ||
+            std::fabs(point.z - from.z) > kPlaneTolerance) {
+            continue;
+        }
+        const glm::vec3 start = from + towards * (kBladeReach / length);
+        bool blocked = false;
+        for (const Collider* obstacle : obstacles) {
+            const Transform& t = obstacle->GetTransform();
+            const ColliderShape shape = obstacle->Shape();
+            if (shape.kind == ColliderShape::Kind::BOX) {
+                blocked =
+                    BotAim::SegmentNearBox(start, point, t.WorldToLocalMatrix(), obstacle->Center(),
+                                           shape.size, t.LossyScale(), kBladeMargin);
+            } else {
+                const glm::vec3 scale = glm::abs(t.LossyScale());
+                const float reach = shape.kind == ColliderShape::Kind::SPHERE
+                                        ? shape.radius * std::max({scale.x, scale.y, scale.z})
+                                        : 0.5f * std::max({scale.x, scale.y, scale.z});
+                blocked = BotAim::SegmentNearPoint(start, point, WorldCentre(*obstacle),
+                                                   reach + kBladeMargin);
+            }
+            if (blocked) {
+                break;
+            }
+        }
+        if (!blocked) {
+            found = true;
+            return point;
+        }
+    }
+    return target.points.front();
 }
 
 // --- outcomes ---

@@ -43,6 +43,8 @@ class AutoPlayer : public InputProvider {
         bool valid = false;
         std::string kind;  // "head", "body", "goal", "ground"
         glm::vec3 point{0.0f};
+        // Points of the target to throw at, best first (the head, the chest, other parts).
+        std::vector<glm::vec3> points;
         // What must stand still before a throw: the enemy's feet, the goal block.
         glm::vec3 anchor{0.0f};
         bool isAngle = false;
@@ -53,14 +55,21 @@ class AutoPlayer : public InputProvider {
         std::string aim;
         float angle = 0.0f;
         float wanted = 0.0f;
+        // How far the point aimed at lies in front of (+z) or behind the plane the blade
+        // flies in: a throw cannot reach a target off that plane.
+        float depthGap = 0.0f;
         std::string outcome;  // empty until the throw has ended
     };
 
     void StartLevel(Scene& scene);
     void Play(Scene& scene, InputMapper& mapper);
     Target ChooseTarget(Scene& scene) const;
-    // The spin angle a throw from the blade's root needs for `target`, the target's motion led.
-    float WantedAngle(const Target& target, glm::vec3 rootPosition) const;
+    // The first of the target's points a throw from `from` reaches with no step, ground or
+    // carried target in the way; `found` false when every line is blocked.
+    glm::vec3 ClearPoint(Scene& scene, const Target& target, glm::vec3 from, bool& found) const;
+    // The spin angle a throw from the blade's root needs for `point` of `target`, the target's
+    // motion led.
+    float WantedAngle(const Target& target, glm::vec3 point, glm::vec3 rootPosition) const;
     void PressAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void ReleaseAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void Finish(Scene* scene, InputMapper& mapper);
@@ -92,7 +101,6 @@ class AutoPlayer : public InputProvider {
     bool spinSeen_ = false;
     // The target as last seen, its motion per second, and how many frames it has held still
     // across the screen.
-    glm::vec3 lastTargetPoint_{0.0f};
     glm::vec3 lastAnchor_{0.0f};
     glm::vec3 targetVelocity_{0.0f};
     std::string lastTargetKind_;
@@ -100,6 +108,13 @@ class AutoPlayer : public InputProvider {
     // The blade's flight speed, learnt from the first throw (a player learns it too).
     glm::vec3 lastRootPosition_{0.0f};
     float flightSpeed_ = 0.0f;
+
+    // The point the press was aimed at, kept while the slowed spin brings the blade onto it.
+    glm::vec3 aimPoint_{0.0f};
+    // While aiming: the angle still to turn last frame.
+    float lastAhead_ = 360.0f;
+    // Spins that landed because no line to the target was clear.
+    int blockedSpins_ = 0;
 
     std::vector<Throw> throws_;
     int headshots_ = 0;

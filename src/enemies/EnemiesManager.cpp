@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/Enemy.h"
+#include "level/GoalMultiplierSpawnerVertical.h"
 #include "level/LevelData.h"
 #include "level/StairCasesSpawner.h"
 #include "platform/core/Fields.h"
@@ -10,6 +11,12 @@
 #include "platform/core/Scene.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerSetPos.h"
+
+void EnemiesManager::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<LevelData>("add a LevelData with the level's enemies and staircases");
+    type.NeedsInstance<PlayerSetPos>("add the template player/Player, whose root hops on");
+    type.NeedsInstance<PlayerControl>("add the template player/Player");
+}
 
 void EnemiesManager::Awake() {
     RegisterInstance();
@@ -36,8 +43,21 @@ void EnemiesManager::Fields(FieldVisitor& v) {
     v.Field("currentIndex", currentIndex);
 }
 
+void EnemiesManager::CheckContent(std::vector<std::string>& problems) const {
+    if (!goalMultipleSpawner ||
+        goalMultipleSpawner->GetComponent<GoalMultiplierSpawnerVertical>() == nullptr) {
+        problems.push_back(
+            "goalMultipleSpawner must name the object of the GoalMultiplierSpawnerVertical (the "
+            "goal column moved onto the last staircase)");
+    }
+}
+
 void EnemiesManager::Spawn() {
-    const LevelData& level = *LevelData::Instance;
+    const LevelData* data = LevelData::Require("EnemiesManager.Spawn");
+    if (data == nullptr) {
+        return;
+    }
+    const LevelData& level = *data;
     const auto i = static_cast<size_t>(currentIndex);
     if (currentIndex < 0 || i >= level.prefabEnemies.size() ||
         i >= level.enemyPositionsStart.size()) {
@@ -55,10 +75,15 @@ void EnemiesManager::Spawn() {
 }
 
 void EnemiesManager::EnemyDead() {
-    const LevelData& level = *LevelData::Instance;
+    const LevelData* data = LevelData::Require("EnemiesManager.EnemyDead");
+    if (data == nullptr) {
+        return;
+    }
+    const LevelData& level = *data;
     const auto dead = static_cast<size_t>(currentIndex);
-    if (dead < level.knifePositions.size()) {
-        PlayerSetPos::Instance->JumpToPos(level.knifePositions[dead]->Position());
+    PlayerSetPos* hop = PlayerSetPos::Require("EnemiesManager.EnemyDead");
+    if (hop != nullptr && dead < level.knifePositions.size()) {
+        hop->JumpToPos(level.knifePositions[dead]->Position());
     }
     currentIndex = currentIndex + 1;
     if (static_cast<size_t>(currentIndex) < level.prefabEnemies.size()) {
@@ -74,9 +99,13 @@ void EnemiesManager::EnemyDead() {
                    " for the goal column (a level needs one staircase more than enemies); "
                    "the column stays where it is");
     }
-    PlayerControl::Instance->isShootingToGoal = true;
+    if (PlayerControl* player = PlayerControl::Require("EnemiesManager.EnemyDead")) {
+        player->isShootingToGoal = true;
+    }
 }
 
 void EnemiesManager::BossHit() {
-    PlayerSetPos::Instance->JumpBackToSamePos();
+    if (PlayerSetPos* hop = PlayerSetPos::Require("EnemiesManager.BossHit")) {
+        hop->JumpBackToSamePos();
+    }
 }

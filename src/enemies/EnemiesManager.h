@@ -2,6 +2,9 @@
 // Paces a level: brings its enemies in one at a time onto the staircase of the same index, sends
 // the player on after each kill (or back after a boss survives a hit), and after the last enemy
 // moves the goal column onto the next staircase and turns the throws to the goal.
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
@@ -11,11 +14,15 @@ class GameObject;
 class EnemiesManager : public Component, public Singleton<EnemiesManager> {
     STAIRBLADE_COMPONENT(EnemiesManager)
   public:
+    static void DeclareNeeds(ComponentType& type);
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
+    // Reports a goalMultipleSpawner that is not the goal column.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     Ref<GameObject> goalMultipleSpawner;
     // Index of the current enemy in LevelData's lists; read by the level progress display.

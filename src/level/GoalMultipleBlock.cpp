@@ -13,10 +13,10 @@
 #include "platform/ui/Text.h"
 
 namespace {
-// The shortest text that reads back as `value` ("2", "1.5"), independent of the locale.
-std::string ShortestText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+// "x" and the shortest text that reads back as `value` ("x2", "x1.5"), whatever the locale.
+std::string MultiplierText(float value) {
+    char buffer[32] = {'x'};
+    const auto result = std::to_chars(buffer + 1, buffer + sizeof(buffer), value);
     return std::string(buffer, result.ptr);
 }
 }  // namespace
@@ -68,7 +68,7 @@ void GoalMultipleBlock::SetUp(float scale, Color c, float value) {
     const glm::vec3 held = holder.LocalScale();
     holder.SetLocalScale({held.x, 1.0f / scale, held.z});
     meshRenderer->SetColor("_Color", c);
-    multipleText->SetText("x" + ShortestText(value));
+    multipleText->SetText(MultiplierText(value));
     multipleValue = value;
 }
 

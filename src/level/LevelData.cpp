@@ -14,6 +14,11 @@ void LevelData::RegisterMethods(ComponentType& type) {
     type.Method("UpdateStairDir", &LevelData::UpdateStairDir);
 }
 
+void LevelData::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<GameManager>(
+        "add the template flow/Managers, whose GameManager holds the game-over text");
+}
+
 void LevelData::Awake() {
     RegisterInstance();
 }
@@ -74,8 +79,9 @@ void LevelData::Missed_ReduceLife() {
         PlayerLivesUI::Instance->LostLife();
     }
     if (lives <= 0) {
-        EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER,
-                                          GameManager::Instance->gameOverMissedTooMany);
+        if (const GameManager* game = GameManager::Require("LevelData.Missed_ReduceLife")) {
+            EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER, game->gameOverMissedTooMany);
+        }
     } else if (PlayerLives::Instance != nullptr) {
         PlayerLives::Instance->ResetPlayer();
     }

@@ -25,6 +25,7 @@ class LevelData : public Component, public Singleton<LevelData> {
     STAIRBLADE_COMPONENT(LevelData)
   public:
     static void RegisterMethods(ComponentType& type);
+    static void DeclareNeeds(ComponentType& type);
 
     void Awake() override;
     void OnDestroy() override;

@@ -20,9 +20,13 @@ void Stair::Setup(Color c, bool isRt) {
 
 void Stair::CreateEnemy(int index) {
     (void)index;
+    LevelData* level = LevelData::Require("Stair.CreateEnemy");
+    if (level == nullptr) {
+        return;
+    }
     if (isRight) {
-        LevelData::Instance->AddPositions(spawnPosLeftStart, spawnPosLeft, spawnPosRight, true);
+        level->AddPositions(spawnPosLeftStart, spawnPosLeft, spawnPosRight, true);
     } else {
-        LevelData::Instance->AddPositions(spawnPosRightStart, spawnPosRight, spawnPosLeft, false);
+        level->AddPositions(spawnPosRightStart, spawnPosRight, spawnPosLeft, false);
     }
 }

@@ -3,11 +3,17 @@
 #include <string>
 
 #include "level/GradientScript.h"
+#include "level/LevelData.h"
 #include "level/StairCaseSpawner.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+
+void StairCasesSpawner::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<GradientScript>("add a GradientScript with the level's two colours");
+    type.NeedsInstance<LevelData>("add a LevelData, where the staircases record their points");
+}
 
 void StairCasesSpawner::Awake() {
     RegisterInstance();
@@ -39,10 +45,34 @@ void StairCasesSpawner::CheckContent(std::vector<std::string>& problems) const {
     if (allStairCaseSpawners.empty()) {
         problems.push_back("allStairCaseSpawners is empty (list the level's staircases in order)");
     }
+    const LevelData* level = GetScene().FindObjectOfType<LevelData>(true);
+    const size_t enemies = level != nullptr ? level->prefabEnemies.size() : 0;
+    if (level != nullptr && allStairCaseSpawners.size() < enemies + 1) {
+        problems.push_back(std::to_string(allStairCaseSpawners.size()) + " staircase(s) for " +
+                           std::to_string(enemies) +
+                           " enemies (each enemy fights on a staircase of its own and the goal "
+                           "column stands on one more)");
+    }
     for (size_t k = 0; k < allStairCaseSpawners.size(); ++k) {
-        if (!allStairCaseSpawners[k]) {
+        const StairCaseSpawner* staircase = allStairCaseSpawners[k].Get();
+        if (staircase == nullptr) {
             problems.push_back("allStairCaseSpawners[" + std::to_string(k) +
                                "] names no StairCaseSpawner");
+            continue;
+        }
+        // The stair direction starts at the level's value and flips after every kill, so the
+        // staircase of enemy k (and the goal's after them) must be built to the side it has then.
+        if (level != nullptr && k <= enemies) {
+            const bool startsRight = level->targetStairDirection == STAIR_DIR::RIGHT;
+            const bool right = startsRight == (k % 2 == 0);
+            if (staircase->isRightStair != right) {
+                problems.push_back("allStairCaseSpawners[" + std::to_string(k) + "] \"" +
+                                   staircase->GetGameObject().Path() + "\" is built as " +
+                                   (right ? "left" : "right") +
+                                   ", but the stairs go the other way while it is fought (set "
+                                   "isRightStair to " +
+                                   (right ? "true" : "false") + ")");
+            }
         }
     }
 }

@@ -22,12 +22,15 @@ class StairCasesSpawner : public Component, public Singleton<StairCasesSpawner> 
     // Raised once, when every staircase of the level is built (the enemy spawner listens).
     static inline Event<> OnFinishedSpawningStaircases;
 
+    static void DeclareNeeds(ComponentType& type);
+
     void Awake() override;
     // The whole build, within this one call.
     void Start() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
-    // Reports a missing step template and an empty or broken staircase list.
+    // Reports a missing step template, an empty or broken staircase list, too few staircases for
+    // the level's enemies and the goal, and a staircase built to the wrong side.
     void CheckContent(std::vector<std::string>& problems) const override;
 
     // What a staircase reports when it is built: its total step height and the x of its top

@@ -13,6 +13,7 @@
 #include "player/PlayerCollider.h"
 #include "player/PlayerFlip.h"
 #include "player/PlayerLives.h"
+#include "player/PlayerObjectModel.h"
 #include "player/PlayerSetPos.h"
 #include "player/PlayerShoot.h"
 #include "ui/UIManager.h"
@@ -126,6 +127,11 @@ void PlayerControl::TouchEnded() {
 void PlayerControl::Throw(PlayerFlip& flip) {
     playerState = PLAYER_STATE::SHOOTING;
     flip.StopFlip();
+    if (PlayerLives::Instance != nullptr && PlayerLives::Instance->currentKnife) {
+        if (auto* model = PlayerLives::Instance->currentKnife->GetComponent<PlayerObjectModel>()) {
+            model->OnThrow();
+        }
+    }
     if (SoundManager::Instance != nullptr) {
         SoundManager::Instance->PlaySfx(SoundManager::Instance->throwKnife);
     }

@@ -81,6 +81,15 @@ void PlayerObjectModel::HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragd
     isResettingPosAfterHitEnemy = true;
 }
 
+void PlayerObjectModel::OnThrow() {
+    // A collider that leaves the world and comes back starts its contacts anew.
+    Collider* collider = GetComponent<Collider>();
+    if (collider != nullptr && collider->Enabled()) {
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    }
+}
+
 void PlayerObjectModel::Fracture() {
     MeshFracture* fracture = GetComponent<MeshFracture>();
     if (fracture == nullptr) {

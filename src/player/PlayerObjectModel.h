@@ -32,6 +32,10 @@ class PlayerObjectModel : public Component {
     // Struck an enemy: contacts ignored until the next rest position is recorded. The arguments
     // name what was struck; the blade does not attach itself.
     void HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragdoll);
+    // The throw begins: whatever the blade already touches (a step or an enemy it spun into) is
+    // met afresh, so the flight's first physics step reports it instead of the blade passing
+    // through a contact that began while it rested or spun.
+    void OnThrow();
     // Breaks the blade into 3 or 4 pieces now (a detonation on the resting or spinning player).
     void Fracture();
     // A fresh blade: local position `target`, then OnFinish.

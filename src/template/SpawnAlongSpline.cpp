@@ -8,6 +8,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
+void SpawnAlongSpline::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<SplinePath>("add a SplinePath beside it");
+}
+
 void SpawnAlongSpline::Start() {
     currentPercent = startP;
     SplinePath* path = GetComponent<SplinePath>();
@@ -35,9 +39,6 @@ void SpawnAlongSpline::Start() {
 void SpawnAlongSpline::CheckContent(std::vector<std::string>& problems) const {
     if (!(gap > 0.0f)) {
         problems.push_back("gap is " + std::to_string(gap) + "; it must be above 0");
-    }
-    if (GetComponent<SplinePath>() == nullptr) {
-        problems.push_back("the object needs a SplinePath for the copies to sit on");
     }
     if (!spawnTemplate || spawnTemplate->Root() == nullptr ||
         spawnTemplate->Root()->GetComponent<PathFollower>() == nullptr) {

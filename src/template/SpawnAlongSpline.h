@@ -11,9 +11,12 @@
 class SpawnAlongSpline : public Component {
     STAIRBLADE_COMPONENT(SpawnAlongSpline)
   public:
+    // The copies sit on the path of its own object.
+    static void DeclareNeeds(ComponentType& type);
+
     void Start() override;
     void Fields(FieldVisitor& visitor) override;
-    // A path on this object, a template with a path follower, and a gap that advances.
+    // A template with a path follower, and a gap that advances.
     void CheckContent(std::vector<std::string>& problems) const override;
 
     // Carries a PathFollower, which each copy binds to this object's path.

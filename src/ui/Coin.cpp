@@ -11,6 +11,10 @@ namespace {
 constexpr float kArrivalDistance = 1.0f;
 }  // namespace
 
+void Coin::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<RectTransform>("give the coin a RectTransform");
+}
+
 void Coin::Update(float dt) {
     if (!isMoving) {
         return;

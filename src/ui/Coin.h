@@ -8,6 +8,9 @@
 class Coin : public Component {
     STAIRBLADE_COMPONENT(Coin)
   public:
+    // It moves its own rectangle.
+    static void DeclareNeeds(ComponentType& type);
+
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
 

@@ -20,6 +20,10 @@ void EndLevelMultipleReward::RegisterMethods(ComponentType& type) {
     type.Method("OnClickWatchRewardVideo", &EndLevelMultipleReward::OnClickWatchRewardVideo);
 }
 
+void EndLevelMultipleReward::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<GameManager>("add the template flow/Managers, which holds the GameManager");
+}
+
 void EndLevelMultipleReward::Awake() {
     RegisterInstance();
 }
@@ -80,7 +84,9 @@ void EndLevelMultipleReward::OnClickNoThanks() {
         return;
     }
     canMove = false;
-    GameManager::Instance->AddCoinsOnClear(minCoinsToBeEarnedByPlayerOnLevelClear);
+    if (GameManager* game = GameManager::Require("EndLevelMultipleReward.OnClickNoThanks")) {
+        game->AddCoinsOnClear(minCoinsToBeEarnedByPlayerOnLevelClear);
+    }
 }
 
 void EndLevelMultipleReward::OnClickWatchRewardVideo() {}

@@ -16,6 +16,8 @@ class EndLevelMultipleReward : public Component, public Singleton<EndLevelMultip
     STAIRBLADE_COMPONENT(EndLevelMultipleReward)
   public:
     static void RegisterMethods(ComponentType& type);
+    // The decline pays through GameManager.
+    static void DeclareNeeds(ComponentType& type);
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,5 +1,7 @@
 #include "ui/HitFeedback.h"
 
+#include "enemies/ExplosiveTarget.h"
+#include "enemies/ExtraTarget.h"
 #include "flow/SoundManager.h"
 #include "platform/core/Fields.h"
 #include "platform/render/Camera.h"
@@ -19,10 +21,16 @@ void HitFeedback::Awake() {
 
 void HitFeedback::OnEnable() {
     PlayerCollider::OnEnemyHitRagdoll.Subscribe(this, &HitFeedback::EnemyHit);
+    ExtraTarget::OnTargetHit.Subscribe(this, &HitFeedback::TargetBroken);
+    ExplosiveTarget::OnExplosiveHit.Subscribe(this, &HitFeedback::ExplosiveBroken);
+    ExplosiveTarget::OnExplosiveDetonated.Subscribe(this, &HitFeedback::ExplosiveDetonated);
 }
 
 void HitFeedback::OnDisable() {
     PlayerCollider::OnEnemyHitRagdoll.Unsubscribe(this, &HitFeedback::EnemyHit);
+    ExtraTarget::OnTargetHit.Unsubscribe(this, &HitFeedback::TargetBroken);
+    ExplosiveTarget::OnExplosiveHit.Unsubscribe(this, &HitFeedback::ExplosiveBroken);
+    ExplosiveTarget::OnExplosiveDetonated.Unsubscribe(this, &HitFeedback::ExplosiveDetonated);
     StopPunch();
 }
 
@@ -32,6 +40,7 @@ void HitFeedback::OnDestroy() {
 
 void HitFeedback::Fields(FieldVisitor& v) {
     v.Field("headshotClip", headshotClip);
+    v.Field("explosionClip", explosionClip);
     v.Field("headshotFlash", headshotFlash);
     v.Field("bodyPunchDegrees", bodyPunchDegrees);
     v.Field("headshotPunchDegrees", headshotPunchDegrees);
@@ -40,17 +49,45 @@ void HitFeedback::Fields(FieldVisitor& v) {
 
 void HitFeedback::EnemyHit(bool isHeadshot) {
     if (SoundManager* sound = SoundManager::Instance) {
-        sound->PlaySfx(sound->hit);
-        if (isHeadshot && headshotClip) {
-            sound->PlaySfx(headshotClip);
+        Play(sound->hit);
+    }
+    if (isHeadshot) {
+        Play(headshotClip);
+        if (headshotFlash) {
+            Image& flash = *headshotFlash;
+            Tweens::Kill(flash);
+            flash.SetAlpha(kFlashAlpha);
+            UiTweens::Fade(flash, 0.0f, kFlashSeconds).SetEase(Ease::OUT_QUAD);
         }
     }
-    if (isHeadshot && headshotFlash) {
-        Image& flash = *headshotFlash;
-        Tweens::Kill(flash);
-        flash.SetAlpha(kFlashAlpha);
-        UiTweens::Fade(flash, 0.0f, kFlashSeconds).SetEase(Ease::OUT_QUAD);
+    Punch(isHeadshot ? headshotPunchDegrees : bodyPunchDegrees);
+}
+
+void HitFeedback::TargetBroken() {
+    if (SoundManager* sound = SoundManager::Instance) {
+        Play(sound->woodBreak);
     }
+    Punch(bodyPunchDegrees);
+}
+
+void HitFeedback::ExplosiveBroken() {
+    Play(explosionClip);
+    Punch(bodyPunchDegrees);
+}
+
+void HitFeedback::ExplosiveDetonated() {
+    Play(explosionClip);
+    Punch(headshotPunchDegrees);
+}
+
+void HitFeedback::Play(const Asset<AudioClip>& clip) {
+    SoundManager* sound = SoundManager::Instance;
+    if (sound != nullptr && clip) {
+        sound->PlaySfx(clip);
+    }
+}
+
+void HitFeedback::Punch(float degrees) {
     // A punch still under way restarts from the resting view, so quick hits never ratchet the
     // zoom in.
     StopPunch();
@@ -60,7 +97,6 @@ void HitFeedback::EnemyHit(bool isHeadshot) {
     }
     punchedCamera = camera;
     restingFieldOfView = camera->fieldOfView;
-    const float degrees = isHeadshot ? headshotPunchDegrees : bodyPunchDegrees;
     Ref<Camera> target(camera);
     punch = Tweens::To(
                 *this, [target] { return target ? target->fieldOfView : 0.0f; },

@@ -1,7 +1,10 @@
 #pragma once
-// Makes every enemy hit felt beyond the score text and the popup: a hit sound and a short zoom
-// punch of the main camera. A headshot adds its own ringing clip, punches harder and flashes the
-// screen, so it cannot be mistaken for a body hit. It listens to PlayerCollider.OnEnemyHitRagdoll.
+// Makes every hit felt beyond the score text and the popup: a sound and a short zoom punch of the
+// main camera. An enemy hit plays the hit clip; a headshot adds its own ringing clip, punches
+// harder and flashes the screen, so it cannot be mistaken for a body hit. A broken fruit cracks
+// (woodBreak), a broken bomb and a bomb going off on the blade boom (explosionClip). It listens to
+// PlayerCollider.OnEnemyHitRagdoll, ExtraTarget.OnTargetHit and ExplosiveTarget.OnExplosiveHit and
+// OnExplosiveDetonated.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
@@ -25,9 +28,17 @@ class HitFeedback : public Component, public Singleton<HitFeedback> {
     // PlayerCollider.OnEnemyHitRagdoll: plays SoundManager's hit clip (and headshotClip on a
     // headshot) and narrows the main camera's field of view for a moment.
     void EnemyHit(bool isHeadshot);
+    // ExtraTarget.OnTargetHit: the fruit's crack (SoundManager's woodBreak) and a light punch.
+    void TargetBroken();
+    // ExplosiveTarget.OnExplosiveHit: explosionClip and a light punch.
+    void ExplosiveBroken();
+    // ExplosiveTarget.OnExplosiveDetonated: explosionClip and a hard punch (it costs a life).
+    void ExplosiveDetonated();
 
     // Played on top of the hit clip for a headshot.
     Asset<AudioClip> headshotClip;
+    // Played when a bomb is broken or goes off.
+    Asset<AudioClip> explosionClip;
     // A full-screen image that flashes on a headshot (optional; its alpha starts at 0).
     Ref<Image> headshotFlash;
     // Degrees the field of view narrows at the peak of the punch.
@@ -37,6 +48,11 @@ class HitFeedback : public Component, public Singleton<HitFeedback> {
     float punchSeconds = 0.06f;
 
   private:
+    // Plays `clip` on the effects source, when there is one.
+    static void Play(const Asset<AudioClip>& clip);
+    // Narrows the main camera's view by `degrees` and brings it back over 2 × punchSeconds,
+    // starting from the resting view if a punch is under way.
+    void Punch(float degrees);
     // Ends a punch under way at once, the camera back at its resting field of view.
     void StopPunch();
     // Puts the punched camera back at its resting field of view and forgets it.

@@ -12,13 +12,16 @@ constexpr float kKickScale = 1.6f;
 constexpr float kKickSeconds = 0.35f;
 }  // namespace
 
+void PlayerLivesUI::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<LevelData>("a level scene holds one LevelData");
+}
+
 void PlayerLivesUI::Awake() {
     RegisterInstance();
 }
 
 void PlayerLivesUI::Start() {
-    // A scene without a life counter (a menu or test scene) has no lives to mark.
-    if (const LevelData* level = LevelData::Instance) {
+    if (const LevelData* level = LevelData::Require("PlayerLivesUI.Start")) {
         totalLivesAtStart = level->lives;
     }
 }

@@ -14,6 +14,9 @@ class Image;
 class PlayerLivesUI : public Component, public Singleton<PlayerLivesUI> {
     STAIRBLADE_COMPONENT(PlayerLivesUI)
   public:
+    // It counts the lives LevelData starts the level with.
+    static void DeclareNeeds(ComponentType& type);
+
     void Awake() override;
     // Copies LevelData.lives into totalLivesAtStart.
     void Start() override;

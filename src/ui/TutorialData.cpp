@@ -26,6 +26,10 @@ void TutorialData::RegisterMethods(ComponentType& type) {
     type.Method("ShowPreviousTutorial", &TutorialData::ShowPreviousTutorial);
 }
 
+void TutorialData::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<UIManager>("add the template flow/Canvas, which holds the UIManager");
+}
+
 void TutorialData::Awake() {
     RegisterInstance();
     onStarted = EventManager::Listener(this, &TutorialData::Started);
@@ -113,7 +117,9 @@ void TutorialData::ShowTutorial(TUTORIAL_TYPE t) {
 }
 
 void TutorialData::HideTutorial() {
-    UIManager::Instance->HideTutorial();
+    if (UIManager* ui = UIManager::Require("TutorialData.HideTutorial")) {
+        ui->HideTutorial();
+    }
 }
 
 void TutorialData::ShowTutorial() {
@@ -159,8 +165,10 @@ void TutorialData::ShowStep(int index) {
         i >= tweenTimes.size() || i >= tweenLoopTypes.size()) {
         return;
     }
-    UIManager::Instance->ShowTouchHand(tutorialTexts[i], tutorialTypes[i], tweenTypes[i],
-                                       tweenTimes[i], tweenLoopTypes[i]);
+    if (UIManager* ui = UIManager::Require("TutorialData.ShowTutorial")) {
+        ui->ShowTouchHand(tutorialTexts[i], tutorialTypes[i], tweenTypes[i], tweenTimes[i],
+                          tweenLoopTypes[i]);
+    }
 }
 
 void TutorialData::MoveHandTo(int index) {

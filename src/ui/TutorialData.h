@@ -23,6 +23,8 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     STAIRBLADE_COMPONENT(TutorialData)
   public:
     static void RegisterMethods(ComponentType& type);
+    // It shows its steps on UIManager's tutorial hand.
+    static void DeclareNeeds(ComponentType& type);
 
     void Awake() override;
     // Listens to the bus and, for a MOVE_ALONG_POSITIONS first step, starts the travelling hand

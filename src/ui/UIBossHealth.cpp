@@ -9,6 +9,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+void UIBossHealth::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<LevelData>("a level scene holds one LevelData");
+}
+
 void UIBossHealth::Awake() {
     RegisterInstance();
 }
@@ -20,7 +24,7 @@ void UIBossHealth::OnEnable() {
 void UIBossHealth::Start() {
     // The bar always names the level's last enemy: that is where a level keeps its boss.
     std::string name;
-    const LevelData* level = LevelData::Instance;
+    const LevelData* level = LevelData::Require("UIBossHealth.Start");
     if (level != nullptr && !level->prefabEnemies.empty() && level->prefabEnemies.back()) {
         if (const GameObject* root = level->prefabEnemies.back()->Root()) {
             if (const Enemy* enemy = root->GetComponent<Enemy>()) {

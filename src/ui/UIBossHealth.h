@@ -12,6 +12,9 @@ class Text;
 class UIBossHealth : public Component, public Singleton<UIBossHealth> {
     STAIRBLADE_COMPONENT(UIBossHealth)
   public:
+    // It names the boss of LevelData's last enemy template.
+    static void DeclareNeeds(ComponentType& type);
+
     void Awake() override;
     // Subscribes Show to Enemy.OnBossArrived.
     void OnEnable() override;

@@ -6,6 +6,11 @@
 #include "platform/core/Fields.h"
 #include "platform/ui/Image.h"
 
+void UIPlayerProgress_ImageFilled::DeclareNeeds(ComponentType& type) {
+    type.NeedsInstance<LevelData>("a level scene holds one LevelData");
+    type.NeedsInstance<EnemiesManager>("a level scene holds one EnemiesManager");
+}
+
 void UIPlayerProgress_ImageFilled::Awake() {
     RegisterInstance();
 }
@@ -47,8 +52,9 @@ void UIPlayerProgress_ImageFilled::EnemyHit() {
     // EnemiesManager has already counted this death (it hears the event first), so currentIndex
     // is the number of enemies dead: the bar reads k / n after the k-th death and is full exactly
     // when the last enemy falls.
-    const LevelData* level = LevelData::Instance;
-    const EnemiesManager* enemies = EnemiesManager::Instance;
+    const LevelData* level = LevelData::Require("UIPlayerProgress_ImageFilled.EnemyHit");
+    const EnemiesManager* enemies =
+        EnemiesManager::Require("UIPlayerProgress_ImageFilled.EnemyHit");
     if (level == nullptr || enemies == nullptr || level->prefabEnemies.empty()) {
         return;
     }

@@ -14,6 +14,9 @@ class UIPlayerProgress_ImageFilled : public Component,
                                      public Singleton<UIPlayerProgress_ImageFilled> {
     STAIRBLADE_COMPONENT(UIPlayerProgress_ImageFilled)
   public:
+    // It reads the level's enemy list and the spawner's index.
+    static void DeclareNeeds(ComponentType& type);
+
     void Awake() override;
     // Once started: subscribes EnemyHit to Enemy.OnEnemyDead and Hide to Enemy.OnBossArrived.
     void OnEnable() override;

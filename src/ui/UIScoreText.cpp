@@ -7,6 +7,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 
+void UIScoreText::DeclareNeeds(ComponentType& type) {
+    type.NeedsSibling<RectTransform>("give the score text a RectTransform");
+}
+
 void UIScoreText::Fields(FieldVisitor& v) {
     v.Field("minDuration", minDuration);
     v.Field("maxDuration", maxDuration);

@@ -14,6 +14,9 @@ class Text;
 class UIScoreText : public Component {
     STAIRBLADE_COMPONENT(UIScoreText)
   public:
+    // It places its own rectangle.
+    static void DeclareNeeds(ComponentType& type);
+
     void Fields(FieldVisitor& visitor) override;
 
     // valueText = prependString + t; pins the text to the main camera's viewport point of `pos`

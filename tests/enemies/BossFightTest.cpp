@@ -1,7 +1,7 @@
-// A boss fight played as a player plays it, in the first level's scene with the crowned boss as
-// its one enemy: the pointer starts the spin and throws when the blade points at the boss's chest
-// or head. A body hit leaves it two shots and sends the player back to throw again; a headshot
-// kills it, and the goal column takes its place.
+// The boss level played as a player plays it: the pointer starts the spin and throws when the
+// blade points at the target. An enemy and a jumper fall, the crowned boss takes a body hit (the
+// player hops back), two more and then dies; the goal column takes its place, and a throw into it
+// clears the level.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "enemies/Enemy.h"
+#include "level/GoalMultipleBlock.h"
 #include "level/LevelData.h"
 #include "platform/io/AssetLibrary.h"
 #include "play/PlayFixture.h"
@@ -65,10 +66,17 @@ class BossFightTest : public PlayFixture {
         }
         return nullptr;
     }
-    // Waits for the enemy to stand and the player to rest, starts the spin, and taps when the
-    // blade points within a few degrees of the enemy's bone `bone` ("Chest", "Head").
+    // Waits for the enemy to stand, then throws at the middle of its body part `bone` ("Chest",
+    // "Head").
     void ThrowAt(Enemy& enemy, const char* bone) {
         ASSERT_TRUE(RunUntil([&] { return !enemy.isMoving; }, 10.0f)) << "the enemy never stood";
+        const Transform& target = *enemy.GetTransform().FindDeep(bone)->Find("Visual");
+        ThrowAtPoint([&] { return target.Position(); });
+    }
+    // Waits for the player to rest, starts the spin, and taps when the blade points within a few
+    // degrees of `point()`.
+    template <class Point>
+    void ThrowAtPoint(Point point) {
         ASSERT_TRUE(RunUntil([&] { return PlayerState() == PLAYER_STATE::IDLE; }, 5.0f));
         Pointer(true);
         Pointer(false);
@@ -76,14 +84,14 @@ class BossFightTest : public PlayFixture {
         Transform& player = PlayerControl::Instance->GetTransform();
         const bool aimed = RunUntil(
             [&] {
-                const glm::vec3 target = enemy.GetTransform().FindDeep(bone)->Position();
+                const glm::vec3 target = point();
                 glm::vec2 pointing(player.Rotation() * glm::vec3(0.0f, -1.0f, 0.0f));
                 glm::vec2 toTarget(target - player.Position());
                 return glm::dot(glm::normalize(pointing), glm::normalize(toTarget)) >
                        std::cos(glm::radians(5.0f));
             },
             5.0f);
-        ASSERT_TRUE(aimed) << "the blade never pointed at the enemy";
+        ASSERT_TRUE(aimed) << "the blade never pointed at the target";
         Pointer(true);
         Pointer(false);
         ASSERT_TRUE(RunUntil([&] { return PlayerState() != PLAYER_STATE::SHOOTING; }, 3.0f));
@@ -92,16 +100,21 @@ class BossFightTest : public PlayFixture {
     Counter counter;
 };
 
-TEST_F(BossFightTest, ABodyHitSendsThePlayerBackAndAHeadshotKillsTheBoss) {
-    ASSERT_TRUE(SceneManager::LoadSceneNow("_Level0"));
-    std::string error;
-    LevelData::Instance->prefabEnemies = {
-        {"enemies/Boss", AssetLibrary::Load<ObjectTemplate>("enemies/Boss", error)}};
-    ASSERT_TRUE(LevelData::Instance->prefabEnemies[0]) << error;
+TEST_F(BossFightTest, TheBossLevelIsPlayedFromTheStartToTheClear) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("_Level3"));
     driver.Run(30);
     Tap("Canvas/Title/StartButton");
     ASSERT_EQ(State(), GAME_STATE::GAME_ACTIVE);
     const int lives = LevelData::Instance->lives;
+
+    for (const char* kind : {"Enemy", "Jumper"}) {
+        Enemy* enemy = Living();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->GetGameObject().Name(), kind);
+        ThrowAt(*enemy, "Chest");
+        ASSERT_TRUE(enemy->isDead) << kind;
+    }
+    EXPECT_EQ(counter.dead, 2);
 
     Enemy* boss = Living();
     ASSERT_NE(boss, nullptr);
@@ -123,11 +136,23 @@ TEST_F(BossFightTest, ABodyHitSendsThePlayerBackAndAHeadshotKillsTheBoss) {
     ThrowAt(*boss, "Head");
     EXPECT_TRUE(boss->isDead);
     EXPECT_EQ(boss->shotsToKill, 0);
-    EXPECT_EQ(counter.dead, 1);
+    EXPECT_EQ(counter.dead, 3);
     EXPECT_EQ(counter.bossHits, 1);
-    EXPECT_EQ(LevelData::Instance->lives, lives) << "no throw missed";
     EXPECT_TRUE(PlayerControl::Instance->isShootingToGoal);
     EXPECT_EQ(Living(), nullptr);
+
+    // The goal column now stands where a fourth enemy would: throw into its lowest block.
+    const Transform* lowest = nullptr;
+    for (const GoalMultipleBlock* block : Active().FindObjectsOfType<GoalMultipleBlock>()) {
+        const Transform& placed = block->GetTransform();
+        if (lowest == nullptr || placed.Position().y < lowest->Position().y) {
+            lowest = &placed;
+        }
+    }
+    ASSERT_NE(lowest, nullptr);
+    ThrowAtPoint([&] { return lowest->Position(); });
+    ASSERT_TRUE(RunUntil([&] { return State() == GAME_STATE::LEVEL_CLEAR; }, 3.0f));
+    EXPECT_EQ(LevelData::Instance->lives, lives) << "no throw missed";
     EXPECT_EQ(ErrorLines(), 0);
 }
 

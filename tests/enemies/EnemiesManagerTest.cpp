@@ -6,6 +6,7 @@
 
 #include "enemies/EnemiesManager.h"
 #include "enemies/Enemy.h"
+#include "level/GoalMultiplierSpawnerVertical.h"
 #include "player/CameraController.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerLives.h"
@@ -152,6 +153,17 @@ TEST_F(EnemiesManagerTest, AnIndexPastTheListsWritesOneErrorAndSpawnsNothing) {
         EXPECT_EQ(errors, 1);
         EXPECT_TRUE(LogHas("EnemiesManager in scene \"Test\""));
     }
+}
+
+TEST_F(EnemiesManagerTest, CheckNamesAGoalReferenceThatIsNotTheGoalColumn) {
+    BuildLevel(2, 1);
+    std::vector<std::string> problems;
+    manager->CheckContent(problems);
+    EXPECT_EQ(problems.size(), 1u) << "a bare object is no goal column";
+    goal->AddComponent<GoalMultiplierSpawnerVertical>();
+    problems.clear();
+    manager->CheckContent(problems);
+    EXPECT_TRUE(problems.empty());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(GoalMultiplierSpawnerVerticalTest, StacksTheShuffledMultipliersUnderAnX1B
             EXPECT_NEAR(t.Position().x, 3.0f, kTol);
             EXPECT_EQ(t.LocalScale(), glm::vec3(0.5f, scale, 0.4f));
             EXPECT_EQ(blocks[i]->multipleValue, static_cast<float>(v));
-            EXPECT_EQ(blocks[i]->multipleText->text, "x" + std::to_string(v));
+            EXPECT_EQ(blocks[i]->multipleText->text, std::string("x").append(std::to_string(v)));
             const Color c = blocks[i]->meshRenderer->GetColor("_Color");
             EXPECT_EQ(
                 c, i < order.size() ? column->multipleValueColors[v - 1] : column->lastBlockColor);

@@ -15,7 +15,7 @@
 namespace {
 
 // `stairblade --check` on a small assets folder: mistakes the level components see in their own
-// settings are reported like load errors.
+// settings are reported like load errors, for scenes and for templates.
 class LevelContentCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,18 +49,24 @@ TEST_F(LevelContentCheckTest, NamesAGoalMultiplierWithoutATableEntry) {
         {"type": "GoalMultiplierSpawnerVertical", "prefabMultipleBlock": "Block",
          "allMultipleValues": [2, VALUE], "multipleValueScales": [1, 0.5, 0.5],
          "multipleValueColors": [[1, 1, 1, 1], [1, 0, 0, 1], [0, 1, 0, 1]]}]}]})";
-    Write("scenes/Good.json", std::string(column).replace(column.find("VALUE"), 5, "3"));
-    Write("scenes/Short.json", std::string(column).replace(column.find("VALUE"), 5, "5"));
+    const size_t value = column.find("VALUE");
+    Write("scenes/Good.json", column.substr(0, value) + "3" + column.substr(value + 5));
+    Write("scenes/Short.json", column.substr(0, value) + "5" + column.substr(value + 5));
+    Write("templates/Column.json",
+          R"({"name": "Column", "components": [{"type": "GoalMultiplierSpawnerVertical",
+              "prefabMultipleBlock": "Block", "allMultipleValues": [4]}]})");
 
     AssetLibrary::SetRoot(root.string());
     std::ostringstream out;
     const int failures = ContentCheck::Run(out);
     const std::string output = out.str();
-    EXPECT_EQ(failures, 1) << output;
+    EXPECT_EQ(failures, 2) << output;
     EXPECT_NE(output.find("ok: scene Good"), std::string::npos) << output;
     EXPECT_NE(output.find("error: scene Short: object \"Goal\", component "
                           "GoalMultiplierSpawnerVertical: multiplier 5"),
               std::string::npos)
+        << output;
+    EXPECT_NE(output.find("error: template Column: object \"Column\""), std::string::npos)
         << output;
     EXPECT_NE(output.find("ok: template Block"), std::string::npos) << output;
 }

@@ -27,6 +27,8 @@ constexpr glm::vec3 kEnemy{0.1f, 0.6f, 0.075f};
 constexpr float kBladeHalfWidth = 0.03f, kBladeBelow = 0.25f, kBladeAbove = 0.1f;
 constexpr float kRestAbovePoint = 0.1f;  // the hop lands the root this far above the point
 constexpr float kChest = 0.35f;          // where a throw at an enemy aims, above its feet
+constexpr float kTargetBesideRest = 0.49f;
+constexpr float kGoalFaceBesideRest = 0.34f;
 
 struct Box {
     glm::vec3 min;
@@ -165,6 +167,17 @@ TEST_P(LevelScenesTest, EveryThrowHasAClearLineAndRoomAtBothEnds) {
                    "enemy " + std::to_string(k)});
             const bool right = StairCasesSpawner::Instance->allStairCaseSpawners[k]->isRightStair;
             EXPECT_EQ(stand.x > rest.x, right) << "the enemy stands on the stair direction's side";
+        }
+        // The blade swings about 0.25 ahead of its root and rises with the flip: a target nearer
+        // than this beside the rest point cannot be thrown at.
+        EXPECT_GE(std::abs(stand.x - rest.x), kTargetBesideRest);
+        if (k == enemies) {
+            // The spinning blade reaches about 0.3 from its root: the goal column's near face
+            // must stay out of that reach, or the throw at it starts inside it.
+            const GoalMultiplierSpawnerVertical& column = *GoalMultiplierSpawnerVertical::Instance;
+            const float halfWidth =
+                column.prefabMultipleBlock->Root()->GetTransform().LocalScale().x * 0.5f;
+            EXPECT_GE(std::abs(stand.x - rest.x) - halfWidth, kGoalFaceBesideRest);
         }
         // The blade flies in its own plane z: the enemy (or the goal) must stand in it.
         EXPECT_NEAR(stand.z, rest.z, kTol);

@@ -222,12 +222,33 @@ TEST_F(StairCasesSpawnerTest, CheckNamesStepsThatNarrowToNothing) {
         staircase.CheckContent(problems);
         EXPECT_EQ(problems.size(), c.problems);
     }
+    scene->ResumeLifecycle();
+}
+
+TEST_F(StairCasesSpawnerTest, CheckNamesTooFewStaircasesAndOnesBuiltToTheWrongSide) {
+    run.Build(*scene, {true, true, false});
+    const Asset<ObjectTemplate> enemy = LevelScene::StepTemplate();  // any template will do here
+    run.level->prefabEnemies = {enemy};
     std::vector<std::string> problems;
     run.spawner->CheckContent(problems);
-    EXPECT_TRUE(problems.empty());
-    run.spawner->allStairCaseSpawners.clear();
+    ASSERT_EQ(problems.size(), 1u) << "staircase 1 is fought after one kill: left";
+    EXPECT_NE(problems[0].find("allStairCaseSpawners[1] \"Stairs/StairCase1\" is built as right"),
+              std::string::npos)
+        << problems[0];
+
+    // Starting left, staircase 0 is the wrong way round and 1 and 2 are right.
+    run.level->targetStairDirection = STAIR_DIR::LEFT;
+    run.level->prefabEnemies = {enemy, enemy, enemy};
+    problems.clear();
     run.spawner->CheckContent(problems);
-    EXPECT_EQ(problems.size(), 1u);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("3 staircase(s) for 3 enemies"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("allStairCaseSpawners[0]"), std::string::npos) << problems[1];
+
+    run.spawner->allStairCaseSpawners.clear();
+    problems.clear();
+    run.spawner->CheckContent(problems);
+    EXPECT_EQ(problems.size(), 2u) << "empty, and too few";
     scene->ResumeLifecycle();
 }
 

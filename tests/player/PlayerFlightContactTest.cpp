@@ -72,6 +72,21 @@ TEST_P(PlayerFlightContactTest, AHeadInThePathIsAHeadshot) {
     EXPECT_EQ(outcomes.hitWall, 0);
 }
 
+TEST_P(PlayerFlightContactTest, AnEnemyTheBladeSpunIntoIsStruckWhenThrown) {
+    GameObject* body = Make("Body");
+    body->SetTag("Enemy");
+    body->GetTransform().SetPosition(Root().Position());
+    body->AddComponent<Rigidbody>()->SetKinematic(true);
+    body->AddComponent<BoxCollider>()->SetSize({0.3f, 3.0f, 0.3f});
+    player.flip->jumpPower = 0.3f;  // the spin stays inside the enemy's body
+    Release();
+    Step(10);  // the contact began while spinning: nothing resolves it then
+    EXPECT_TRUE(outcomes.enemyHits.empty());
+    TapToThrow();
+    Step(1);
+    EXPECT_EQ(outcomes.enemyHits, std::vector<bool>{false});
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerFlightContactTest,
                          ::testing::Values(SpeedCase{"Default", 2.0f}, SpeedCase{"Scenes", 8.0f},
                                            SpeedCase{"VeryFast", 40.0f}),

@@ -63,6 +63,8 @@ struct PlayerScene {
     // orientation (180, 90, 0) turns to the root's local -y, the throw direction.
     GameObject* MakeBlade(Scene& scene, Transform* parent) const {
         GameObject* model = scene.CreateObject("Blade", parent);
+        // The spin turns the knife about its middle: the tip reaches 0.17 ahead of the root.
+        model->GetTransform().SetLocalPosition({0.0f, 0.072f, 0.0f});
         model->GetTransform().SetLocalEulerAngles({180.0f, 90.0f, 0.0f});
         model->GetTransform().SetLocalScale(glm::vec3(kBladeScale));
         auto* modelComponent = model->AddComponent<PlayerObjectModel>();

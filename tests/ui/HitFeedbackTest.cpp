@@ -1,5 +1,7 @@
 // The felt side of an enemy hit: the hit sound (with the headshot's own ring) and the camera's
 // zoom punch, which always comes back to the resting view.
+#include "enemies/ExplosiveTarget.h"
+#include "enemies/ExtraTarget.h"
 #include "player/PlayerCollider.h"
 #include "support/FeedbackScene.h"
 #include "support/FlowScene.h"
@@ -17,11 +19,13 @@ class HitFeedbackTest : public SceneFixture {
         SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         flow.sound->hit = FlowScene::Clip("hit");
+        flow.sound->woodBreak = FlowScene::Clip("woodBreak");
         scene->SuspendLifecycle();
         camera = MainCamera(*scene);
         camera->fieldOfView = 60.0f;
         feedback = Make("Feedback")->AddComponent<HitFeedback>();
         feedback->headshotClip = FlowScene::Clip("headshot");
+        feedback->explosionClip = FlowScene::Clip("explosion");
         flash = Picture(*scene, "Flash", &flow.ui->GetTransform());
         flash->SetAlpha(0.0f);
         feedback->headshotFlash = flash;
@@ -72,6 +76,36 @@ TEST_F(HitFeedbackTest, OnlyAHeadshotFlashesTheScreen) {
     StepSeconds(0.35f);
     EXPECT_FLOAT_EQ(flash->color.a, 0.0f);
 }
+
+struct Break {
+    const char* what;
+    const Event<>* event;
+    const char* clip;
+    bool hard;
+};
+void PrintTo(const Break& b, std::ostream* os) {
+    *os << b.what;
+}
+class TargetBreakTest : public HitFeedbackTest, public ::testing::WithParamInterface<Break> {};
+
+TEST_P(TargetBreakTest, EveryBreakIsHeardAndFelt) {
+    GetParam().event->Raise();
+    EXPECT_EQ(Sfx().playsStarted, 1);
+    EXPECT_EQ(Sfx().LastStarted().clip->Name(), GetParam().clip);
+    const float narrowest = Narrowest(12);
+    const float degrees =
+        GetParam().hard ? feedback->headshotPunchDegrees : feedback->bodyPunchDegrees;
+    EXPECT_NEAR(narrowest, 60.0f - degrees, 0.5f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+    EXPECT_FLOAT_EQ(flash->color.a, 0.0f) << "only a headshot flashes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, TargetBreakTest,
+    ::testing::Values(Break{"fruit", &ExtraTarget::OnTargetHit, "woodBreak", false},
+                      Break{"bomb broken", &ExplosiveTarget::OnExplosiveHit, "explosion", false},
+                      Break{"bomb on the blade", &ExplosiveTarget::OnExplosiveDetonated,
+                            "explosion", true}));
 
 TEST_F(HitFeedbackTest, QuickHitsNeverRatchetTheZoom) {
     for (int hit = 0; hit < 5; ++hit) {

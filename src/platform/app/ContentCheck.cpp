@@ -32,8 +32,10 @@ std::vector<std::string> TemplateNames() {
     return names;
 }
 
-// Asks every component of a loaded scene, active or not, for the mistakes in its own settings
-// and writes one line for each, naming `what` ("scene _Level1"); returns how many.
+// Asks every component of a loaded scene or template, active or not, for the mistakes in its own
+// settings and writes one line for each, naming `what` ("scene _Level1"); returns how many. In a
+// template the scene it will join is unknown: there GetScene().IsSimulated() is false, and a
+// component skips references that scene binds.
 int ReportComponentProblems(const Scene& scene, const std::string& what, std::ostream& out) {
     int count = 0;
     std::vector<std::string> problems;
@@ -74,8 +76,12 @@ int ContentCheck::Run(std::ostream& out) {
     }
     for (const std::string& name : TemplateNames()) {
         std::string error;
-        if (AssetLibrary::Load<ObjectTemplate>(name, error) == nullptr) {
+        const std::shared_ptr<ObjectTemplate> loaded =
+            AssetLibrary::Load<ObjectTemplate>(name, error);
+        if (loaded == nullptr) {
             out << "error: template " << name << ": " << error << "\n";
+            ++failures;
+        } else if (ReportComponentProblems(loaded->Holder(), "template " + name, out) > 0) {
             ++failures;
         } else {
             out << "ok: template " << name << "\n";

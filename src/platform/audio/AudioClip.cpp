@@ -1,8 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <AL/al.h>

@@ -62,7 +62,9 @@ class Component : public Object {
     virtual void Fields(FieldVisitor& visitor);
     // Appends to `problems` each mistake in this component's settings that loading cannot see
     // but play would trip over (a list too short for another); `stairblade --check` reports
-    // them. Called on a loaded scene that never runs, so only fields and assets may be read.
+    // them. Called on a loaded scene that never runs, so only fields and assets may be read, and
+    // on each object template, where GetScene().IsSimulated() is false and references to the
+    // scene the template will join are not bound yet.
     virtual void CheckContent(std::vector<std::string>& problems) const { (void)problems; }
 
     virtual void Awake() {}

@@ -1,0 +1,162 @@
+// The shipped levels played start to end by the autoplay bot, through the pointer alone: every
+// level can be cleared and pays what it should, a bot that always misses loses, progress survives
+// a restart of the real program, and a seeded run repeats exactly.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bot/AutoPlayer.h"
+#include "level/LevelData.h"
+#include "platform/io/JsonText.h"
+#include "play/PlayFixture.h"
+
+namespace {
+
+// Twice the longest a level is meant to take a first-time player (90 s), at 60 frames a second.
+constexpr int kLevelFrames = 180 * 60;
+
+class AutoplayTest : public PlayFixture {
+  protected:
+    // Launches the game as stored and lets `bot` play until it has finished (or time is up).
+    void PlayStoredLevel(AutoPlayer& bot) {
+        driver.SetInputProvider(&bot);
+        Launch();
+        for (int frame = 0; frame < kLevelFrames && !bot.Finished(); ++frame) {
+            driver.StepFrame();
+        }
+        driver.Run(60);  // the end screen comes up
+    }
+    std::string Describe(const AutoPlayer& bot) const { return bot.Report().dump(1); }
+};
+
+class AutoplayLevelTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayLevelTest, TheBotClearsTheLevelAndItsPayIsStored) {
+    const int level = GetParam();
+    SettingsStore::SetInt("levelNumber", level);
+    SettingsStore::SetInt("coins", 7);
+    AutoPlayer bot(AutoPlayer::Mode::HEAD);
+    PlayStoredLevel(bot);
+
+    ASSERT_EQ(SceneName(), "_Level" + std::to_string(level));
+    const Json report = bot.Report();
+    ASSERT_EQ(report["state"], "LEVEL_CLEAR") << Describe(bot);
+    EXPECT_TRUE(Shown("Canvas/Clear"));
+    // What the throws earned, as the level pays a head and a body, times the block struck.
+    const int earned = report["headshots"].get<int>() * LevelData::Instance->enemyHeadshotHitValue +
+                       report["bodyHits"].get<int>() * LevelData::Instance->enemyHitValue;
+    const int multiplier = report["goalMultiplier"].get<int>();
+    EXPECT_GT(multiplier, 0);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 7 + earned * multiplier) << Describe(bot);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), level == 6 ? 1 : level + 1);
+    EXPECT_EQ(report["storedLevel"], SettingsStore::GetInt("levelNumber"));
+    EXPECT_EQ(report["coins"], SettingsStore::GetInt("coins"));
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayLevelTest, ::testing::Range(0, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+TEST_F(AutoplayTest, ABotThatAlwaysMissesLosesEveryLifeAndStoresNothing) {
+    SettingsStore::SetInt("levelNumber", 3);
+    SettingsStore::SetInt("coins", 40);
+    AutoPlayer bot(AutoPlayer::Mode::MISS);
+    PlayStoredLevel(bot);
+
+    const Json report = bot.Report();
+    ASSERT_EQ(report["state"], "GAME_OVER") << Describe(bot);
+    EXPECT_EQ(TextOf("Canvas/GameOver/Headline"), "MISSED TOO MANY");
+    EXPECT_TRUE(Shown("Canvas/GameOver"));
+    EXPECT_EQ(report["lives"], 0);
+    EXPECT_EQ(report["hits"], 0);
+    EXPECT_GE(report["misses"].get<int>(), 3);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 3);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 40);
+}
+
+TEST_F(AutoplayTest, TheBotStopsAtTheEndScreenAndTouchesNothingMore) {
+    AutoPlayer bot(AutoPlayer::Mode::MISS);
+    PlayStoredLevel(bot);
+    ASSERT_TRUE(bot.Finished());
+    driver.Run(600);
+    EXPECT_EQ(State(), GAME_STATE::GAME_OVER);
+    EXPECT_EQ(SceneName(), "_Level0") << "nobody pressed replay";
+}
+
+// --- the real program, run as a player would run it ---
+
+struct ProgramRun {
+    int code = -1;
+    Json report;
+};
+
+ProgramRun RunGame(const std::string& arguments, const std::filesystem::path& reportFile) {
+    std::filesystem::remove(reportFile);
+    const std::string command = std::string(STAIRBLADE_EXECUTABLE) + " --assets " +
+                                STAIRBLADE_SOURCE_ASSETS + " --headless --report " +
+                                reportFile.string() + " " + arguments + " >/dev/null 2>&1";
+    ProgramRun run;
+    run.code = std::system(command.c_str());
+    std::ifstream in(reportFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!JsonText::Parse(text.str(), reportFile.string(), run.report, error)) {
+        run.report = Json();
+    }
+    return run;
+}
+
+class AutoplayProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("autoplay-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(AutoplayProgramTest, ProgressCarriesOverToTheNextStartOfTheGame) {
+    const std::string data = "--data-dir " + (folder / "data").string();
+    const ProgramRun first = RunGame("--autoplay --frames 20000 " + data, folder / "first.json");
+    ASSERT_EQ(first.code, 0);
+    ASSERT_EQ(first.report["autoplay"]["level"], "_Level0") << first.report.dump(1);
+    ASSERT_EQ(first.report["autoplay"]["state"], "LEVEL_CLEAR") << first.report.dump(1);
+    const int balance = first.report["settings"]["int"]["coins"].get<int>();
+    EXPECT_GT(balance, 0);
+
+    const ProgramRun second = RunGame("--frames 200 " + data, folder / "second.json");
+    ASSERT_EQ(second.code, 0);
+    EXPECT_EQ(second.report["scene"], "_Level1");
+    EXPECT_EQ(second.report["settings"]["int"]["levelNumber"], 1);
+    bool balanceShown = false;
+    for (const Json& label : second.report["texts"]) {
+        balanceShown = balanceShown ||
+                       (label["shown"] == true && label["text"] == "$ " + std::to_string(balance));
+    }
+    EXPECT_TRUE(balanceShown) << second.report["texts"].dump(1);
+}
+
+TEST_F(AutoplayProgramTest, TheSameSeedAndInputsEndTheSameWay) {
+    const std::string arguments = "--scene _Level1 --autoplay=body --seed 11 --frames 20000";
+    const ProgramRun first = RunGame(arguments, folder / "first.json");
+    const ProgramRun second = RunGame(arguments, folder / "second.json");
+    ASSERT_EQ(first.code, 0);
+    ASSERT_TRUE(first.report.contains("autoplay"));
+    EXPECT_GT(first.report["autoplay"]["throws"].get<int>(), 0);
+    EXPECT_EQ(first.report.dump(1), second.report.dump(1));
+}
+
+}  // namespace
