@@ -1,14 +1,18 @@
 // Cold start: the game started on a level with a window, run for one presented frame and closed,
 // against the bare SDL2 + GL program (bench/bare/BareWindow.cpp) opening the same window and
 // clearing it once, both started as processes and timed from exec to exit in the same run, and
-// their ratio. Goal: under 1.5x. The game keeps its font atlas in its cache folder: the
-// "first ever" case starts each time without it, the warm case with the atlas there.
+// their ratio. Goal: under 1.5x. "peakMiB" is each one's peak resident memory (the largest over
+// the runs); goal: the game's under 32 MiB above the bare program's. The game keeps its font atlas
+// in its cache folder: the "first ever" case starts each time without it, the warm case with the
+// atlas there.
 //   Xvfb :79 -screen 0 1280x1920x24 & DISPLAY=:79 build/release/bench/bench_cold_start
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +26,8 @@ extern char** environ;
 namespace {
 
 // Runs `argv` to its end with `cache` as its cache folder; false when it could not start or
-// failed.
-bool RunToEnd(std::vector<std::string> argv, const std::string& cache) {
+// failed. `peakKiB` gets its peak resident memory.
+bool RunToEnd(std::vector<std::string> argv, const std::string& cache, long* peakKiB = nullptr) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::string(*e).rfind("XDG_CACHE_HOME=", 0) != 0) {
@@ -53,7 +57,11 @@ bool RunToEnd(std::vector<std::string> argv, const std::string& cache) {
         return false;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (peakKiB != nullptr) {
+        *peakKiB = usage.ru_maxrss;
+    }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -76,6 +84,8 @@ void Time(benchmark::State& state, const std::vector<std::string>& argv, bool em
         state.SkipWithError(("cannot run " + argv[0]).c_str());
         return;
     }
+    long peakKiB = 0;
+    long largestKiB = 0;
     for (auto _ : state) {
         if (emptyCache) {
             // Only the game's own cache goes: the GL driver's shader cache beside it stays, as
@@ -84,11 +94,13 @@ void Time(benchmark::State& state, const std::vector<std::string>& argv, bool em
             std::filesystem::remove_all(std::filesystem::path(cache) / "stairblade");
             state.ResumeTiming();
         }
-        if (!RunToEnd(argv, cache)) {
+        if (!RunToEnd(argv, cache, &peakKiB)) {
             state.SkipWithError(("cannot run " + argv[0]).c_str());
             return;
         }
+        largestKiB = std::max(largestKiB, peakKiB);
     }
+    state.counters["peakMiB"] = static_cast<double>(largestKiB) / 1024.0;
     std::filesystem::remove_all(cache);
 }
 
@@ -118,6 +130,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 continue;
             }
             times_.emplace_back(run.run_name.function_name, run.GetAdjustedRealTime());
+            const auto peak = run.counters.find("peakMiB");
+            peaks_.emplace_back(run.run_name.function_name,
+                                peak != run.counters.end() ? peak->second.value : 0.0);
         }
     }
     void Finalize() override {
@@ -125,6 +140,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double bare = 0.0;
         for (const auto& [name, time] : times_) {
             bare = name == "BM_BareWindow" ? time : bare;
+        }
+        double barePeak = 0.0;
+        for (const auto& [name, peak] : peaks_) {
+            barePeak = name == "BM_BareWindow" ? peak : barePeak;
+        }
+        for (const auto& [name, peak] : peaks_) {
+            if (barePeak > 0.0 && name != "BM_BareWindow") {
+                std::printf(
+                    "%s peak memory: %.1f MiB, %+.1f MiB over the bare window "
+                    "(goal: under +32 MiB)\n",
+                    name.c_str(), peak, peak - barePeak);
+            }
         }
         for (const auto& [name, time] : times_) {
             if (bare > 0.0 && name != "BM_BareWindow") {
@@ -136,6 +163,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     std::vector<std::pair<std::string, double>> times_;
+    std::vector<std::pair<std::string, double>> peaks_;
 };
 
 }  // namespace

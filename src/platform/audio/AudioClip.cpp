@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cmath>
+#include <system_error>
 
 #include <AL/al.h>
 
@@ -12,7 +13,24 @@
 #include "platform/io/JsonText.h"
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      sampleCount_(samples.size()),
+      samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount,
+                     std::future<std::vector<int16_t>> rendering)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      sampleCount_(sampleCount),
+      rendering_(std::move(rendering)) {}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (rendering_.valid()) {
+        samples_ = rendering_.get();
+    }
+    return samples_;
+}
 
 AudioClip::~AudioClip() {
     // Sources keep the clips they have attached alive, so the buffer is free to go; a buffer made
@@ -33,23 +51,31 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name, std::string&
     if (!SoundRecipe::Parse(text, relative, recipe, error)) {
         return nullptr;
     }
-    return std::make_shared<AudioClip>(name, recipe.sampleRate, SoundSynthesizer::Render(recipe));
+    try {
+        return std::make_shared<AudioClip>(
+            name, recipe.sampleRate, SoundSynthesizer::SampleCount(recipe),
+            std::async(std::launch::async, [recipe] { return SoundSynthesizer::Render(recipe); }));
+    } catch (const std::system_error&) {
+        // No thread to be had: synthesise here.
+        return std::make_shared<AudioClip>(name, recipe.sampleRate,
+                                           SoundSynthesizer::Render(recipe));
+    }
 }
 
 float AudioClip::Duration() const {
-    return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / sampleRate_ : 0.0f;
+    return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / sampleRate_ : 0.0f;
 }
 
 float AudioClip::Rms() const {
-    if (samples_.empty()) {
+    if (Samples().empty()) {
         return 0.0f;
     }
     double sum = 0.0;
-    for (const int16_t sample : samples_) {
+    for (const int16_t sample : Samples()) {
         const double value = sample / 32768.0;
         sum += value * value;
     }
-    return static_cast<float>(std::sqrt(sum / samples_.size()));
+    return static_cast<float>(std::sqrt(sum / Samples().size()));
 }
 
 unsigned AudioClip::Buffer() const {
@@ -62,8 +88,9 @@ unsigned AudioClip::Buffer() const {
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, samples_.data(),
-                 static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), sampleRate_);
+    const std::vector<int16_t>& samples = Samples();
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(int16_t)), sampleRate_);
     if (const ALenum failure = alGetError(); failure != AL_NO_ERROR) {
         if (buffer != 0) {
             alDeleteBuffers(1, &buffer);

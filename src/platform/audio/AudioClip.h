@@ -1,8 +1,11 @@
 #pragma once
 // A sound the game can play: mono 16-bit samples at a sample rate, shared as the asset kind
 // "sound" (assets/sounds/<name>.json, a SoundRecipe synthesised when loaded). On the open sound
-// output it gets an OpenAL buffer, made on first play and freed with the clip.
+// output it gets an OpenAL buffer, made on first play and freed with the clip. A loaded recipe
+// is synthesised on a worker thread, off the level's load and first frame; the samples are
+// waited for only when first asked for (a clip is rarely played in its level's first frame).
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,9 @@ class AudioClip {
 
     // Holds `samples` (mono, 16-bit) played at `sampleRate` samples per second.
     AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+    // A clip of `sampleCount` samples that `rendering` is still making.
+    AudioClip(std::string name, int sampleRate, size_t sampleCount,
+              std::future<std::vector<int16_t>> rendering);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -23,7 +29,8 @@ class AudioClip {
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
-    const std::vector<int16_t>& Samples() const { return samples_; }
+    // Waits for a clip still being synthesised.
+    const std::vector<int16_t>& Samples() const;
     // Seconds the clip lasts at pitch 1.
     float Duration() const;
     // Root mean square level in 0..1 (0: silence).
@@ -36,7 +43,9 @@ class AudioClip {
   private:
     std::string name_;
     int sampleRate_;
-    std::vector<int16_t> samples_;
+    size_t sampleCount_;
+    mutable std::vector<int16_t> samples_;
+    mutable std::future<std::vector<int16_t>> rendering_;
     mutable unsigned buffer_ = 0;
     mutable uint32_t bufferGeneration_ = 0;
 };

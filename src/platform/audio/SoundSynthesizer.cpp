@@ -280,9 +280,13 @@ void AddLayer(const SoundRecipe::Layer& layer, size_t first, double sampleRate, 
 
 }  // namespace
 
+size_t SoundSynthesizer::SampleCount(const SoundRecipe& recipe) {
+    return static_cast<size_t>(std::llround(recipe.Length() * recipe.sampleRate));
+}
+
 std::vector<int16_t> SoundSynthesizer::Render(const SoundRecipe& recipe) {
     const double sampleRate = recipe.sampleRate;
-    std::vector<double> mix(static_cast<size_t>(std::llround(recipe.Length() * sampleRate)), 0.0);
+    std::vector<double> mix(SampleCount(recipe), 0.0);
     Noise noise(recipe.seed);
     for (const SoundRecipe::Layer& layer : recipe.layers) {
         for (int r = 0; r < layer.repeatCount; ++r) {

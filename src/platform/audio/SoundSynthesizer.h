@@ -12,4 +12,6 @@ class SoundSynthesizer {
     // Mixes every layer (and its repeats) into Length() * sampleRate samples. A mix louder than
     // full scale is scaled down as a whole rather than clipped.
     static std::vector<int16_t> Render(const SoundRecipe& recipe);
+    // How many samples Render makes for `recipe`.
+    static size_t SampleCount(const SoundRecipe& recipe);
 };

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/render/Camera.h"
@@ -117,6 +118,8 @@ struct GlRenderer::Impl {
         GLint view = -1, projection = -1, lightDirection = -1, lightColor = -1, ambient = -1,
               unlit = -1, fogParams = -1, fogColor = -1;
         uint64_t uniformsFrame = 0;  // the frame whose values it holds
+        bool built = false;
+        bool failed = false;  // its build failed; the plain program stands in
     };
     LitProgram lit[2][kFogModes];  // [smooth][fog mode]
     // What every lit program reads this frame, uploaded to each on its first use in the frame.
@@ -176,7 +179,7 @@ struct GlRenderer::Impl {
     void AddRenderer(const MeshRenderer& renderer, const Outline* outline);
     void AddParticles(const ParticleSystem& system);
     void OrderOpaque();
-    bool BuildLit(std::string& error);
+    bool BuildLit(int smooth, int mode, std::string& error);
     void DestroyPrograms();
     LitProgram& UseLit(bool smooth);
     // Draws `items` with the lit programs (`lit`) or with the bound outline program.
@@ -367,7 +370,17 @@ void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
 }
 
 GlRenderer::Impl::LitProgram& GlRenderer::Impl::UseLit(bool smooth) {
-    LitProgram& p = lit[smooth ? 1 : 0][litFrame.fogMode];
+    LitProgram* chosen = &lit[smooth ? 1 : 0][litFrame.fogMode];
+    if (!chosen->built && !chosen->failed) {
+        std::string error;
+        if (!BuildLit(smooth ? 1 : 0, litFrame.fogMode, error)) {
+            // Drawn without its fog or shading rather than not at all; said once.
+            Log::Error("drawing: " + error);
+            chosen->program.Destroy();
+            chosen->failed = true;
+        }
+    }
+    LitProgram& p = chosen->built ? *chosen : lit[0][0];
     if (boundLit != &p) {
         p.program.Use();
         boundLit = &p;
@@ -416,31 +429,31 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t first
     }
 }
 
-bool GlRenderer::Impl::BuildLit(std::string& error) {
+// Each of the eight lit programs is built when first drawn with, since a level uses one fog
+// mode and few shadings: building them all cost the start a dozen milliseconds of shader
+// compiling. The flat program without fog is built by Init, so a shader that does not compile
+// is reported there; the others share its source.
+bool GlRenderer::Impl::BuildLit(int smooth, int mode, std::string& error) {
     static const char* const kFogNames[kFogModes] = {"", " (linear fog)", " (exponential fog)",
                                                      " (exponential squared fog)"};
-    for (int smooth = 0; smooth < 2; ++smooth) {
-        for (int mode = 0; mode < kFogModes; ++mode) {
-            const std::string defines = "#define FOG_MODE " + std::to_string(mode) +
-                                        "\n#define SHADING " + (smooth != 0 ? "" : "flat") + "\n";
-            const std::string name =
-                std::string(smooth != 0 ? "smooth mesh" : "mesh") + kFogNames[mode];
-            LitProgram& p = lit[smooth][mode];
-            if (!p.program.Build(name.c_str(), (defines + gl_shaders::kLitVertex).c_str(),
-                                 (defines + gl_shaders::kLitFragment).c_str(), gles, error)) {
-                return false;
-            }
-            p.view = p.program.Uniform("uView");
-            p.projection = p.program.Uniform("uProjection");
-            p.lightDirection = p.program.Uniform("uLightDirection");
-            p.lightColor = p.program.Uniform("uLightColor");
-            p.ambient = p.program.Uniform("uAmbient");
-            p.unlit = p.program.Uniform("uUnlit");
-            p.fogParams = p.program.Uniform("uFogParams");
-            p.fogColor = p.program.Uniform("uFogColor");
-            p.uniformsFrame = 0;
-        }
+    const std::string defines = "#define FOG_MODE " + std::to_string(mode) + "\n#define SHADING " +
+                                (smooth != 0 ? "" : "flat") + "\n";
+    const std::string name = std::string(smooth != 0 ? "smooth mesh" : "mesh") + kFogNames[mode];
+    LitProgram& p = lit[smooth][mode];
+    if (!p.program.Build(name.c_str(), (defines + gl_shaders::kLitVertex).c_str(),
+                         (defines + gl_shaders::kLitFragment).c_str(), gles, error)) {
+        return false;
     }
+    p.view = p.program.Uniform("uView");
+    p.projection = p.program.Uniform("uProjection");
+    p.lightDirection = p.program.Uniform("uLightDirection");
+    p.lightColor = p.program.Uniform("uLightColor");
+    p.ambient = p.program.Uniform("uAmbient");
+    p.unlit = p.program.Uniform("uUnlit");
+    p.fogParams = p.program.Uniform("uFogParams");
+    p.fogColor = p.program.Uniform("uFogColor");
+    p.uniformsFrame = 0;
+    p.built = true;
     return true;
 }
 
@@ -448,6 +461,8 @@ void GlRenderer::Impl::DestroyPrograms() {
     for (auto& shading : lit) {
         for (LitProgram& p : shading) {
             p.program.Destroy();
+            p.built = false;
+            p.failed = false;
         }
     }
     outline.Destroy();
@@ -518,7 +533,7 @@ bool GlRenderer::Init(std::string& error) {
                 std::to_string(version % 10) + "; drawing needs OpenGL 3.3 or OpenGL ES 3.0";
         return false;
     }
-    if (!r.BuildLit(error) ||
+    if (!r.BuildLit(0, 0, error) ||
         !r.outline.Build("outline", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment,
                          r.gles, error) ||
         !r.ui.Init(r.gles, error)) {

@@ -6,8 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynthesizer.h"
+#include "platform/io/AssetLibrary.h"
+#include "platform/io/JsonText.h"
 
 namespace {
 
@@ -80,6 +84,26 @@ TEST(SoundSynthesizerTest, MatchesTheExactFormulasWithinTwoSteps) {
         }
         EXPECT_LT(worst * 32767.0, 2.0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A loaded clip is synthesised on a worker; what it hands out is the recipe's sound all the same,
+// and its length is known before the samples are.
+TEST(SoundSynthesizerTest, ALoadedClipHoldsItsRecipesSound) {
+    RegisterAudioComponents();
+    std::string error;
+    const auto clip = AssetLibrary::Load<AudioClip>("music", error);
+    ASSERT_NE(clip, nullptr) << error;
+    std::string text;
+    ASSERT_TRUE(JsonText::ReadFile(AssetLibrary::PathOf("sounds/music.json"), text, error));
+    SoundRecipe recipe;
+    ASSERT_TRUE(SoundRecipe::Parse(text, "music", recipe, error)) << error;
+    EXPECT_FLOAT_EQ(clip->Duration(), recipe.Length());
+    EXPECT_EQ(clip->Samples(), SoundSynthesizer::Render(recipe));
+    EXPECT_EQ(&clip->Samples(), &clip->Samples()) << "made once";
 }
 
 }  // namespace
