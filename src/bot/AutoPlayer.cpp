@@ -6,11 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "bot/BotAim.h"
-#include "enemies/Enemy.h"
 #include "enemies/ExplosiveTarget.h"
 #include "flow/GameManager.h"
 #include "flow/GameStateManager.h"
-#include "level/GoalMultipleBlock.h"
 #include "level/LevelData.h"
 #include "platform/app/InputMapper.h"
 #include "platform/core/GameObject.h"
@@ -18,13 +16,12 @@
 #include "platform/core/Time.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
-#include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerCollider.h"
 #include "player/PlayerControl.h"
 
-// Index: modes and report | the frame | choosing the target | outcomes
+// Index: modes and report | the frame | outcomes
 
 namespace {
 // Frames a target must have held still across the screen (and the blade rested) before the bot
@@ -32,14 +29,9 @@ namespace {
 constexpr int kSettleFrames = 15;
 // A target moving less than this across the screen in a frame counts as standing.
 constexpr float kStillDistance = 0.004f;
-// How far from straight down, towards the stairs, a miss throws: into the ground or the bottom
-// step beside the blade.
-constexpr float kMissAngle = 20.0f;
 // Where on the play area (fractions, y up) the bot's finger taps during play: the open middle of
 // the screen, clear of the HUD's controls.
 constexpr glm::vec2 kPlayTap{0.5f, 0.4f};
-// How far ahead of the root the blade's tip hangs, along the throw.
-constexpr float kBladeReach = 0.25f;
 // The finger's reaction in frames between a decision and the blade's answer to it.
 constexpr float kReactionFrames = 1.5f;
 // How much of a target's height the bot keeps in mind (frames), the least rise and fall it
@@ -50,20 +42,16 @@ constexpr int kShortestBounce = 10;
 // Spins the bot lets go by for want of a clear line before it throws at the target anyway.
 constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
-const char* ModeName(AutoPlayer::Mode mode) {
+const char* ModeName(BotMode mode) {
     switch (mode) {
-        case AutoPlayer::Mode::HEAD:
+        case BotMode::HEAD:
             return "head";
-        case AutoPlayer::Mode::BODY:
+        case BotMode::BODY:
             return "body";
-        case AutoPlayer::Mode::MISS:
+        case BotMode::MISS:
             return "miss";
     }
     return "head";
-}
-
-glm::vec3 WorldCentre(const Collider& collider) {
-    return collider.GetTransform().TransformPoint(collider.Center());
 }
 
 // The PLAY control of the title screen: the shown button that starts the level.
@@ -215,7 +203,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
     lastRootPosition_ = rootPosition;
 
-    const Target target = ChooseTarget(scene);
+    const BotTarget target = sight_.Look(scene, mode_, rootPosition, lastStep_);
     if (target.valid && !target.isAngle) {
         const bool sameTarget = target.kind == lastTargetKind_ && target.enemy == lastEnemy_;
         // Led by how the enemy moves as a whole (a walk, a bounce), not by the sway of its pose.
@@ -270,8 +258,9 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 return;
             }
             bool clear = true;
-            const glm::vec3 point =
-                target.isAngle ? glm::vec3(0.0f) : ClearPoint(scene, target, rootPosition, clear);
+            const glm::vec3 point = target.isAngle
+                                        ? glm::vec3(0.0f)
+                                        : sight_.ClearPoint(scene, target, rootPosition, clear);
             if (!clear && blockedSpins_ < kBlockedSpinsBeforeAnyThrow) {
                 return;
             }
@@ -335,7 +324,8 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
 }
 
-float AutoPlayer::WantedAngle(const Target& target, glm::vec3 point, glm::vec3 rootPosition) const {
+float AutoPlayer::WantedAngle(const BotTarget& target, glm::vec3 point,
+                              glm::vec3 rootPosition) const {
     if (target.isAngle) {
         return target.angle;
     }
@@ -343,8 +333,8 @@ float AutoPlayer::WantedAngle(const Target& target, glm::vec3 point, glm::vec3 r
     const float distance = glm::length(glm::vec2(aimed - rootPosition));
     if (flightSpeed_ > 0.0f) {
         // The blade's tip starts a blade's reach ahead of the root.
-        const float lead =
-            std::max(distance - kBladeReach, 0.0f) / flightSpeed_ + kReactionFrames / 60.0f;
+        const float lead = std::max(distance - BotSight::kBladeReach, 0.0f) / flightSpeed_ +
+                           kReactionFrames / 60.0f;
         aimed += Drift(lead);
     }
     return BotAim::ThrowAngle(glm::vec2(rootPosition), glm::vec2(aimed));
@@ -403,167 +393,6 @@ void AutoPlayer::Finish(Scene* scene, InputMapper& mapper) {
     finished_ = true;
     snapshot_ = Describe(scene);
     Unsubscribe();
-}
-
-// --- choosing the target ---
-
-AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) {
-    Target target;
-    if (mode_ == Mode::MISS) {
-        target.valid = true;
-        target.kind = "ground";
-        target.isAngle = true;
-        // Towards the stairs' side, whichever way the blade spins.
-        target.angle = lastStep_ < 0.0f ? -kMissAngle : kMissAngle;
-        return target;
-    }
-    const glm::vec3 blade = PlayerControl::Instance->GetTransform().Position();
-    Enemy* living = nullptr;
-    float nearest = 0.0f;
-    for (Enemy* enemy : scene.FindObjectsOfType<Enemy>()) {
-        const float distance = glm::length(enemy->GetTransform().Position() - blade);
-        if (!enemy->isDead && (living == nullptr || distance < nearest)) {
-            living = enemy;
-            nearest = distance;
-        }
-    }
-    if (living != nullptr) {
-        // Enemies come one at a time: the n-th one seen is enemy n of the level.
-        auto seen = std::find(seenEnemies_.begin(), seenEnemies_.end(), living);
-        if (seen == seenEnemies_.end()) {
-            seenEnemies_.push_back(living);
-            seen = seenEnemies_.end() - 1;
-        }
-        target.enemy = static_cast<int>(seen - seenEnemies_.begin());
-        const GameObject& body = living->GetGameObject();
-        const Collider* head = nullptr;
-        std::vector<glm::vec3> parts;
-        std::vector<glm::vec3> carried;
-        for (const Collider* collider : body.GetComponentsInChildren<Collider>()) {
-            if (collider->GetGameObject().CompareTag("EnemyHead")) {
-                head = collider;
-            } else if (collider->GetGameObject().CompareTag("Enemy")) {
-                parts.push_back(WorldCentre(*collider));
-            } else if (collider->GetGameObject().CompareTag("ExtraTarget") &&
-                       collider->IsActiveAndEnabled()) {
-                carried.push_back(WorldCentre(*collider));
-            }
-        }
-        const glm::vec3 feet = living->GetTransform().Position();
-        const glm::vec3 headPoint = head != nullptr ? WorldCentre(*head) : feet;
-        // The body parts from the chest (a little below the head) outwards.
-        const glm::vec3 chest = glm::mix(feet, headPoint, 0.65f);
-        std::sort(parts.begin(), parts.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-            return glm::length(a - chest) < glm::length(b - chest);
-        });
-        target.anchor = feet;
-        if (mode_ == Mode::HEAD && head != nullptr) {
-            target.kind = "head";
-            // A little above the middle of the head (clear of the shoulders), then the middle, the
-            // crown and the chin.
-            for (const float dy : {0.02f, 0.0f, 0.035f, -0.02f}) {
-                target.points.push_back(headPoint + glm::vec3(0.0f, dy, 0.0f));
-            }
-        } else {
-            target.kind = "body";
-            target.points = parts;
-        }
-        if (target.points.empty()) {
-            target.points.push_back(headPoint);
-        }
-        // Last, what the enemy carries: when it covers every line to the enemy, breaking it
-        // first costs no life (and pays), as a player soon learns.
-        target.points.insert(target.points.end(), carried.begin(), carried.end());
-        target.valid = true;
-        target.point = target.points.front();
-        return target;
-    }
-    // Every enemy down: the goal column, best multiplier (as its label says) first.
-    std::vector<GoalMultipleBlock*> blocks = scene.FindObjectsOfType<GoalMultipleBlock>();
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const GoalMultipleBlock* a, const GoalMultipleBlock* b) {
-                         return a->multipleValue > b->multipleValue;
-                     });
-    for (const GoalMultipleBlock* block : blocks) {
-        const Collider* face = block->GetGameObject().GetComponentInChildren<Collider>();
-        target.points.push_back(face != nullptr ? WorldCentre(*face)
-                                                : block->GetTransform().Position());
-    }
-    if (!target.points.empty()) {
-        target.kind = "goal";
-        target.point = target.points.front();
-        target.anchor = target.point;
-        // Below the ground the column is still waiting for the last enemy's fall.
-        target.valid = target.point.y > 0.0f;
-    }
-    return target;
-}
-
-glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 from,
-                                 bool& found) const {
-    found = false;
-    if (target.points.empty()) {
-        return target.point;
-    }
-    // What a throw must not meet on its way: steps, the ground, a carried target (breaking one
-    // ends the throw). The blade is about this far across.
-    constexpr float kBladeMargin = 0.04f;
-    constexpr float kBladeHalfThickness = 0.015f;
-    constexpr float kTargetHalfSize = 0.08f;
-    constexpr float kPlaneTolerance = 0.04f;
-    std::vector<const Collider*> obstacles;
-    for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
-        const GameObject& object = collider->GetGameObject();
-        if (!collider->IsTrigger() && (object.CompareTag("Stair") || object.CompareTag("Ground") ||
-                                       object.CompareTag("ExtraTarget"))) {
-            obstacles.push_back(collider);
-        }
-    }
-    for (const glm::vec3& point : target.points) {
-        const glm::vec3 towards = point - from;
-        const float length = glm::length(towards);
-        // The blade hangs ahead of the root along the throw: a target whose near side is
-        // within its reach is touched by the spinning blade already, and a touch begun before
-        // the throw never counts as a hit.
-        // The blade flies in its own plane of constant depth: a part off it is never met.
-        if (length < kBladeReach + kBladeMargin + kTargetHalfSize ||
-            std::fabs(point.z - from.z) > kPlaneTolerance) {
-            continue;
-        }
-        const glm::vec3 start = from + towards * (kBladeReach / length);
-        bool blocked = false;
-        for (const Collider* obstacle : obstacles) {
-            if (glm::length(WorldCentre(*obstacle) - point) < 1e-3f) {
-                continue;  // the carried target aimed at
-            }
-            const Transform& t = obstacle->GetTransform();
-            const ColliderShape shape = obstacle->Shape();
-            if (shape.kind == ColliderShape::Kind::BOX) {
-                blocked =
-                    BotAim::SegmentNearBox(start, point, t.WorldToLocalMatrix(), obstacle->Center(),
-                                           shape.size, t.LossyScale(), kBladeMargin);
-            } else {
-                const glm::vec3 scale = glm::abs(t.LossyScale());
-                const float reach = shape.kind == ColliderShape::Kind::SPHERE
-                                        ? shape.radius * std::max({scale.x, scale.y, scale.z})
-                                        : 0.5f * std::max({scale.x, scale.y, scale.z});
-                // A carried target is round and small: only the blade's own thickness counts.
-                const float margin = obstacle->GetGameObject().CompareTag("ExtraTarget")
-                                         ? kBladeHalfThickness
-                                         : kBladeMargin;
-                blocked =
-                    BotAim::SegmentNearPoint(start, point, WorldCentre(*obstacle), reach + margin);
-            }
-            if (blocked) {
-                break;
-            }
-        }
-        if (!blocked) {
-            found = true;
-            return point;
-        }
-    }
-    return target.points.front();
 }
 
 // --- outcomes ---
