@@ -112,6 +112,8 @@ Json AutoPlayer::Describe(Scene* scene) const {
     out["freeMisses"] = freeMisses_;
     out["detonations"] = detonations_;
     out["goalMultiplier"] = goalMultiplier_;
+    // What the bot measured of the blade: how far its tip hangs ahead of the root.
+    out["bladeReach"] = std::round(static_cast<double>(sight_.BladeReach()) * 1000.0) / 1000.0;
     Json log = Json::array();
     for (const Throw& each : throws_) {
         log.push_back({{"frame", each.frame},
@@ -203,6 +205,9 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
     lastRootPosition_ = rootPosition;
 
+    if (state == PLAYER_STATE::IDLE || state == PLAYER_STATE::FLIPING) {
+        sight_.SeeBlade(root);
+    }
     const BotTarget target = sight_.Look(scene, mode_, rootPosition, lastStep_);
     if (target.valid && !target.isAngle) {
         const bool sameTarget = target.kind == lastTargetKind_ && target.enemy == lastEnemy_;
@@ -333,8 +338,8 @@ float AutoPlayer::WantedAngle(const BotTarget& target, glm::vec3 point,
     const float distance = glm::length(glm::vec2(aimed - rootPosition));
     if (flightSpeed_ > 0.0f) {
         // The blade's tip starts a blade's reach ahead of the root.
-        const float lead = std::max(distance - BotSight::kBladeReach, 0.0f) / flightSpeed_ +
-                           kReactionFrames / 60.0f;
+        const float lead =
+            std::max(distance - sight_.BladeReach(), 0.0f) / flightSpeed_ + kReactionFrames / 60.0f;
         aimed += Drift(lead);
     }
     return BotAim::ThrowAngle(glm::vec2(rootPosition), glm::vec2(aimed));

@@ -10,6 +10,7 @@
 #include "level/GoalMultipleBlock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -21,6 +22,30 @@ glm::vec3 WorldCentre(const Collider& collider) {
     return collider.GetTransform().TransformPoint(collider.Center());
 }
 }  // namespace
+
+void BotSight::SeeBlade(const Transform& root) {
+    const glm::vec3 down = root.TransformDirection(glm::vec3(0.0f, -1.0f, 0.0f));
+    const glm::vec3 origin = root.Position();
+    float reach = 0.0f;
+    bool seen = false;
+    for (const Collider* part : root.GetGameObject().GetComponentsInChildren<Collider>()) {
+        const ColliderShape shape = part->Shape();
+        if (part->IsTrigger() || shape.kind != ColliderShape::Kind::BOX) {
+            continue;
+        }
+        const Transform& t = part->GetTransform();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                 (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 point = t.TransformPoint(part->Center() + sign * shape.size);
+            reach = std::max(reach, glm::dot(point - origin, down));
+            seen = true;
+        }
+    }
+    if (seen) {
+        bladeReach_ = reach;
+    }
+}
 
 BotTarget BotSight::Look(Scene& scene, BotMode mode, glm::vec3 blade, float spinSign) {
     BotTarget target;
@@ -120,7 +145,8 @@ glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 
         return target.point;
     }
     // What a throw must not meet on its way: steps, the ground, a carried target (breaking one
-    // ends the throw). The blade is about this far across.
+    // ends the throw), a goal block other than the one aimed at. The blade is about this far
+    // across.
     constexpr float kBladeMargin = 0.04f;
     constexpr float kBladeHalfThickness = 0.015f;
     constexpr float kTargetHalfSize = 0.08f;
@@ -128,8 +154,10 @@ glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 
     std::vector<const Collider*> obstacles;
     for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
         const GameObject& object = collider->GetGameObject();
-        if (!collider->IsTrigger() && (object.CompareTag("Stair") || object.CompareTag("Ground") ||
-                                       object.CompareTag("ExtraTarget"))) {
+        // Another goal block before the one aimed at pays less.
+        if (!collider->IsTrigger() &&
+            (object.CompareTag("Stair") || object.CompareTag("Ground") ||
+             object.CompareTag("ExtraTarget") || object.CompareTag("GoalBlock"))) {
             obstacles.push_back(collider);
         }
     }
@@ -140,11 +168,11 @@ glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 
         // within its reach is touched by the spinning blade already, and a touch begun before
         // the throw never counts as a hit.
         // The blade flies in its own plane of constant depth: a part off it is never met.
-        if (length < kBladeReach + kBladeMargin + kTargetHalfSize ||
+        if (length < bladeReach_ + kBladeMargin + kTargetHalfSize ||
             std::fabs(point.z - from.z) > kPlaneTolerance) {
             continue;
         }
-        const glm::vec3 start = from + towards * (kBladeReach / length);
+        const glm::vec3 start = from + towards * (bladeReach_ / length);
         bool blocked = false;
         for (const Collider* obstacle : obstacles) {
             if (glm::length(WorldCentre(*obstacle) - point) < 1e-3f) {

@@ -9,6 +9,7 @@
 
 class Enemy;
 class Scene;
+class Transform;
 
 // What the throws go for: heads (and the best goal block), bodies, or the ground beside the
 // blade (every throw a miss).
@@ -31,8 +32,10 @@ struct BotTarget {
 
 class BotSight {
   public:
-    // How far ahead of the root the blade's tip hangs, along the throw.
-    static constexpr float kBladeReach = 0.25f;
+    // Measures the blade carried by `root`: how far ahead of the root its tip hangs along the
+    // throw (the root's downward axis). Call before Look and ClearPoint each frame.
+    void SeeBlade(const Transform& root);
+    float BladeReach() const { return bladeReach_; }
 
     // The target of the next throw for a blade at `blade` spinning the way `spinSign` says
     // (+1: angles grow; 0 before it spins).
@@ -43,6 +46,7 @@ class BotSight {
     glm::vec3 ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from, bool& found) const;
 
   private:
+    float bladeReach_ = 0.25f;
     // The enemies in the order they came (compared, never followed: they stay in the scene).
     std::vector<const Enemy*> seenEnemies_;
 };
