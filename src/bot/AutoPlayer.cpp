@@ -32,8 +32,9 @@ constexpr float kStillDistance = 0.004f;
 // Where on the play area (fractions, y up) the bot's finger taps during play: the open middle of
 // the screen, clear of the HUD's controls.
 constexpr glm::vec2 kPlayTap{0.5f, 0.4f};
-// The finger's reaction in frames between a decision and the blade's answer to it.
-constexpr float kReactionFrames = 1.5f;
+// Frames between a release and the blade's first contact check: the release is read in the next
+// frame, whose physics step still sees the blade where it was.
+constexpr float kReactionFrames = 1.0f;
 // How much of a target's height the bot keeps in mind (frames), the least rise and fall it
 // takes for a bounce, and the quickest bounce it looks for (frames).
 constexpr size_t kHeightHistory = 180;
