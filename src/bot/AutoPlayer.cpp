@@ -93,6 +93,8 @@ Json AutoPlayer::Describe(Scene* scene) const {
     out["level"] = level_;
     out["finished"] = finished_;
     out["endFrame"] = frame_;
+    // Game time from the level's load (its title screen) to its end, or to now.
+    out["seconds"] = std::round(static_cast<double>(levelSeconds_) * 10.0) / 10.0;
     if (scene != nullptr && scene->Name() == level_ && GameStateManager::Instance != nullptr) {
         const GAME_STATE state = GameStateManager::Instance->gameState;
         out["state"] = EnumInfoOf(state).NameOf(static_cast<int>(state));
@@ -123,7 +125,8 @@ Json AutoPlayer::Describe(Scene* scene) const {
                        {"angle", std::round(each.angle * 10.0f) / 10.0f},
                        {"wanted", std::round(each.wanted * 10.0f) / 10.0f},
                        {"depthGap", std::round(each.depthGap * 100.0f) / 100.0f},
-                       {"outcome", each.outcome.empty() ? Json() : Json(each.outcome)}});
+                       {"outcome", each.outcome.empty() ? Json() : Json(each.outcome)},
+                       {"flightFrames", each.outcome.empty() ? Json() : Json(each.flightFrames)}});
     }
     out["throwLog"] = log;
     return out;
@@ -149,6 +152,7 @@ void AutoPlayer::Feed(InputMapper& mapper) {
         return;
     }
     ++phaseFrames_;
+    levelSeconds_ = scene->TimeSinceLoad();
     switch (GameStateManager::Instance->gameState) {
         case GAME_STATE::TITLE: {
             if (pointerDown_) {
@@ -430,6 +434,8 @@ void AutoPlayer::Unsubscribe() {
 void AutoPlayer::EndThrow(const std::string& outcome) {
     if (!throws_.empty() && throws_.back().outcome.empty()) {
         throws_.back().outcome = outcome;
+        // The release is read in the frame after it was given (frame_ + 1 is running now).
+        throws_.back().flightFrames = frame_ - throws_.back().frame;
     }
 }
 

@@ -44,7 +44,8 @@ class AutoPlayer : public InputProvider {
         // How far the point aimed at lies in front of (+z) or behind the plane the blade
         // flies in: a throw cannot reach a target off that plane.
         float depthGap = 0.0f;
-        std::string outcome;  // empty until the throw has ended
+        std::string outcome;   // empty until the throw has ended
+        int flightFrames = 0;  // from the release to the outcome
     };
 
     void StartLevel(Scene& scene);
@@ -75,6 +76,7 @@ class AutoPlayer : public InputProvider {
     bool subscribed_ = false;
     std::string level_;
     int frame_ = 0;
+    float levelSeconds_ = 0.0f;
     Phase phase_ = Phase::WAITING;
     int phaseFrames_ = 0;
     bool pointerDown_ = false;
