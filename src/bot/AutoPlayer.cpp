@@ -6,11 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "bot/BotAim.h"
-#include "enemies/Enemy.h"
 #include "enemies/ExplosiveTarget.h"
 #include "flow/GameManager.h"
 #include "flow/GameStateManager.h"
-#include "level/GoalMultipleBlock.h"
 #include "level/LevelData.h"
 #include "platform/app/InputMapper.h"
 #include "platform/core/GameObject.h"
@@ -18,13 +16,12 @@
 #include "platform/core/Time.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
-#include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerCollider.h"
 #include "player/PlayerControl.h"
 
-// Index: modes and report | the frame | choosing the target | outcomes
+// Index: modes and report | the frame | outcomes
 
 namespace {
 // Frames a target must have held still across the screen (and the blade rested) before the bot
@@ -32,31 +29,29 @@ namespace {
 constexpr int kSettleFrames = 15;
 // A target moving less than this across the screen in a frame counts as standing.
 constexpr float kStillDistance = 0.004f;
-// How far from straight down, towards the stairs, a miss throws: into the ground or the bottom
-// step beside the blade.
-constexpr float kMissAngle = 20.0f;
 // Where on the play area (fractions, y up) the bot's finger taps during play: the open middle of
 // the screen, clear of the HUD's controls.
 constexpr glm::vec2 kPlayTap{0.5f, 0.4f};
 // The finger's reaction in frames between a decision and the blade's answer to it.
 constexpr float kReactionFrames = 1.5f;
+// How much of a target's height the bot keeps in mind (frames), the least rise and fall it
+// takes for a bounce, and the quickest bounce it looks for (frames).
+constexpr size_t kHeightHistory = 180;
+constexpr float kBounceHeight = 0.02f;
+constexpr int kShortestBounce = 10;
 // Spins the bot lets go by for want of a clear line before it throws at the target anyway.
 constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
-const char* ModeName(AutoPlayer::Mode mode) {
+const char* ModeName(BotMode mode) {
     switch (mode) {
-        case AutoPlayer::Mode::HEAD:
+        case BotMode::HEAD:
             return "head";
-        case AutoPlayer::Mode::BODY:
+        case BotMode::BODY:
             return "body";
-        case AutoPlayer::Mode::MISS:
+        case BotMode::MISS:
             return "miss";
     }
     return "head";
-}
-
-glm::vec3 WorldCentre(const Collider& collider) {
-    return collider.GetTransform().TransformPoint(collider.Center());
 }
 
 // The PLAY control of the title screen: the shown button that starts the level.
@@ -117,10 +112,13 @@ Json AutoPlayer::Describe(Scene* scene) const {
     out["freeMisses"] = freeMisses_;
     out["detonations"] = detonations_;
     out["goalMultiplier"] = goalMultiplier_;
+    // What the bot measured of the blade: how far its tip hangs ahead of the root.
+    out["bladeReach"] = std::round(static_cast<double>(sight_.BladeReach()) * 1000.0) / 1000.0;
     Json log = Json::array();
     for (const Throw& each : throws_) {
         log.push_back({{"frame", each.frame},
                        {"aim", each.aim},
+                       {"enemy", each.enemy >= 0 ? Json(each.enemy) : Json()},
                        {"angle", std::round(each.angle * 10.0f) / 10.0f},
                        {"wanted", std::round(each.wanted * 10.0f) / 10.0f},
                        {"depthGap", std::round(each.depthGap * 100.0f) / 100.0f},
@@ -207,20 +205,33 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
     lastRootPosition_ = rootPosition;
 
-    const Target target = ChooseTarget(scene);
+    if (state == PLAYER_STATE::IDLE || state == PLAYER_STATE::FLIPING) {
+        sight_.SeeBlade(root);
+    }
+    const BotTarget target = sight_.Look(scene, mode_, rootPosition, lastStep_);
     if (target.valid && !target.isAngle) {
-        const bool sameTarget = target.kind == lastTargetKind_;
-        // Led by how the enemy moves as a whole (a walk, a jump), not by the sway of its pose.
+        const bool sameTarget = target.kind == lastTargetKind_ && target.enemy == lastEnemy_;
+        // Led by how the enemy moves as a whole (a walk, a bounce), not by the sway of its pose.
         const glm::vec3 walked = target.anchor - lastAnchor_;
-        targetVelocity_ = sameTarget ? walked / dt : glm::vec3(0.0f);
+        const glm::vec3 velocity = sameTarget ? walked / dt : glm::vec3(0.0f);
+        targetVelocity_ = velocity;
+        if (!sameTarget) {
+            heightHistory_.clear();
+        }
+        if (heightHistory_.size() >= kHeightHistory) {
+            heightHistory_.erase(heightHistory_.begin());
+        }
+        heightHistory_.push_back(target.anchor.y);
         const float across = glm::length(glm::vec2(walked.x, walked.z));
         stillFrames_ = sameTarget && across < kStillDistance ? stillFrames_ + 1 : 0;
         lastAnchor_ = target.anchor;
     } else {
         stillFrames_ = target.valid ? stillFrames_ + 1 : 0;
         targetVelocity_ = glm::vec3(0.0f);
+        heightHistory_.clear();
     }
     lastTargetKind_ = target.valid ? target.kind : std::string();
+    lastEnemy_ = target.enemy;
 
     switch (phase_) {
         case Phase::WAITING:
@@ -252,8 +263,9 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 return;
             }
             bool clear = true;
-            const glm::vec3 point =
-                target.isAngle ? glm::vec3(0.0f) : ClearPoint(scene, target, rootPosition, clear);
+            const glm::vec3 point = target.isAngle
+                                        ? glm::vec3(0.0f)
+                                        : sight_.ClearPoint(scene, target, rootPosition, clear);
             if (!clear && blockedSpins_ < kBlockedSpinsBeforeAnyThrow) {
                 return;
             }
@@ -266,7 +278,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             const bool fromTheTop = clear && blockedSpins_ > 0 && !rising;
             if (ahead <= 3.0f * std::fabs(lastStep_) || fromTheTop) {
                 PressAt(mapper, tap);
-                aimPoint_ = point;
+                aimOffset_ = point - target.anchor;
                 lastAhead_ = 360.0f;
                 phase_ = Phase::AIMING;
                 phaseFrames_ = 0;
@@ -280,21 +292,27 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
                 phaseFrames_ = 0;
                 return;
             }
-            const float wanted = WantedAngle(target, aimPoint_, rootPosition);
+            // The same part of the target, wherever its bounce has carried it since the press.
+            const glm::vec3 aimPoint = target.anchor + aimOffset_;
+            const float wanted = WantedAngle(target, aimPoint, rootPosition);
             const float ahead = target.valid ? BotAim::AngleAhead(angle, wanted, lastStep_) : 0.0f;
-            // The release throws within a frame, so it goes as the last step before the target
-            // begins (or at once when the blade has just passed it: the angle still to turn
-            // jumps up to nearly a full turn).
+            // The release throws within a frame, so it goes when less than half a frame's
+            // closing is left: the blade's own turn, or more when a moving target comes to meet
+            // it (or at once when they have just crossed: the angle still to turn jumps up to
+            // nearly a full turn).
             const bool passed = ahead > lastAhead_ + 180.0f;
+            const float closing =
+                std::max(std::fabs(lastStep_), lastAhead_ < 360.0f ? lastAhead_ - ahead : 0.0f);
             lastAhead_ = ahead;
-            if (lastStep_ == 0.0f || ahead <= 0.5f * std::fabs(lastStep_) || passed) {
+            if (lastStep_ == 0.0f || ahead <= 0.5f * closing || passed) {
                 ReleaseAt(mapper, tap);
                 Throw made;
                 made.frame = frame_;
                 made.aim = target.valid ? target.kind : "none";
+                made.enemy = target.enemy;
                 made.angle = angle;
                 made.wanted = wanted;
-                made.depthGap = aimPoint_.z - rootPosition.z;
+                made.depthGap = aimPoint.z - rootPosition.z;
                 throws_.push_back(made);
                 blockedSpins_ = 0;
                 phase_ = Phase::THROWN;
@@ -311,17 +329,56 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
 }
 
-float AutoPlayer::WantedAngle(const Target& target, glm::vec3 point, glm::vec3 rootPosition) const {
+float AutoPlayer::WantedAngle(const BotTarget& target, glm::vec3 point,
+                              glm::vec3 rootPosition) const {
     if (target.isAngle) {
         return target.angle;
     }
     glm::vec3 aimed = point;
     const float distance = glm::length(glm::vec2(aimed - rootPosition));
     if (flightSpeed_ > 0.0f) {
-        const float lead = distance / flightSpeed_ + kReactionFrames / 60.0f;
-        aimed += targetVelocity_ * lead;
+        // The blade's tip starts a blade's reach ahead of the root.
+        const float lead =
+            std::max(distance - sight_.BladeReach(), 0.0f) / flightSpeed_ + kReactionFrames / 60.0f;
+        aimed += Drift(lead);
     }
     return BotAim::ThrowAngle(glm::vec2(rootPosition), glm::vec2(aimed));
+}
+
+glm::vec3 AutoPlayer::Drift(float seconds) const {
+    glm::vec3 drift = targetVelocity_ * seconds;
+    // A jumper bounces in place with a period of its own: where it will be is where it was
+    // that much time before, less one period. The period is the lag at which the history of its
+    // height repeats best.
+    const int count = static_cast<int>(heightHistory_.size());
+    const float frame = Time::DeltaTime() > 0.0f ? Time::DeltaTime() : 1.0f / 60.0f;
+    float low = 0.0f;
+    float high = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        low = i == 0 ? heightHistory_[i] : std::min(low, heightHistory_[i]);
+        high = i == 0 ? heightHistory_[i] : std::max(high, heightHistory_[i]);
+    }
+    if (high - low < kBounceHeight) {
+        return drift;
+    }
+    const int ahead = static_cast<int>(std::lround(seconds / frame));
+    int bestLag = 0;
+    float bestError = 0.0f;
+    for (int lag = std::max(ahead + 1, kShortestBounce); lag <= count / 2; ++lag) {
+        float error = 0.0f;
+        for (int i = count - lag; i < count; ++i) {
+            error += std::fabs(heightHistory_[i] - heightHistory_[i - lag]);
+        }
+        error /= static_cast<float>(lag);
+        if (bestLag == 0 || error < bestError) {
+            bestLag = lag;
+            bestError = error;
+        }
+    }
+    if (bestLag > 0 && bestError < 0.1f * (high - low)) {
+        drift.y = heightHistory_[count - 1 - bestLag + ahead] - heightHistory_[count - 1];
+    }
+    return drift;
 }
 
 void AutoPlayer::PressAt(InputMapper& mapper, glm::vec2 playAreaPoint) {
@@ -341,145 +398,6 @@ void AutoPlayer::Finish(Scene* scene, InputMapper& mapper) {
     finished_ = true;
     snapshot_ = Describe(scene);
     Unsubscribe();
-}
-
-// --- choosing the target ---
-
-AutoPlayer::Target AutoPlayer::ChooseTarget(Scene& scene) const {
-    Target target;
-    if (mode_ == Mode::MISS) {
-        target.valid = true;
-        target.kind = "ground";
-        target.isAngle = true;
-        // Towards the stairs' side, whichever way the blade spins.
-        target.angle = lastStep_ < 0.0f ? -kMissAngle : kMissAngle;
-        return target;
-    }
-    const glm::vec3 blade = PlayerControl::Instance->GetTransform().Position();
-    Enemy* living = nullptr;
-    float nearest = 0.0f;
-    for (Enemy* enemy : scene.FindObjectsOfType<Enemy>()) {
-        const float distance = glm::length(enemy->GetTransform().Position() - blade);
-        if (!enemy->isDead && (living == nullptr || distance < nearest)) {
-            living = enemy;
-            nearest = distance;
-        }
-    }
-    if (living != nullptr) {
-        const GameObject& body = living->GetGameObject();
-        const Collider* head = nullptr;
-        std::vector<glm::vec3> parts;
-        for (const Collider* collider : body.GetComponentsInChildren<Collider>()) {
-            if (collider->GetGameObject().CompareTag("EnemyHead")) {
-                head = collider;
-            } else if (collider->GetGameObject().CompareTag("Enemy")) {
-                parts.push_back(WorldCentre(*collider));
-            }
-        }
-        const glm::vec3 feet = living->GetTransform().Position();
-        const glm::vec3 headPoint = head != nullptr ? WorldCentre(*head) : feet;
-        // The body parts from the chest (a little below the head) outwards.
-        const glm::vec3 chest = glm::mix(feet, headPoint, 0.65f);
-        std::sort(parts.begin(), parts.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-            return glm::length(a - chest) < glm::length(b - chest);
-        });
-        target.anchor = feet;
-        if (mode_ == Mode::HEAD && head != nullptr) {
-            target.kind = "head";
-            // The middle of the head, then a little above and below it.
-            for (const float dy : {0.0f, 0.025f, -0.025f}) {
-                target.points.push_back(headPoint + glm::vec3(0.0f, dy, 0.0f));
-            }
-        } else {
-            target.kind = "body";
-            target.points = parts;
-        }
-        if (target.points.empty()) {
-            target.points.push_back(headPoint);
-        }
-        target.valid = true;
-        target.point = target.points.front();
-        return target;
-    }
-    // Every enemy down: the goal column, best multiplier (as its label says) first.
-    std::vector<GoalMultipleBlock*> blocks = scene.FindObjectsOfType<GoalMultipleBlock>();
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const GoalMultipleBlock* a, const GoalMultipleBlock* b) {
-                         return a->multipleValue > b->multipleValue;
-                     });
-    for (const GoalMultipleBlock* block : blocks) {
-        const Collider* face = block->GetGameObject().GetComponentInChildren<Collider>();
-        target.points.push_back(face != nullptr ? WorldCentre(*face)
-                                                : block->GetTransform().Position());
-    }
-    if (!target.points.empty()) {
-        target.kind = "goal";
-        target.point = target.points.front();
-        target.anchor = target.point;
-        // Below the ground the column is still waiting for the last enemy's fall.
-        target.valid = target.point.y > 0.0f;
-    }
-    return target;
-}
-
-glm::vec3 AutoPlayer::ClearPoint(Scene& scene, const Target& target, glm::vec3 from,
-                                 bool& found) const {
-    found = false;
-    if (target.points.empty()) {
-        return target.point;
-    }
-    // What a throw must not meet on its way: steps, the ground, a carried target (breaking one
-    // ends the throw). The blade is about this far across.
-    constexpr float kBladeMargin = 0.04f;
-    constexpr float kBladeReach = 0.25f;
-    constexpr float kTargetHalfSize = 0.08f;
-    constexpr float kPlaneTolerance = 0.04f;
-    std::vector<const Collider*> obstacles;
-    for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
-        const GameObject& object = collider->GetGameObject();
-        if (!collider->IsTrigger() && (object.CompareTag("Stair") || object.CompareTag("Ground") ||
-                                       object.CompareTag("ExtraTarget"))) {
-            obstacles.push_back(collider);
-        }
-    }
-    for (const glm::vec3& point : target.points) {
-        const glm::vec3 towards = point - from;
-        const float length = glm::length(towards);
-        // The blade hangs ahead of the root along the throw: a target whose near side is
-        // within its reach is touched by the spinning blade already, and a touch begun before
-        // the throw never counts as a hit.
-        // The blade flies in its own plane of constant depth: a part off it is never met.
-        if (length < kBladeReach + kBladeMargin + kTargetHalfSize ||
-            std::fabs(point.z - from.z) > kPlaneTolerance) {
-            continue;
-        }
-        const glm::vec3 start = from + towards * (kBladeReach / length);
-        bool blocked = false;
-        for (const Collider* obstacle : obstacles) {
-            const Transform& t = obstacle->GetTransform();
-            const ColliderShape shape = obstacle->Shape();
-            if (shape.kind == ColliderShape::Kind::BOX) {
-                blocked =
-                    BotAim::SegmentNearBox(start, point, t.WorldToLocalMatrix(), obstacle->Center(),
-                                           shape.size, t.LossyScale(), kBladeMargin);
-            } else {
-                const glm::vec3 scale = glm::abs(t.LossyScale());
-                const float reach = shape.kind == ColliderShape::Kind::SPHERE
-                                        ? shape.radius * std::max({scale.x, scale.y, scale.z})
-                                        : 0.5f * std::max({scale.x, scale.y, scale.z});
-                blocked = BotAim::SegmentNearPoint(start, point, WorldCentre(*obstacle),
-                                                   reach + kBladeMargin);
-            }
-            if (blocked) {
-                break;
-            }
-        }
-        if (!blocked) {
-            found = true;
-            return point;
-        }
-    }
-    return target.points.front();
 }
 
 // --- outcomes ---

@@ -11,16 +11,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "bot/BotSight.h"
 #include "platform/app/InputProvider.h"
 
-class GameObject;
 class Scene;
 
 class AutoPlayer : public InputProvider {
   public:
-    // What the throws go for: heads (and the best goal block), bodies, or the ground beside
-    // the blade (every throw a miss).
-    enum class Mode { HEAD, BODY, MISS };
+    using Mode = BotMode;
 
     // "head", "body" or "miss"; false for anything else.
     static bool ParseMode(std::string_view text, Mode& mode);
@@ -37,22 +35,10 @@ class AutoPlayer : public InputProvider {
 
   private:
     enum class Phase { WAITING, STARTING_FLIP, SPINNING, AIMING, THROWN };
-    // Where the next throw goes: a point in the world, or (miss) a fixed angle from straight
-    // down in the spin's direction.
-    struct Target {
-        bool valid = false;
-        std::string kind;  // "head", "body", "goal", "ground"
-        glm::vec3 point{0.0f};
-        // Points of the target to throw at, best first (the head, the chest, other parts).
-        std::vector<glm::vec3> points;
-        // What must stand still before a throw: the enemy's feet, the goal block.
-        glm::vec3 anchor{0.0f};
-        bool isAngle = false;
-        float angle = 0.0f;
-    };
     struct Throw {
         int frame = 0;
         std::string aim;
+        int enemy = -1;
         float angle = 0.0f;
         float wanted = 0.0f;
         // How far the point aimed at lies in front of (+z) or behind the plane the blade
@@ -63,13 +49,11 @@ class AutoPlayer : public InputProvider {
 
     void StartLevel(Scene& scene);
     void Play(Scene& scene, InputMapper& mapper);
-    Target ChooseTarget(Scene& scene) const;
-    // The first of the target's points a throw from `from` reaches with no step, ground or
-    // carried target in the way; `found` false when every line is blocked.
-    glm::vec3 ClearPoint(Scene& scene, const Target& target, glm::vec3 from, bool& found) const;
     // The spin angle a throw from the blade's root needs for `point` of `target`, the target's
     // motion led.
-    float WantedAngle(const Target& target, glm::vec3 point, glm::vec3 rootPosition) const;
+    float WantedAngle(const BotTarget& target, glm::vec3 point, glm::vec3 rootPosition) const;
+    // How far the target will have moved in `seconds`, from how it moves now.
+    glm::vec3 Drift(float seconds) const;
     void PressAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void ReleaseAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void Finish(Scene* scene, InputMapper& mapper);
@@ -103,19 +87,24 @@ class AutoPlayer : public InputProvider {
     // across the screen.
     glm::vec3 lastAnchor_{0.0f};
     glm::vec3 targetVelocity_{0.0f};
+    // The height of the target's feet over the last frames, oldest first.
+    std::vector<float> heightHistory_;
+    int lastEnemy_ = -1;
     std::string lastTargetKind_;
     int stillFrames_ = 0;
     // The blade's flight speed, learnt from the first throw (a player learns it too).
     glm::vec3 lastRootPosition_{0.0f};
     float flightSpeed_ = 0.0f;
 
-    // The point the press was aimed at, kept while the slowed spin brings the blade onto it.
-    glm::vec3 aimPoint_{0.0f};
+    // The point the press was aimed at, from the target's feet, kept while the slowed spin
+    // brings the blade onto it.
+    glm::vec3 aimOffset_{0.0f};
     // While aiming: the angle still to turn last frame.
     float lastAhead_ = 360.0f;
     // Spins that landed because no line to the target was clear.
     int blockedSpins_ = 0;
 
+    BotSight sight_;
     std::vector<Throw> throws_;
     int headshots_ = 0;
     int bodyHits_ = 0;

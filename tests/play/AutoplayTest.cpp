@@ -33,6 +33,13 @@ class AutoplayTest : public PlayFixture {
         driver.Run(60);  // the end screen comes up
     }
     std::string Describe(const AutoPlayer& bot) const { return bot.Report().dump(1); }
+    static std::string ErrorText() {
+        std::string text;
+        for (const LogLine& line : Log::Lines()) {
+            text += line.level == LogLevel::ERROR ? line.text + "\n" : "";
+        }
+        return text;
+    }
 };
 
 class AutoplayLevelTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
@@ -57,7 +64,19 @@ TEST_P(AutoplayLevelTest, TheBotClearsTheLevelAndItsPayIsStored) {
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), level == 6 ? 1 : level + 1);
     EXPECT_EQ(report["storedLevel"], SettingsStore::GetInt("levelNumber"));
     EXPECT_EQ(report["coins"], SettingsStore::GetInt("coins"));
-    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(ErrorLines(), 0) << ErrorText();
+
+    // The bot aims at heads only: each enemy should have taken a headshot (a body hit means
+    // its head could not be reached from where the blade rests).
+    const int enemies = static_cast<int>(LevelData::Instance->prefabEnemies.size());
+    for (int enemy = 0; enemy < enemies; ++enemy) {
+        bool headshot = false;
+        for (const Json& thrown : report["throwLog"]) {
+            headshot = headshot || (thrown["enemy"] == enemy && thrown["outcome"] == "headshot");
+        }
+        EXPECT_TRUE(headshot) << "no headshot on enemy " << enemy << " of level " << level << ": "
+                              << Describe(bot);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayLevelTest, ::testing::Range(0, 7),

@@ -1,0 +1,209 @@
+#include "bot/BotSight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "bot/BotAim.h"
+#include "enemies/Enemy.h"
+#include "level/GoalMultipleBlock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+// How far from straight down, towards the stairs, a miss throws: into the ground or the bottom
+// step beside the blade.
+constexpr float kMissAngle = 20.0f;
+
+glm::vec3 WorldCentre(const Collider& collider) {
+    return collider.GetTransform().TransformPoint(collider.Center());
+}
+}  // namespace
+
+void BotSight::SeeBlade(const Transform& root) {
+    const glm::vec3 down = root.TransformDirection(glm::vec3(0.0f, -1.0f, 0.0f));
+    const glm::vec3 origin = root.Position();
+    float reach = 0.0f;
+    bool seen = false;
+    for (const Collider* part : root.GetGameObject().GetComponentsInChildren<Collider>()) {
+        const ColliderShape shape = part->Shape();
+        if (part->IsTrigger() || shape.kind != ColliderShape::Kind::BOX) {
+            continue;
+        }
+        const Transform& t = part->GetTransform();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                 (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 point = t.TransformPoint(part->Center() + sign * shape.size);
+            reach = std::max(reach, glm::dot(point - origin, down));
+            seen = true;
+        }
+    }
+    if (seen) {
+        bladeReach_ = reach;
+    }
+}
+
+BotTarget BotSight::Look(Scene& scene, BotMode mode, glm::vec3 blade, float spinSign) {
+    BotTarget target;
+    if (mode == BotMode::MISS) {
+        target.valid = true;
+        target.kind = "ground";
+        target.isAngle = true;
+        // Towards the stairs' side, whichever way the blade spins.
+        target.angle = spinSign < 0.0f ? -kMissAngle : kMissAngle;
+        return target;
+    }
+    Enemy* living = nullptr;
+    float nearest = 0.0f;
+    for (Enemy* enemy : scene.FindObjectsOfType<Enemy>()) {
+        const float distance = glm::length(enemy->GetTransform().Position() - blade);
+        if (!enemy->isDead && (living == nullptr || distance < nearest)) {
+            living = enemy;
+            nearest = distance;
+        }
+    }
+    if (living != nullptr) {
+        // Enemies come one at a time: the n-th one seen is enemy n of the level.
+        auto seen = std::find(seenEnemies_.begin(), seenEnemies_.end(), living);
+        if (seen == seenEnemies_.end()) {
+            seenEnemies_.push_back(living);
+            seen = seenEnemies_.end() - 1;
+        }
+        target.enemy = static_cast<int>(seen - seenEnemies_.begin());
+        const GameObject& body = living->GetGameObject();
+        const Collider* head = nullptr;
+        std::vector<glm::vec3> parts;
+        std::vector<glm::vec3> carried;
+        for (const Collider* collider : body.GetComponentsInChildren<Collider>()) {
+            if (collider->GetGameObject().CompareTag("EnemyHead")) {
+                head = collider;
+            } else if (collider->GetGameObject().CompareTag("Enemy")) {
+                parts.push_back(WorldCentre(*collider));
+            } else if (collider->GetGameObject().CompareTag("ExtraTarget") &&
+                       collider->IsActiveAndEnabled()) {
+                carried.push_back(WorldCentre(*collider));
+            }
+        }
+        const glm::vec3 feet = living->GetTransform().Position();
+        const glm::vec3 headPoint = head != nullptr ? WorldCentre(*head) : feet;
+        // The body parts from the chest (a little below the head) outwards.
+        const glm::vec3 chest = glm::mix(feet, headPoint, 0.65f);
+        std::sort(parts.begin(), parts.end(), [&](const glm::vec3& a, const glm::vec3& b) {
+            return glm::length(a - chest) < glm::length(b - chest);
+        });
+        target.anchor = feet;
+        if (mode == BotMode::HEAD && head != nullptr) {
+            target.kind = "head";
+            // A little above the middle of the head (clear of the shoulders), then the middle, the
+            // crown and the chin.
+            for (const float dy : {0.02f, 0.0f, 0.035f, -0.02f}) {
+                target.points.push_back(headPoint + glm::vec3(0.0f, dy, 0.0f));
+            }
+        } else {
+            target.kind = "body";
+            target.points = parts;
+        }
+        if (target.points.empty()) {
+            target.points.push_back(headPoint);
+        }
+        // Last, what the enemy carries: when it covers every line to the enemy, breaking it
+        // first costs no life (and pays), as a player soon learns.
+        target.points.insert(target.points.end(), carried.begin(), carried.end());
+        target.valid = true;
+        target.point = target.points.front();
+        return target;
+    }
+    // Every enemy down: the goal column, best multiplier (as its label says) first.
+    std::vector<GoalMultipleBlock*> blocks = scene.FindObjectsOfType<GoalMultipleBlock>();
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const GoalMultipleBlock* a, const GoalMultipleBlock* b) {
+                         return a->multipleValue > b->multipleValue;
+                     });
+    for (const GoalMultipleBlock* block : blocks) {
+        const Collider* face = block->GetGameObject().GetComponentInChildren<Collider>();
+        target.points.push_back(face != nullptr ? WorldCentre(*face)
+                                                : block->GetTransform().Position());
+    }
+    if (!target.points.empty()) {
+        target.kind = "goal";
+        target.point = target.points.front();
+        target.anchor = target.point;
+        // Below the ground the column is still waiting for the last enemy's fall.
+        target.valid = target.point.y > 0.0f;
+    }
+    return target;
+}
+
+glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from,
+                               bool& found) const {
+    found = false;
+    if (target.points.empty()) {
+        return target.point;
+    }
+    // What a throw must not meet on its way: steps, the ground, a carried target (breaking one
+    // ends the throw), a goal block other than the one aimed at. The blade is about this far
+    // across.
+    constexpr float kBladeMargin = 0.04f;
+    constexpr float kBladeHalfThickness = 0.015f;
+    constexpr float kTargetHalfSize = 0.08f;
+    constexpr float kPlaneTolerance = 0.04f;
+    std::vector<const Collider*> obstacles;
+    for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
+        const GameObject& object = collider->GetGameObject();
+        // Another goal block before the one aimed at pays less.
+        if (!collider->IsTrigger() &&
+            (object.CompareTag("Stair") || object.CompareTag("Ground") ||
+             object.CompareTag("ExtraTarget") || object.CompareTag("GoalBlock"))) {
+            obstacles.push_back(collider);
+        }
+    }
+    for (const glm::vec3& point : target.points) {
+        const glm::vec3 towards = point - from;
+        const float length = glm::length(towards);
+        // The blade hangs ahead of the root along the throw: a target whose near side is
+        // within its reach is touched by the spinning blade already, and a touch begun before
+        // the throw never counts as a hit.
+        // The blade flies in its own plane of constant depth: a part off it is never met.
+        if (length < bladeReach_ + kBladeMargin + kTargetHalfSize ||
+            std::fabs(point.z - from.z) > kPlaneTolerance) {
+            continue;
+        }
+        const glm::vec3 start = from + towards * (bladeReach_ / length);
+        bool blocked = false;
+        for (const Collider* obstacle : obstacles) {
+            if (glm::length(WorldCentre(*obstacle) - point) < 1e-3f) {
+                continue;  // the carried target aimed at
+            }
+            const Transform& t = obstacle->GetTransform();
+            const ColliderShape shape = obstacle->Shape();
+            if (shape.kind == ColliderShape::Kind::BOX) {
+                blocked =
+                    BotAim::SegmentNearBox(start, point, t.WorldToLocalMatrix(), obstacle->Center(),
+                                           shape.size, t.LossyScale(), kBladeMargin);
+            } else {
+                const glm::vec3 scale = glm::abs(t.LossyScale());
+                const float reach = shape.kind == ColliderShape::Kind::SPHERE
+                                        ? shape.radius * std::max({scale.x, scale.y, scale.z})
+                                        : 0.5f * std::max({scale.x, scale.y, scale.z});
+                // A carried target is round and small: only the blade's own thickness counts.
+                const float margin = obstacle->GetGameObject().CompareTag("ExtraTarget")
+                                         ? kBladeHalfThickness
+                                         : kBladeMargin;
+                blocked =
+                    BotAim::SegmentNearPoint(start, point, WorldCentre(*obstacle), reach + margin);
+            }
+            if (blocked) {
+                break;
+            }
+        }
+        if (!blocked) {
+            found = true;
+            return point;
+        }
+    }
+    return target.points.front();
+}

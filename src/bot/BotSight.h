@@ -1,0 +1,52 @@
+#pragma once
+// What the autoplay bot sees of a level: the target of the next throw (the living enemy's head
+// or body, the goal column's blocks, or the ground) and which of its points a throw from the
+// blade can reach with no step, ground or carried target in the way.
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class Enemy;
+class Scene;
+class Transform;
+
+// What the throws go for: heads (and the best goal block), bodies, or the ground beside the
+// blade (every throw a miss).
+enum class BotMode { HEAD, BODY, MISS };
+
+struct BotTarget {
+    bool valid = false;
+    std::string kind;  // "head", "body", "goal", "ground"
+    int enemy = -1;    // which enemy of the level, in order of appearance
+    glm::vec3 point{0.0f};
+    // Points of the target to throw at, best first (the head, the chest, other parts, then what
+    // the enemy carries).
+    std::vector<glm::vec3> points;
+    // What must stand still before a throw: the enemy's feet, the goal block.
+    glm::vec3 anchor{0.0f};
+    // A miss aims at a fixed angle from straight down instead of a point.
+    bool isAngle = false;
+    float angle = 0.0f;
+};
+
+class BotSight {
+  public:
+    // Measures the blade carried by `root`: how far ahead of the root its tip hangs along the
+    // throw (the root's downward axis). Call before Look and ClearPoint each frame.
+    void SeeBlade(const Transform& root);
+    float BladeReach() const { return bladeReach_; }
+
+    // The target of the next throw for a blade at `blade` spinning the way `spinSign` says
+    // (+1: angles grow; 0 before it spins).
+    BotTarget Look(Scene& scene, BotMode mode, glm::vec3 blade, float spinSign);
+    // The first of the target's points a throw from `from` reaches cleanly: in the blade's
+    // plane, beyond its reach at rest, nothing in the way. `found` false when none is (the
+    // target's first point is returned then).
+    glm::vec3 ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from, bool& found) const;
+
+  private:
+    float bladeReach_ = 0.25f;
+    // The enemies in the order they came (compared, never followed: they stay in the scene).
+    std::vector<const Enemy*> seenEnemies_;
+};
