@@ -74,6 +74,19 @@ void GameManager::OnDestroy() {
     ClearInstance();
 }
 
+void GameManager::CheckContent(std::vector<std::string>& problems) const {
+    // A broken fruit or bomb shows one of its texts, picked at random: an empty list has none.
+    const auto requireText = [&](const std::vector<std::string>& texts, const char* field,
+                                 const char* what) {
+        if (texts.empty()) {
+            problems.push_back(std::string(field) + " is empty (a hit " + what +
+                               " shows one of these texts: give at least one)");
+        }
+    };
+    requireText(fruitCutTextStrings, "fruitCutTextStrings", "extra target");
+    requireText(explosiceCutTextStrings, "explosiceCutTextStrings", "explosive target");
+}
+
 void GameManager::Fields(FieldVisitor& v) {
     v.Field("keyLevelNumber", keyLevelNumber);
     v.Field("keyCoins", keyCoins);

@@ -21,6 +21,8 @@ class GameManager : public Component, public Singleton<GameManager> {
     static void RegisterMethods(ComponentType& type);
     // The managers this one calls: the UI, the level display and the sound.
     static void DeclareNeeds(ComponentType& type);
+    // --check: both popup text lists need a text to pick from.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     void Awake() override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "player/PlayerCollider.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
@@ -68,9 +70,45 @@ PlayerObjectModel* PlayerCollider::Model() const {
     return GetComponent<PlayerObjectModel>();
 }
 
+void PlayerCollider::Awake() {
+    pending_.reserve(8);
+}
+
+void PlayerCollider::Update(float dt) {
+    (void)dt;
+    ResolveContacts();
+}
+
 void PlayerCollider::OnCollisionEnter(const Collision& collision) {
-    PlayerObjectModel* model = Model();
-    if (model == nullptr || model->isDead || model->isResettingPosAfterHitEnemy) {
+    pending_.push_back({collision.gameObject, collision.rigidbody, collision.point});
+}
+
+void PlayerCollider::ResolveContacts() {
+    if (pending_.empty()) {
+        return;
+    }
+    // A fast blade can pass several things in one step, reported in no particular order: the
+    // one nearest the start of the step along the throw is the one it met first.
+    const glm::vec3 along = PlayerControl::Instance != nullptr
+                                ? PlayerControl::Instance->GetTransform().TransformDirection(
+                                      glm::vec3(0.0f, -1.0f, 0.0f))
+                                : glm::vec3(0.0f, -1.0f, 0.0f);
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [&along](const PendingContact& a, const PendingContact& b) {
+                         return glm::dot(a.point, along) < glm::dot(b.point, along);
+                     });
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        PlayerObjectModel* model = Model();
+        GameObject* other = pending_[i].other.Get();
+        if (model != nullptr && other != nullptr) {
+            Resolve(*model, *other, pending_[i].body.Get());
+        }
+    }
+    pending_.clear();
+}
+
+void PlayerCollider::Resolve(PlayerObjectModel& model, GameObject& other, Rigidbody* body) {
+    if (model.isDead || model.isResettingPosAfterHitEnemy) {
         return;
     }
     // Every rule pays, scores or reads the level's values.
@@ -78,20 +116,19 @@ void PlayerCollider::OnCollisionEnter(const Collision& collision) {
         LevelData::Require("PlayerCollider.OnCollisionEnter") == nullptr) {
         return;
     }
-    GameObject& other = *collision.gameObject;
     if (other.CompareTag("Stair") || other.CompareTag("Ground")) {
-        WallHit(*model);
+        WallHit(model);
     } else if (other.CompareTag("Enemy")) {
-        EnemyStruck(*model, collision, false);
+        EnemyStruck(model, other, body, false);
     } else if (other.CompareTag("EnemyHead")) {
-        EnemyStruck(*model, collision, true);
+        EnemyStruck(model, other, body, true);
     } else if (other.CompareTag("ExtraTarget")) {
         if (const auto* target = other.GetComponent<ExtraTarget>()) {
             TargetBroken(other, target->vfxColor, target->coinEarnValue,
                          GameManager::Instance->fruitCutTextStrings);
         }
-        model->isDead = true;
-        model->hasHitExtraTarget = true;
+        model.isDead = true;
+        model.hasHitExtraTarget = true;
         Break(other);
     } else if (other.CompareTag("ExplosiveTarget")) {
         if (const auto* target = other.GetComponent<ExplosiveTarget>()) {
@@ -99,10 +136,10 @@ void PlayerCollider::OnCollisionEnter(const Collision& collision) {
                          GameManager::Instance->explosiceCutTextStrings);
         }
         // Only the flag: the blade flies on and resolves its next contact, a miss now free.
-        model->hasHitExtraTarget = true;
+        model.hasHitExtraTarget = true;
         Break(other);
     } else if (other.CompareTag("GoalBlock")) {
-        GoalHit(*model, other);
+        GoalHit(model, other);
     }
 }
 
@@ -133,7 +170,7 @@ void PlayerCollider::RaiseMiss(const PlayerObjectModel& model) {
     }
 }
 
-void PlayerCollider::EnemyStruck(PlayerObjectModel& model, const Collision& collision,
+void PlayerCollider::EnemyStruck(PlayerObjectModel& model, GameObject& part, Rigidbody* body,
                                  bool isHeadshot) {
     const glm::vec3 pos = GetTransform().Position();
     if (GameManager::Instance->prefabHitFX) {
@@ -148,8 +185,8 @@ void PlayerCollider::EnemyStruck(PlayerObjectModel& model, const Collision& coll
         Popup(kHeadshotText);
     }
     AnimatedRagdoll* ragdoll =
-        collision.gameObject->GetTransform().Root().GetGameObject().GetComponent<AnimatedRagdoll>();
-    model.HitEnemy(collision.rigidbody, ragdoll);
+        part.GetTransform().Root().GetGameObject().GetComponent<AnimatedRagdoll>();
+    model.HitEnemy(body, ragdoll);
     OnEnemyHitRagdoll.Raise(isHeadshot);
     OnEnemyHit.Raise(isHeadshot);
 }

@@ -2,7 +2,8 @@
 // Decides what a throw struck, from the tag of the object the blade touched (stair, ground,
 // enemy body or head, extra or explosive target, goal block; the boundary trigger): immediate
 // feedback, the outcome on the blade, and one of five static events for the rest of the game.
-// Contacts count only while SHOOTING.
+// Contacts count only while SHOOTING. The solid contacts of one physics step are resolved
+// together, in the order the blade met them along its flight, before the flight moves on.
 #include <string>
 #include <vector>
 
@@ -10,9 +11,13 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
+#include <glm/vec3.hpp>
 
 class GameObject;
 class PlayerObjectModel;
+class Rigidbody;
 
 class PlayerCollider : public Component {
     STAIRBLADE_COMPONENT(PlayerCollider)
@@ -36,21 +41,38 @@ class PlayerCollider : public Component {
     // A goal block was struck; its multiplier truncated towards zero.
     static inline Event<int> OnHitGoal;
 
-    // The contact rules, in order (wall, body, head, extra target, explosive, goal block).
+    void Awake() override;
+    // Resolves what the last physics step reported, if PlayerShoot has not already.
+    void Update(float dt) override;
+    // Notes a solid contact; it is resolved with the others of its step (ResolveContacts).
     void OnCollisionEnter(const Collision& collision) override;
-    // The boundary rule.
+    // The boundary rule, at once.
     void OnTriggerEnter(Collider& other) override;
+    // Applies the contact rules (wall, body, head, extra target, explosive, goal block) to the
+    // contacts noted since the last call, nearest first along the throw, so a head met before
+    // the chest in one step is a headshot. PlayerShoot calls it before each flight step.
+    void ResolveContacts();
 
   private:
+    struct PendingContact {
+        Ref<GameObject> other;
+        Ref<Rigidbody> body;
+        glm::vec3 point{0.0f};
+    };
+
     PlayerObjectModel* Model() const;
+    // The rules for one contact.
+    void Resolve(PlayerObjectModel& model, GameObject& other, Rigidbody* body);
     // Rule 1 and the boundary rule's event: the miss, free after a broken extra target.
     void WallHit(PlayerObjectModel& model);
     void RaiseMiss(const PlayerObjectModel& model);
     // Rules 2 and 3: effect, score, coins, the headshot popup, the blade's flag, both events.
-    void EnemyStruck(PlayerObjectModel& model, const Collision& collision, bool isHeadshot);
+    void EnemyStruck(PlayerObjectModel& model, GameObject& part, Rigidbody* body, bool isHeadshot);
     // What rules 4 and 5 share: the coloured effect at the target, its score and a cheer.
     void TargetBroken(GameObject& target, const Color& vfxColor, int coinEarnValue,
                       const std::vector<std::string>& texts);
     // Rule 6.
     void GoalHit(PlayerObjectModel& model, GameObject& block);
+
+    std::vector<PendingContact> pending_;
 };

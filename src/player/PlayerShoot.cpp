@@ -4,7 +4,9 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "player/PlayerCollider.h"
 #include "player/PlayerControl.h"
+#include "player/PlayerLives.h"
 
 void PlayerShoot::DeclareNeeds(ComponentType& type) {
     type.NeedsInstance<PlayerControl>("add PlayerControl to the player root");
@@ -22,6 +24,15 @@ void PlayerShoot::Update(float dt) {
     const PlayerControl* player = PlayerControl::Instance;
     if (player == nullptr || player->playerState != PLAYER_STATE::SHOOTING) {
         return;
+    }
+    // What the blade met in the last physics step counts before it flies on.
+    if (PlayerLives::Instance != nullptr && PlayerLives::Instance->currentKnife) {
+        if (auto* contacts = PlayerLives::Instance->currentKnife->GetComponent<PlayerCollider>()) {
+            contacts->ResolveContacts();
+            if (player->playerState != PLAYER_STATE::SHOOTING) {
+                return;
+            }
+        }
     }
     Transform& root = GetTransform();
     // The step is along the root's own down axis: its rotation is the aim of the spin.

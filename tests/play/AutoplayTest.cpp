@@ -14,6 +14,7 @@
 #include "level/LevelData.h"
 #include "platform/io/JsonText.h"
 #include "play/PlayFixture.h"
+#include "play/ProgramRun.h"
 
 namespace {
 
@@ -92,52 +93,19 @@ TEST_F(AutoplayTest, TheBotStopsAtTheEndScreenAndTouchesNothingMore) {
 
 // --- the real program, run as a player would run it ---
 
-struct ProgramRun {
-    int code = -1;
-    Json report;
-};
-
-ProgramRun RunGame(const std::string& arguments, const std::filesystem::path& reportFile) {
-    std::filesystem::remove(reportFile);
-    const std::string command = std::string(STAIRBLADE_EXECUTABLE) + " --assets " +
-                                STAIRBLADE_SOURCE_ASSETS + " --headless --report " +
-                                reportFile.string() + " " + arguments + " >/dev/null 2>&1";
-    ProgramRun run;
-    run.code = std::system(command.c_str());
-    std::ifstream in(reportFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!JsonText::Parse(text.str(), reportFile.string(), run.report, error)) {
-        run.report = Json();
-    }
-    return run;
-}
-
-class AutoplayProgramTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("autoplay-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
-};
+using AutoplayProgramTest = ProgramRunTest;
 
 TEST_F(AutoplayProgramTest, ProgressCarriesOverToTheNextStartOfTheGame) {
     const std::string data = "--data-dir " + (folder / "data").string();
-    const ProgramRun first = RunGame("--autoplay --frames 20000 " + data, folder / "first.json");
+    const ProgramRun first =
+        RunGame("--headless --autoplay --frames 20000 " + data, folder / "first.json");
     ASSERT_EQ(first.code, 0);
     ASSERT_EQ(first.report["autoplay"]["level"], "_Level0") << first.report.dump(1);
     ASSERT_EQ(first.report["autoplay"]["state"], "LEVEL_CLEAR") << first.report.dump(1);
     const int balance = first.report["settings"]["int"]["coins"].get<int>();
     EXPECT_GT(balance, 0);
 
-    const ProgramRun second = RunGame("--frames 200 " + data, folder / "second.json");
+    const ProgramRun second = RunGame("--headless --frames 200 " + data, folder / "second.json");
     ASSERT_EQ(second.code, 0);
     EXPECT_EQ(second.report["scene"], "_Level1");
     EXPECT_EQ(second.report["settings"]["int"]["levelNumber"], 1);
@@ -150,13 +118,19 @@ TEST_F(AutoplayProgramTest, ProgressCarriesOverToTheNextStartOfTheGame) {
 }
 
 TEST_F(AutoplayProgramTest, TheSameSeedAndInputsEndTheSameWay) {
-    const std::string arguments = "--scene _Level1 --autoplay=body --seed 11 --frames 20000";
+    const std::string arguments =
+        "--headless --scene _Level1 --autoplay=body --seed 11 --frames 20000";
     const ProgramRun first = RunGame(arguments, folder / "first.json");
     const ProgramRun second = RunGame(arguments, folder / "second.json");
     ASSERT_EQ(first.code, 0);
     ASSERT_TRUE(first.report.contains("autoplay"));
     EXPECT_GT(first.report["autoplay"]["throws"].get<int>(), 0);
-    EXPECT_EQ(first.report.dump(1), second.report.dump(1));
+    // All but how long the machine took for each frame.
+    Json firstEnd = first.report;
+    Json secondEnd = second.report;
+    firstEnd.erase("frameTimes");
+    secondEnd.erase("frameTimes");
+    EXPECT_EQ(firstEnd.dump(1), secondEnd.dump(1));
 }
 
 }  // namespace

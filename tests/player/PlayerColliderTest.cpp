@@ -62,7 +62,9 @@ class PlayerColliderTest : public PlayerFixture {
         collision.collider = other->GetComponent<Collider>();
         collision.rigidbody = other->GetComponent<Rigidbody>();
         collision.point = other->GetTransform().Position();
-        player.Model()->GetComponent<PlayerCollider>()->OnCollisionEnter(collision);
+        auto* contacts = player.Model()->GetComponent<PlayerCollider>();
+        contacts->OnCollisionEnter(collision);
+        contacts->ResolveContacts();
     }
     void EnterBoundary() {
         Collider& side = *scene->Find("Boundary/Side")->GetComponent<Collider>();
@@ -165,6 +167,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerColliderEnemyTest,
                          [](const ::testing::TestParamInfo<EnemyCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(PlayerColliderTest, ContactsOfOneStepCountInTheOrderTheBladeMetThem) {
+    // Flying towards +x: the head at x 0.5 comes before the body at x 1, whatever the physics
+    // reported first.
+    Root().SetEulerAngles({0.0f, 0.0f, 90.0f});
+    head->GetTransform().SetPosition({0.5f, 0.0f, 0.0f});
+    body->GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
+    Shooting();
+    auto* contacts = player.Model()->GetComponent<PlayerCollider>();
+    for (GameObject* part : {body, head}) {
+        Collision collision;
+        collision.gameObject = part;
+        collision.collider = part->GetComponent<Collider>();
+        collision.point = part->GetTransform().Position();
+        contacts->OnCollisionEnter(collision);
+    }
+    EXPECT_TRUE(outcomes.enemyHits.empty()) << "resolved together, after the step";
+    contacts->ResolveContacts();
+    EXPECT_EQ(outcomes.enemyHits, std::vector<bool>{true});
+}
 
 TEST_F(PlayerColliderTest, AnExtraTargetThenAStairEndsAtTheBoundaryWithNoLifeLost) {
     Shooting();

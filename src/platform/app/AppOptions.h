@@ -20,6 +20,7 @@ struct AppOptions {
     bool headless = false;
     int frames = 0;  // 0: until the player quits (window only)
     std::string inputsFile;
+    std::string recordFile;  // --record: the input script of this run is written here
     std::string reportFile;
     std::vector<std::string> reportFields;  // "Type.field"
     std::string screenshotFile;

@@ -174,6 +174,32 @@ bool Application::Prepare() {
         }
         Font::SetDefaultPath(options_.fontFile);
     }
+    std::string error;
+    if (!options_.inputsFile.empty()) {
+        if (!InputScript::Load(options_.inputsFile, script_, error)) {
+            Fatal("--inputs: " + error);
+            return false;
+        }
+        // A recorded run begins as it began, where the command line says nothing else.
+        if (!options_.seedGiven && script_.seed.has_value()) {
+            options_.seed = *script_.seed;
+            options_.seedGiven = true;
+        }
+        if (options_.scene.empty()) {
+            options_.scene = script_.scene;
+        }
+        if (!options_.windowSizeGiven && script_.window.x > 0) {
+            options_.windowWidth = script_.window.x;
+            options_.windowHeight = script_.window.y;
+        }
+        if (options_.frames == 0) {
+            options_.frames = script_.FrameTimeCount();
+        }
+    }
+    if (options_.headless && options_.frames == 0) {
+        Fatal("--headless needs --frames N: the --inputs script holds no frame times");
+        return false;
+    }
     if (!options_.dataDir.empty()) {
         std::error_code fault;
         std::filesystem::create_directories(options_.dataDir, fault);
@@ -182,21 +208,28 @@ bool Application::Prepare() {
         // A replay or test must not change the player's saved progress, and must not depend on
         // it either: it starts from an empty store kept in memory.
         SettingsStore::UseMemoryOnly();
+        // A replay starts from the progress its recording started from.
+        if (script_.settings.is_object()) {
+            const Json ints = script_.settings.value("int", Json::object());
+            const Json floats = script_.settings.value("float", Json::object());
+            for (const auto& [key, value] : ints.items()) {
+                SettingsStore::SetInt(key, value.get<int>());
+            }
+            for (const auto& [key, value] : floats.items()) {
+                SettingsStore::SetFloat(key, value.get<float>());
+            }
+        }
     }
     uint64_t seed = options_.seed;
     if (!options_.seedGiven && !options_.headless) {
         seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     }
     Random::Seed(seed);
+    seed_ = seed;
     Log::Info("seed " + std::to_string(seed));
 
-    std::string error;
     if (!RunReport::CheckFields(options_.reportFields, error)) {
         Fatal(error);
-        return false;
-    }
-    if (!options_.inputsFile.empty() && !InputScript::Load(options_.inputsFile, script_, error)) {
-        Fatal("--inputs: " + error);
         return false;
     }
     return ChooseFirstScene();
@@ -246,6 +279,8 @@ int Application::RunHeadless() {
     HeadlessDriver driver(glm::vec2(options_.windowWidth, options_.windowHeight));
     driver.SetScript(std::move(script_));
     driver.SetInputProvider(provider_.get());
+    BeginRecording(glm::ivec2(options_.windowWidth, options_.windowHeight));
+    driver.SetRecorder(recorder_.get());
     driver.Run(options_.frames);
     framesRun_ = driver.FramesRun();
     const bool screenshotOk = options_.screenshotFile.empty() || ScreenshotOffscreen();
@@ -356,6 +391,8 @@ bool Application::OpenWindow() {
     SDL_GL_GetDrawableSize(w.handle, &w.drawable.x, &w.drawable.y);
     w.context->Resize(w.drawable.x, w.drawable.y);
     w.mapper.SetWindowSize(glm::vec2(windowW, windowH), glm::vec2(w.drawable));
+    BeginRecording(w.drawable);
+    w.mapper.SetRecorder(recorder_.get());
     AudioDevice::Open();
     return true;
 }
@@ -438,6 +475,9 @@ bool Application::WindowFrame(bool& quit) {
     Window& w = *window_;
     SDL_Event event;
     bool haveEvent = false;
+    if (recorder_ != nullptr) {
+        recorder_->BeginFrame(framesRun_ + 1);
+    }
     if (w.activity.IsPaused()) {
         // In the background: sleep until something happens, drawing nothing.
         haveEvent = SDL_WaitEvent(&event) != 0;
@@ -500,9 +540,12 @@ bool Application::WindowFrame(bool& quit) {
     if (provider_ != nullptr) {
         provider_->Feed(w.mapper);
     }
-    if (!FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.mapper.Area().size),
-                             w.clock.NextFrame(now_()))) {
+    const float measured = w.clock.NextFrame(now_());
+    if (!FrameLoop::RunFrame(w.mapper.State(), glm::vec2(w.mapper.Area().size), measured)) {
         quit = true;
+    }
+    if (recorder_ != nullptr) {
+        recorder_->FrameTime(measured);
     }
     w.mapper.BeginFrame();
     if (Haptics::TakePulses() > 0) {
@@ -515,11 +558,31 @@ bool Application::WindowFrame(bool& quit) {
 
 // --- finishing ---
 
-bool Application::Finish(int frames) {
-    if (options_.reportFile.empty()) {
-        return true;
+void Application::BeginRecording(glm::ivec2 drawable) {
+    if (options_.recordFile.empty()) {
+        return;
     }
+    Json settings = {{"int", Json::object()}, {"float", Json::object()}};
+    for (const auto& [key, value] : SettingsStore::AllValues().ints) {
+        settings["int"][key] = value;
+    }
+    for (const auto& [key, value] : SettingsStore::AllValues().floats) {
+        settings["float"][key] = JsonText::Float(value);
+    }
+    recorder_ = std::make_unique<InputRecorder>();
+    recorder_->Begin(seed_, firstScene_, drawable, settings);
+}
+
+bool Application::Finish(int frames) {
     std::string error;
+    bool recorded = true;
+    if (recorder_ != nullptr && !recorder_->Write(options_.recordFile, error)) {
+        Log::Error(error);
+        recorded = false;
+    }
+    if (options_.reportFile.empty()) {
+        return recorded;
+    }
     Json report = RunReport::Build(frames, options_.reportFields);
     if (provider_ != nullptr) {
         report["autoplay"] = provider_->Report();
@@ -528,7 +591,7 @@ bool Application::Finish(int frames) {
         Log::Error(error);
         return false;
     }
-    return true;
+    return recorded;
 }
 
 void Application::NoDisplay() {

@@ -12,6 +12,7 @@
 
 #include "platform/app/AppOptions.h"
 #include "platform/app/InputProvider.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/app/InputScript.h"
 
 class FrameDrawer;
@@ -49,6 +50,8 @@ class Application {
     void CloseWindow();
     bool WindowFrame(bool& quit);
     bool Finish(int frames);
+    // Starts the --record script: how the run begins, with the window's drawable size.
+    void BeginRecording(glm::ivec2 drawable);
     bool ScreenshotOffscreen();
     // Logs `message` as an error and, for a player at the window, shows it in a message box.
     void Fatal(const std::string& message);
@@ -58,6 +61,8 @@ class Application {
     AppOptions options_;
     InputScript script_;
     std::unique_ptr<InputProvider> provider_;
+    std::unique_ptr<InputRecorder> recorder_;
+    uint64_t seed_ = 0;
     std::string firstScene_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameDrawer> drawer_;

@@ -105,7 +105,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                      "Start in full screen (F11 or Alt+Enter toggles it; Esc pauses the game)");
     CLI::Option* headless =
         app.add_flag("--headless", parsed.headless,
-                     "Run without a window at a fixed frame time of 1/60 s (needs --frames)");
+                     "Run without a window at a fixed frame time of 1/60 s, or at the frame times "
+                     "a recorded --inputs script holds (needs --frames, or such a script)");
     CLI::Option* frames =
         app.add_option("--frames", parsed.frames,
                        "Run N frames, then write the report and screenshot and exit")
@@ -117,6 +118,12 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                    "release, touch (id, phase began/moved/stationary/ended/cancelled) and key "
                    "(key, phase down/up; without a phase the key is struck); frames count from 1, "
                    "x and y are fractions of the window, y up")
+        ->type_name("FILE");
+    app.add_option("--record", parsed.recordFile,
+                   "Write what the player does (every input event by frame, each frame's time, "
+                   "the seed, scene, window and saved progress it began with) as an input script "
+                   "to FILE when the game ends; --headless --inputs FILE replays it to the same "
+                   "end")
         ->type_name("FILE");
     app.add_option("--report", parsed.reportFile,
                    "After the last frame write a JSON report: scene, frames, settings, log "
@@ -130,18 +137,25 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     app.add_option("--screenshot", parsed.screenshotFile,
                    "Write a PNG of the last frame (headless runs draw offscreen for it)")
         ->type_name("FILE");
-    // A flag that may take a value: --autoplay alone aims at heads.
-    app.add_flag("--autoplay{head}", parsed.autoplay,
-                 "Let the bot play the level it starts in, through the same input a player gives "
-                 "(head: aims at heads, body: at bodies, miss: throws at the ground); it stops "
-                 "at the clear or game-over screen, where a headless run ends a second later; "
-                 "--report adds what it did")
-        ->type_name("[=head|body|miss]")
-        ->check(CLI::IsMember({"head", "body", "miss"}));
+    // An option whose value may be left out: --autoplay alone aims at heads.
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", parsed.autoplay,
+                       "Let the bot play the level it starts in, through the same input a player "
+                       "gives (head: aims at heads, body: at bodies, miss: throws at the ground); "
+                       "it stops at the clear or game-over screen, where a headless run ends two "
+                       "seconds later; --report adds what it did")
+            ->type_name("[=head|body|miss]")
+            ->expected(0, 1)
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return text.empty() || text == "head" || text == "body" || text == "miss"
+                               ? std::string()
+                               : "--autoplay is head, body or miss, not " + text;
+                },
+                ""));
     app.add_flag("--check", parsed.check,
                  "Load every scene of the scene list and every object template, print any "
                  "content error (file, object, field) and exit: 0 when all content loads");
-    headless->needs(frames);
     headless->excludes(fullscreen);
     (void)windowOption;
 
@@ -170,6 +184,15 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                      "information.\n";
             return Outcome::EXIT_ERROR;
         }
+    }
+    if (parsed.headless && frames->count() == 0 && parsed.inputsFile.empty()) {
+        output =
+            "--headless needs --frames N (or --inputs FILE of a recorded run)\nRun with "
+            "--help for more information.\n";
+        return Outcome::EXIT_ERROR;
+    }
+    if (autoplay->count() > 0 && parsed.autoplay.empty()) {
+        parsed.autoplay = "head";
     }
     parsed.seedGiven = seed->count() > 0;
     parsed.windowSizeGiven = !window.empty();

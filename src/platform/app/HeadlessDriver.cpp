@@ -4,17 +4,23 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/InputProvider.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/core/FrameTimes.h"
 
 namespace {
-// Frames run after the provider has finished, so the end screen has come up and settled.
-constexpr int kFramesAfterProvider = 60;
+// Frames run after the provider has finished: the end screen comes up and settles.
+constexpr int kFramesAfterProvider = 120;
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
     // A new run: the report's frame times are this run's.
     FrameTimes::Reset();
     mapper_.SetWindowSize(screenSize, screenSize);
+}
+
+void HeadlessDriver::SetRecorder(InputRecorder* recorder) {
+    recorder_ = recorder;
+    mapper_.SetRecorder(recorder);
 }
 
 void HeadlessDriver::StepFrame() {
@@ -24,12 +30,19 @@ void HeadlessDriver::StepFrame() {
     };
     FrameTimes::BeginFrame(now());
     ++framesRun_;
+    if (recorder_ != nullptr) {
+        recorder_->BeginFrame(framesRun_);
+    }
     script_.Apply(framesRun_, mapper_);
     if (provider_ != nullptr) {
         provider_->Feed(mapper_);
     }
-    if (!FrameLoop::RunFrame(mapper_.State(), glm::vec2(mapper_.Area().size), kFrameTime)) {
+    const float frameTime = script_.FrameTime(framesRun_, kFrameTime);
+    if (!FrameLoop::RunFrame(mapper_.State(), glm::vec2(mapper_.Area().size), frameTime)) {
         quitRequested_ = true;
+    }
+    if (recorder_ != nullptr) {
+        recorder_->FrameTime(frameTime);
     }
     mapper_.BeginFrame();
     // Nothing is drawn headless: the frame is its update.

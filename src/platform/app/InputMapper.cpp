@@ -5,7 +5,9 @@
 #include <string>
 
 #include <SDL.h>
+
 #include <glm/common.hpp>
+#include "platform/app/InputRecorder.h"
 
 namespace {
 constexpr size_t kExpectedTouches = 10;
@@ -117,6 +119,9 @@ void InputMapper::PointerMove(glm::vec2 position) {
 }
 
 void InputMapper::PointerButton(bool down, glm::vec2 position) {
+    if (recorder_ != nullptr && ((pointerHolders_ & kMouse) != 0) != down) {
+        recorder_->Pointer(down, position, drawableSize_);
+    }
     PointerMove(position);
     HoldPointer(kMouse, down);
 }
@@ -151,6 +156,9 @@ void InputMapper::TouchBegin(int fingerId, glm::vec2 position) {
     if (FindSlot(fingerId) != nullptr) {
         return;
     }
+    if (recorder_ != nullptr) {
+        recorder_->Touch(fingerId, TouchPhase::BEGAN, position, drawableSize_);
+    }
     Slot slot;
     slot.touch.fingerId = fingerId;
     slot.touch.phase = TouchPhase::BEGAN;
@@ -163,6 +171,9 @@ void InputMapper::TouchMove(int fingerId, glm::vec2 position) {
     if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
         return;
     }
+    if (recorder_ != nullptr) {
+        recorder_->Touch(fingerId, TouchPhase::MOVED, position, drawableSize_);
+    }
     slot->touch.position = area_.FromDrawable(position);
     if (slot->touch.phase != TouchPhase::BEGAN) {
         slot->touch.phase = TouchPhase::MOVED;
@@ -173,6 +184,10 @@ void InputMapper::TouchEnd(int fingerId, glm::vec2 position, bool cancelled) {
     Slot* slot = FindSlot(fingerId);
     if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
         return;
+    }
+    if (recorder_ != nullptr) {
+        recorder_->Touch(fingerId, cancelled ? TouchPhase::CANCELLED : TouchPhase::ENDED, position,
+                         drawableSize_);
     }
     slot->touch.position = area_.FromDrawable(position);
     if (slot->touch.phase == TouchPhase::BEGAN) {
@@ -207,6 +222,9 @@ void InputMapper::Key(std::string_view name, bool down) {
     }
     std::vector<std::string>& keys = down ? state_.keysDown : state_.keysUp;
     AddKey(keys, name);
+    if (recorder_ != nullptr) {
+        recorder_->Key(keys.back(), down);
+    }
     for (size_t i = 0; i < std::size(kFingerKeys); ++i) {
         if (keys.back() == kFingerKeys[i]) {
             HoldPointer(kFirstKeyBit << i, down);
@@ -221,6 +239,9 @@ void InputMapper::ControllerButton(int controller, std::string_view button, bool
     std::string name = "controller ";
     name += button;
     AddKey(down ? state_.keysDown : state_.keysUp, name);
+    if (recorder_ != nullptr) {
+        recorder_->Key((down ? state_.keysDown : state_.keysUp).back(), down);
+    }
     if (button == "a") {
         const int bit = (controller % kControllerBits + kControllerBits) % kControllerBits;
         HoldPointer(kFirstControllerBit << bit, down);
@@ -230,6 +251,9 @@ void InputMapper::ControllerButton(int controller, std::string_view button, bool
 void InputMapper::ReleaseAll() {
     for (Slot& slot : slots_) {
         TouchEnd(slot.touch.fingerId, area_.ToDrawable(slot.touch.position), true);
+    }
+    if (recorder_ != nullptr && (pointerHolders_ & kMouse) != 0) {
+        recorder_->Pointer(false, area_.ToDrawable(state_.pointerPosition), drawableSize_);
     }
     HoldPointer(~0u, false);
 }

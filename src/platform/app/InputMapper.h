@@ -22,6 +22,7 @@
 #include "platform/app/PlayArea.h"
 #include "platform/core/Input.h"
 
+class InputRecorder;
 union SDL_Event;
 
 class InputMapper {
@@ -66,6 +67,10 @@ class InputMapper {
     // button holding it, since their ends may never arrive.
     void ReleaseAll();
 
+    // Tells `recorder` (not owned; null for none) of every pointer, touch, key and controller
+    // operation from now on, as it arrives (--record).
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
     // The state of the current frame.
     const InputState& State();
 
@@ -99,6 +104,7 @@ class InputMapper {
     void Key(std::string_view name, bool down);
     static void AddKey(std::vector<std::string>& keys, std::string_view name);
 
+    InputRecorder* recorder_ = nullptr;
     std::vector<Slot> slots_;
     InputState state_;
     glm::vec2 windowSize_{720.0f, 1280.0f};

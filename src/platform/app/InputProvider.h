@@ -14,7 +14,7 @@ class InputProvider {
     // the play area lies). Called once per frame after the devices' and the script's events,
     // before the frame runs.
     virtual void Feed(InputMapper& mapper) = 0;
-    // True once it has nothing more to do; a headless run then ends a second later.
+    // True once it has nothing more to do; a headless run then ends two seconds later.
     virtual bool Finished() const = 0;
     // What it did, for the run report (added under "autoplay").
     virtual Json Report() const = 0;

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::string_view kControllerPrefix = "controller ";
+
 struct PhaseName {
     const char* name;
     TouchPhase phase;
@@ -338,6 +340,81 @@ class OrderChecker {
 
 }  // namespace
 
+// The recorded start of a run and its frame times; false with `problem` for a bad value or an
+// unknown key.
+bool InputScript::ReadStart(const std::string& key, const Json& value, InputScript& made,
+                            std::string& problem) {
+    const std::string quoted = JsonText::Quote(key);
+    if (key == "seed") {
+        if (!value.is_number_unsigned()) {
+            problem =
+                quoted + " must be a whole number from 0 up, found " + JsonText::Describe(value);
+            return false;
+        }
+        made.seed = value.get<uint64_t>();
+        return true;
+    }
+    if (key == "scene") {
+        if (!value.is_string() || value.get<std::string>().empty()) {
+            problem = quoted + " must name a scene, found " + JsonText::Describe(value);
+            return false;
+        }
+        made.scene = value.get<std::string>();
+        return true;
+    }
+    if (key == "window") {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
+            !value[1].is_number_integer() || value[0].get<int>() < 1 || value[1].get<int>() < 1 ||
+            value[0].get<int>() > 16384 || value[1].get<int>() > 16384) {
+            problem = quoted + " must be [width, height] in pixels (1 to 16384), found " +
+                      JsonText::Describe(value);
+            return false;
+        }
+        made.window = glm::ivec2(value[0].get<int>(), value[1].get<int>());
+        return true;
+    }
+    if (key == "settings") {
+        const bool shaped = value.is_object() &&
+                            std::all_of(value.items().begin(), value.items().end(), [](auto item) {
+                                const Json& kind = item.value();
+                                return (item.key() == "int" || item.key() == "float") &&
+                                       kind.is_object() &&
+                                       std::all_of(kind.begin(), kind.end(),
+                                                   [](const Json& v) { return v.is_number(); });
+                            });
+        if (!shaped) {
+            problem = quoted +
+                      " must be {\"int\": {\"key\": number, ...}, \"float\": {...}}, found " +
+                      JsonText::Describe(value);
+            return false;
+        }
+        made.settings = value;
+        return true;
+    }
+    if (key == "frameTimes") {
+        made.frameTimes_.clear();
+        for (size_t i = 0; value.is_array() && i < value.size(); ++i) {
+            float seconds = 0.0f;
+            if (!JsonText::ToFloat(value[i], seconds) || !(seconds >= 0.0f) || seconds > 60.0f) {
+                problem = "frameTimes[" + std::to_string(i) +
+                          "] must be a frame's time in seconds (0 to 60), found " +
+                          JsonText::Describe(value[i]);
+                return false;
+            }
+            made.frameTimes_.push_back(seconds);
+        }
+        if (!value.is_array()) {
+            problem = quoted + " must be a list of seconds, found " + JsonText::Describe(value);
+            return false;
+        }
+        return true;
+    }
+    problem = "unknown key " + quoted +
+              " (a script holds \"events\" and, when recorded, \"seed\", \"scene\", "
+              "\"window\", \"settings\" and \"frameTimes\")";
+    return false;
+}
+
 bool InputScript::Parse(std::string_view text, const std::string& label, InputScript& out,
                         std::string& error) {
     Json root;
@@ -349,10 +426,14 @@ bool InputScript::Parse(std::string_view text, const std::string& label, InputSc
         error = label + ": expected an object, found " + JsonText::Describe(root) + shape;
         return false;
     }
+    InputScript made;
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "events") {
-            error = label + ": unknown key " + JsonText::Quote(it.key()) +
-                    " (a script holds only \"events\")";
+        if (it.key() == "events") {
+            continue;
+        }
+        std::string problem;
+        if (!ReadStart(it.key(), it.value(), made, problem)) {
+            error = label + ": " + problem;
             return false;
         }
     }
@@ -391,7 +472,6 @@ bool InputScript::Parse(std::string_view text, const std::string& label, InputSc
     });
 
     OrderChecker order;
-    InputScript made;
     made.events_.reserve(read.size());
     for (Indexed& item : read) {
         std::string problem;
@@ -424,7 +504,12 @@ void InputScript::Apply(int frame, InputMapper& mapper) const {
     // Keys struck last frame go up first.
     for (auto it = firstOf(frame - 1); it != events_.end() && it->frame == frame - 1; ++it) {
         if (it->kind == ScriptEvent::Kind::KEY && it->keyPhase == ScriptEvent::KeyPhase::STRUCK) {
-            mapper.KeyUp(it->key);
+            if (it->key.rfind(kControllerPrefix, 0) == 0) {
+                mapper.ControllerButton(
+                    0, std::string_view(it->key).substr(kControllerPrefix.size()), false);
+            } else {
+                mapper.KeyUp(it->key);
+            }
         }
     }
     const glm::vec2 size = mapper.DrawableSize();
@@ -438,7 +523,11 @@ void InputScript::Apply(int frame, InputMapper& mapper) const {
                 mapper.PointerButton(false, position);
                 break;
             case ScriptEvent::Kind::KEY:
-                if (it->keyPhase == ScriptEvent::KeyPhase::UP) {
+                if (it->key.rfind(kControllerPrefix, 0) == 0) {
+                    mapper.ControllerButton(
+                        0, std::string_view(it->key).substr(kControllerPrefix.size()),
+                        it->keyPhase != ScriptEvent::KeyPhase::UP);
+                } else if (it->keyPhase == ScriptEvent::KeyPhase::UP) {
                     mapper.KeyUp(it->key);
                 } else {
                     mapper.KeyDown(it->key);

@@ -7,11 +7,19 @@
 //               {"frame": 20, "type": "key", "key": "space", "phase": "down"},
 //               {"frame": 30, "type": "key", "key": "space", "phase": "up"}]}
 // Frames count from 1 (the first frame run). Positions are fractions of the window, y up.
+// A recorded script (--record) also says how its run began and how long each frame was:
+//   "seed": 7, "scene": "Launch", "window": [720, 1280],
+//   "settings": {"int": {"levelNumber": 2}, "float": {}}, "frameTimes": [0.0167, 0.0171, ...]
+// (frameTimes[i] is frame i + 1's measured time in seconds); all of them are optional, and a
+// replay uses what the command line does not set otherwise. A key named "controller <button>"
+// is that button of a game controller.
 // `press` holds the primary pointer down until a `release`; a touch stays down, stationary,
 // from `began` until `ended` or `cancelled`. A key goes down at `"phase": "down"` and up at
 // `"phase": "up"`; without a phase it is struck: down in its frame, up in the next. Space and
 // Enter act as the finger (InputMapper). Parsing checks the whole script, order included,
 // so a run never starts on a script that cannot be played as written.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +27,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/Input.h"
+#include "platform/io/JsonText.h"
 
 class InputMapper;
 
@@ -53,7 +62,23 @@ class InputScript {
     const std::vector<ScriptEvent>& Events() const { return events_; }
     // The frame of the last event, 0 for an empty script.
     int LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+    // The measured time of `frame` as recorded, or `fallback` for a frame the script has none.
+    float FrameTime(int frame, float fallback) const {
+        return frame >= 1 && frame <= static_cast<int>(frameTimes_.size()) ? frameTimes_[frame - 1]
+                                                                           : fallback;
+    }
+    int FrameTimeCount() const { return static_cast<int>(frameTimes_.size()); }
+
+    // How the recorded run began, where the script says.
+    std::optional<uint64_t> seed;
+    std::string scene;
+    glm::ivec2 window{0};  // 0 x 0: not said
+    Json settings;         // null: not said; else {"int": {...}, "float": {...}}
 
   private:
+    static bool ReadStart(const std::string& key, const Json& value, InputScript& made,
+                          std::string& problem);
+
     std::vector<ScriptEvent> events_;
+    std::vector<float> frameTimes_;
 };
