@@ -4,8 +4,16 @@
 //   BM_PhysicsStepLevel     the usual frame: the enemy walks (kinematic bones follow it), the
 //                           pieces lie where they fell, the blade flies.
 //   BM_PhysicsStepTumbling  the worst case: the ragdoll and every piece kept tumbling.
+//   BM_PhysicsStepBusiest   the busiest moment of a level: three freed ragdolls, a fractured
+//                           target's pieces and a spray of coins, all awake at once.
+//   BM_PhysicsCalibration   3,000 boxes tumbling in one world made the same way (the engine's
+//                           world, its step and settings), the yardstick for the busiest case.
+//                           Goal: the busiest step under 0.08x of it (printed at the end).
 // "allocs" counts heap allocations per step (a steady step should make none).
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +136,135 @@ void BM_PhysicsStepTumbling(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepTumbling)->Unit(benchmark::kMicrosecond);
 
+// The busiest moment of a level: three enemies freed as ragdolls on the stairs, a target broken
+// into pieces and coins flying from it, all thrown again every second so nothing sleeps.
+void BM_PhysicsStepBusiest(benchmark::State& state) {
+    Level level;
+    std::vector<AnimatedRagdoll*> ragdolls = {level.ragdoll};
+    for (int e = 0; e < 2; ++e) {
+        GameObject* enemy = level.scene->CreateObject("Enemy", nullptr);
+        enemy->GetTransform().SetPosition({6.0f + 2.0f * e, 3.0f, 4.0f + 2.0f * e});
+        BuildHumanoid(*level.scene, &enemy->GetTransform());
+        ragdolls.push_back(enemy->AddComponent<AnimatedRagdoll>());
+    }
+    GameObject* target = level.scene->CreateObject("Target", nullptr);
+    target->GetTransform().SetPosition({4.0f, 4.0f, 6.0f});
+    target->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
+    auto* fracture = target->AddComponent<MeshFracture>();
+    fracture->numberOfPieces = 8;
+    fracture->FractureNow();
+    std::vector<Rigidbody*> moving = level.pieces;
+    for (const Transform* piece : fracture->piecesRoot->GetTransform().Children()) {
+        moving.push_back(piece->GetGameObject().GetComponent<Rigidbody>());
+    }
+    for (int c = 0; c < 12; ++c) {
+        GameObject* coin = level.scene->CreateObject("Coin", nullptr);
+        coin->GetTransform().SetPosition({4.0f + 0.1f * c, 4.5f, 6.0f});
+        coin->AddComponent<BoxCollider>()->SetSize({0.2f, 0.04f, 0.2f});
+        moving.push_back(coin->AddComponent<Rigidbody>());
+    }
+    for (AnimatedRagdoll* ragdoll : ragdolls) {
+        ragdoll->FreeRagdoll(1.0f, 0.2f);
+    }
+    long before = AllocationCounter::Count();
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 60 == 0) {
+            for (AnimatedRagdoll* ragdoll : ragdolls) {
+                ragdoll->SetVelocity({1.0f, 4.0f, 0.5f});
+            }
+            for (Rigidbody* body : moving) {
+                body->SetVelocity({0.5f, 3.0f, -0.5f});
+            }
+        }
+        level.MoveByCode();
+        level.world->Step();
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["bodies"] = static_cast<double>(level.world->BodyCount());
+}
+BENCHMARK(BM_PhysicsStepBusiest)->Unit(benchmark::kMicrosecond);
+
+// 3,000 boxes over a floor, in a 15 x 20 x 10 lattice, thrown up every second so all stay awake.
+void BM_PhysicsCalibration(benchmark::State& state) {
+    Scene scene("Calibration");
+    Scene::SetActive(&scene);
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    GameObject* floor = scene.CreateObject("Floor");
+    floor->GetTransform().SetLocalScale({100.0f, 1.0f, 100.0f});
+    floor->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor->AddComponent<BoxCollider>();
+    std::vector<Rigidbody*> boxes;
+    for (int x = 0; x < 15; ++x) {
+        for (int z = 0; z < 20; ++z) {
+            for (int y = 0; y < 10; ++y) {
+                GameObject* box = scene.CreateObject("Box");
+                box->GetTransform().SetPosition(
+                    {1.2f * x - 9.0f, 0.6f + 1.2f * y, 1.2f * z - 12.0f});
+                box->AddComponent<BoxCollider>();
+                boxes.push_back(box->AddComponent<Rigidbody>());
+            }
+        }
+    }
+    for (int i = 0; i < 30; ++i) {
+        world.Step();
+    }
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 60 == 0) {
+            for (Rigidbody* box : boxes) {
+                box->SetVelocity({0.0f, 3.0f, 0.0f});
+            }
+        }
+        world.Step();
+    }
+    state.counters["bodies"] = static_cast<double>(world.BodyCount());
+    Scene::SetActive(nullptr);
+}
+BENCHMARK(BM_PhysicsCalibration)->Unit(benchmark::kMicrosecond);
+
+// Prints what the console reporter prints, then the busiest step over the calibration step.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
+                continue;
+            }
+            const std::string name = run.run_name.function_name;
+            if (name == "BM_PhysicsStepBusiest") {
+                busiest_ = run.GetAdjustedCPUTime();
+            } else if (name == "BM_PhysicsCalibration") {
+                calibration_ = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (busiest_ > 0.0 && calibration_ > 0.0) {
+            std::printf("busiest level step / 3,000-box step: %.3fx (goal: under 0.08x)\n",
+                        busiest_ / calibration_);
+        }
+    }
+
+  private:
+    double busiest_ = 0.0;
+    double calibration_ = 0.0;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

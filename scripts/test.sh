@@ -6,7 +6,8 @@
 #   4. the release build with the project's warnings as errors
 #   5. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
 # Installs what is missing first. Rendering tests need a display: without one, a private Xvfb is
-# started for the run. STAIRBLADE_QUICK=1 stops after step 2 (a developer's loop).
+# started for the run. STAIRBLADE_QUICK=1 stops after step 2 (a developer's loop). A test that
+# hangs fails after 5 minutes instead of holding up the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -42,14 +43,14 @@ export ALSOFT_DRIVERS=null
 
 step "debug build and tests"
 scripts/build.sh debug
-ctest --preset debug -j "$(nproc)"
+ctest --preset debug -j "$(nproc)" --timeout 300
 if [ "${STAIRBLADE_QUICK:-0}" = 1 ]; then
     exit 0
 fi
 
 step "sanitizer build and tests"
 scripts/build.sh asan
-ctest --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)" --timeout 300
 
 step "release build, warnings as errors"
 scripts/build.sh ci-release

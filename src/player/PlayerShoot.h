@@ -11,7 +11,9 @@ class PlayerShoot : public Component, public Singleton<PlayerShoot> {
     static void DeclareNeeds(ComponentType& type);
     void Awake() override;
     void OnDestroy() override;
-    // While SHOOTING: one step of shootSpeed × dt along the root's local down axis.
+    // While SHOOTING: first what the blade met in the last physics step is resolved
+    // (PlayerCollider::ResolveContacts); if still SHOOTING, one step of shootSpeed × dt along the
+    // root's local down axis.
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
 

@@ -7,7 +7,8 @@
 //    "log": [{"level": "info", "text": "..."}], "texts": [{"path": "Canvas/Title",
 //    "text": "LEVEL 1", "shown": true}], "fields": {"LevelData.lives": 3},
 //    "frameTimes": {"frame": {"count": 120, "median": 0.4, "p99": 0.9, "max": 1.2},
-//    "update": {...}, "draw": {...}}} (milliseconds; headless runs draw nothing, so there a frame is its update)
+//    "update": {...}, "draw": {...}}}
+// Frame times are in milliseconds; headless runs draw nothing, so there a frame is its update.
 #include <string>
 #include <vector>
 

@@ -4,14 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
-Transform& Component::GetTransform() const {
-    return owner_->GetTransform();
-}
-
-Scene& Component::GetScene() const {
-    return owner_->GetScene();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

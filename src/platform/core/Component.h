@@ -97,3 +97,11 @@ template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
+
+inline Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+
+inline Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}

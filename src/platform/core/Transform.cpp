@@ -19,10 +19,13 @@ void Transform::SetLocalRotation(const glm::quat& rotation) {
 }
 
 void Transform::MarkWorldDirty() {
+    // A dirty transform changes its stamp when marked; until it is read again, later changes
+    // need no new one, since whoever last saw its placement saw it before this mark.
     if (worldDirty_) {
         return;
     }
     worldDirty_ = true;
+    changeStamp_ = ++changeCount_;
     for (Transform* child : children_) {
         child->MarkWorldDirty();
     }

@@ -3,6 +3,7 @@
 // objects. Every GameObject owns exactly one Transform. Euler angles are degrees applied in the
 // order z, then x, then y (q = qY * qX * qZ); y is up. The world placement is cached and worked
 // out again only after this transform or one above it changed, so a still object costs nothing.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,10 @@ class Transform {
         SetLocalRotation(localRotation_ * EulerToQuat(degrees));
     }
 
+    // A number that changes whenever this transform's world placement may have changed (it or
+    // a parent moved, turned, scaled or was re-parented), so systems can skip what stood still.
+    uint64_t ChangeStamp() const { return changeStamp_; }
+
     // Hierarchy.
     Transform* Parent() const { return parent_; }
     // Moves this transform under `parent` (null: to the root), appended as the last child. With
@@ -119,4 +124,6 @@ class Transform {
     std::vector<Transform*> children_;
     mutable WorldPose world_;
     mutable bool worldDirty_ = true;
+    uint64_t changeStamp_ = 0;
+    static inline uint64_t changeCount_ = 0;
 };

@@ -583,12 +583,22 @@ void PhysicsWorldImpl::SyncBody(PhysicsBody& body) {
         return;
     }
     btRigidBody& rb = *body.rb;
+    // A static collider whose object and shapes stood still since the last sync has nothing to
+    // follow: the stairs of a level cost a few reads each per step, not a pose comparison.
+    if (body.mode == BodyMode::STATIC && body.placed &&
+        body.object->GetTransform().ChangeStamp() == body.syncedStamp &&
+        std::all_of(body.children.begin(), body.children.end(), [](const PhysicsShape* shape) {
+            return shape->collider->GetTransform().ChangeStamp() == shape->syncedStamp;
+        })) {
+        return;
+    }
     body.velocityBefore = rb.getLinearVelocity();
     // Scale changes (tweens, shrinking pieces) and colliders on moving descendants.
     bool shapesChanged = false;
     for (size_t i = 0; i < body.children.size(); ++i) {
         PhysicsShape& shape = *body.children[i];
         const Transform& own = shape.collider->GetTransform();
+        shape.syncedStamp = own.ChangeStamp();
         const glm::vec3 scale = AbsScale(own.LossyScale());
         const bool rescaled = scale != shape.appliedScale;
         if (rescaled) {
@@ -614,6 +624,7 @@ void PhysicsWorldImpl::SyncBody(PhysicsBody& body) {
     }
 
     const Transform& transform = body.object->GetTransform();
+    body.syncedStamp = transform.ChangeStamp();
     const glm::vec3 position = transform.Position();
     const glm::quat rotation = transform.Rotation();
     const bool moved = position != body.lastPos || rotation != body.lastRot;

@@ -50,6 +50,7 @@ struct PhysicsShape {
     size_t index = 0;  // position in PhysicsWorldImpl::shapes
     bool hullFallbackLogged = false;
     bool emptyLogged = false;
+    uint64_t syncedStamp = UINT64_MAX;  // its collider's Transform::ChangeStamp at the last sync
 };
 
 // --- bodies ---
@@ -85,6 +86,7 @@ struct PhysicsBody {
     float minExtent = 1.0f;  // smallest size of the compound, for sweeps and CCD
     bool needsRebuild = false;
     btVector3 velocityBefore{0, 0, 0};  // at the start of the step (reports give it)
+    uint64_t syncedStamp = UINT64_MAX;  // its object's Transform::ChangeStamp at the last sync
     size_t index = 0;                   // position in PhysicsWorldImpl::bodies
 };
 

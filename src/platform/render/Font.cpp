@@ -73,13 +73,23 @@ Font::~Font() = default;
 // --- bake ---
 
 bool Font::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "font file \"" + path + "\" cannot be opened";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    // Read whole in one go: a character at a time cost the start a millisecond. A folder or a
+    // device reports no usable size; no font comes near the bound.
+    constexpr std::streamoff kMaxFontBytes = 64 << 20;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFontBytes) {
+        error = "font file \"" + path + "\" cannot be read as a file";
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return LoadMemory(std::move(bytes), path, error);
 }
 

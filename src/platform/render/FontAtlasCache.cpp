@@ -1,5 +1,6 @@
 #include "platform/render/FontAtlasCache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,8 +15,17 @@ constexpr char kMagic[8] = {'S', 'B', 'A', 'T', 'L', 'A', 'S', '1'};
 constexpr uint32_t kMaxSide = 8192;
 constexpr uint32_t kMaxGlyphs = 4096;
 
+// FNV-1a over eight bytes at a time (the tail byte by byte): a font file is hashed at every
+// start, and a byte at a time cost a millisecond.
 uint64_t Fnv(const uint8_t* bytes, size_t size, uint64_t hash = 1469598103934665603ull) {
-    for (size_t i = 0; i < size; ++i) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * 1099511628211ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i) {
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     }
     return hash;
@@ -86,12 +96,19 @@ bool FontAtlasCache::Read(uint64_t key, int glyphCount, Entry& entry, std::strin
     if (path.empty()) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > static_cast<std::streamoff>(kMaxSide) * kMaxSide * 2) {
+        problem = "the font atlas kept in " + path + " cannot be read as a file";
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     const auto damaged = [&](const std::string& what) {
         problem = "the font atlas kept in " + path + " " + what;
         return false;

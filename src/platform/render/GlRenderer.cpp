@@ -99,13 +99,16 @@ struct OpaqueRun {
 // each of flat and smooth shading.
 constexpr int kFogModes = 4;
 
-void Fill(InstanceData& data, const glm::mat4& model, const Color& color, const glm::vec4& extra) {
+// One instance's data; built whole so the buffer entry is written once, not zeroed first.
+InstanceData Instance(const glm::mat4& model, const Color& color, const glm::vec4& extra) {
+    InstanceData data;
     std::copy_n(glm::value_ptr(model), 16, data.model);
     data.color[0] = color.r;
     data.color[1] = color.g;
     data.color[2] = color.b;
     data.color[3] = color.a;
     std::copy_n(glm::value_ptr(extra), 4, data.extra);
+    return data;
 }
 }  // namespace
 
@@ -273,8 +276,7 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     item.mesh = gpu;
     item.flags = material->unlit ? kUnlit : 0;
     item.instance = static_cast<uint32_t>(collected.size());
-    collected.emplace_back();
-    Fill(collected.back(), model, material->color, material->emissionColor.ToVec4());
+    collected.push_back(Instance(model, material->color, material->emissionColor.ToVec4()));
     item.depth = glm::dot(glm::vec3(model[3]) - cameraPosition, cameraForward);
     if (material->transparent) {
         transparent.push_back(item);
@@ -284,9 +286,9 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     if (outline != nullptr) {
         DrawItem rim = item;
         rim.instance = static_cast<uint32_t>(collected.size());
-        collected.emplace_back();
-        Fill(collected.back(), model, outline->outlineColor,
-             glm::vec4(outline->outlineWidth * outlineScale, 0.0f, 0.0f, 0.0f));
+        collected.push_back(
+            Instance(model, outline->outlineColor,
+                     glm::vec4(outline->outlineWidth * outlineScale, 0.0f, 0.0f, 0.0f)));
         outlines.push_back(rim);
     }
 }
@@ -311,8 +313,7 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
         const glm::mat4 model = glm::scale(
             glm::rotate(glm::translate(glm::mat4(1.0f), p.position), p.age * 6.0f, p.spinAxis),
             glm::vec3(size));
-        collected.emplace_back();
-        Fill(collected.back(), model, color, glm::vec4(0.0f));
+        collected.push_back(Instance(model, color, glm::vec4(0.0f)));
         seeThrough = seeThrough || color.a < 0.999f;
         sum += p.position;
     }
