@@ -66,6 +66,15 @@ TEST_P(AutoplayLevelTest, TheBotClearsTheLevelAndItsPayIsStored) {
     EXPECT_EQ(report["coins"], SettingsStore::GetInt("coins"));
     EXPECT_EQ(ErrorLines(), 0) << ErrorText();
 
+    // A throw is snappy: what it hits, it hits well within half a second.
+    for (const Json& thrown : report["throwLog"]) {
+        const std::string outcome =
+            thrown["outcome"].is_string() ? thrown["outcome"].get<std::string>() : "";
+        if (outcome == "headshot" || outcome == "body" || outcome.rfind("goal", 0) == 0) {
+            EXPECT_LT(thrown["flightFrames"].get<int>(), 30) << thrown.dump();
+        }
+    }
+
     // The bot aims at heads only: each enemy should have taken a headshot (a body hit means
     // its head could not be reached from where the blade rests).
     const int enemies = static_cast<int>(LevelData::Instance->prefabEnemies.size());
