@@ -114,7 +114,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
             ->check(CLI::Range(1, 100'000'000).description(""));
     app.add_option("--inputs", parsed.inputsFile,
                    "Feed this script of input events by frame: {\"events\": [{\"frame\": 3, "
-                   "\"type\": \"press\", \"x\": 0.5, \"y\": 0.5}, ...]} with types press, "
+                   "\"type\": \"press\", \"x\": 0.5, \"y\": 0.5}, ...]} with types press, move, "
                    "release, touch (id, phase began/moved/stationary/ended/cancelled) and key "
                    "(key, phase down/up; without a phase the key is struck); frames count from 1, "
                    "x and y are fractions of the window, y up")

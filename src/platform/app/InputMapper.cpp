@@ -115,6 +115,9 @@ void InputMapper::Handle(const SDL_Event& event) {
 }
 
 void InputMapper::PointerMove(glm::vec2 position) {
+    if (recorder_ != nullptr) {
+        recorder_->PointerMove(position, drawableSize_);
+    }
     state_.pointerPosition = area_.FromDrawable(position);
 }
 
@@ -122,7 +125,7 @@ void InputMapper::PointerButton(bool down, glm::vec2 position) {
     if (recorder_ != nullptr && ((pointerHolders_ & kMouse) != 0) != down) {
         recorder_->Pointer(down, position, drawableSize_);
     }
-    PointerMove(position);
+    state_.pointerPosition = area_.FromDrawable(position);
     HoldPointer(kMouse, down);
 }
 

@@ -49,6 +49,18 @@ void InputRecorder::Pointer(bool down, glm::vec2 position, glm::vec2 drawable) {
                        {"y", Fraction(position.y, drawable.y)}});
 }
 
+void InputRecorder::PointerMove(glm::vec2 position, glm::vec2 drawable) {
+    Json move = {{"frame", frame_},
+                 {"type", "move"},
+                 {"x", Fraction(position.x, drawable.x)},
+                 {"y", Fraction(position.y, drawable.y)}};
+    if (!events_.empty() && events_.back()["type"] == "move" && events_.back()["frame"] == frame_) {
+        events_.back() = std::move(move);
+    } else {
+        events_.push_back(std::move(move));
+    }
+}
+
 void InputRecorder::Touch(int fingerId, TouchPhase phase, glm::vec2 position, glm::vec2 drawable) {
     events_.push_back({{"frame", FrameFor("touch " + std::to_string(fingerId))},
                        {"type", "touch"},

@@ -26,6 +26,8 @@ class InputRecorder {
     // Operations as the mapper receives them, positions in drawable pixels (y up) of a drawable
     // of `drawable` pixels.
     void Pointer(bool down, glm::vec2 position, glm::vec2 drawable);
+    // Moves of one frame come down to the last: the pointer is read once a frame.
+    void PointerMove(glm::vec2 position, glm::vec2 drawable);
     void Touch(int fingerId, TouchPhase phase, glm::vec2 position, glm::vec2 drawable);
     // `name` lower-case, "controller <button>" for a controller's button.
     void Key(std::string_view name, bool down);

@@ -29,6 +29,8 @@ const char* KindName(ScriptEvent::Kind kind) {
             return "press";
         case ScriptEvent::Kind::RELEASE:
             return "release";
+        case ScriptEvent::Kind::MOVE:
+            return "move";
         case ScriptEvent::Kind::TOUCH:
             return "touch";
         case ScriptEvent::Kind::KEY:
@@ -65,6 +67,7 @@ class EventReader {
         switch (event_.kind) {
             case ScriptEvent::Kind::PRESS:
             case ScriptEvent::Kind::RELEASE:
+            case ScriptEvent::Kind::MOVE:
                 return OnlyKeys({"frame", "type", "x", "y"}) && ReadPosition();
             case ScriptEvent::Kind::TOUCH:
                 return OnlyKeys({"frame", "type", "id", "phase", "x", "y"}) && ReadTouch() &&
@@ -111,18 +114,19 @@ class EventReader {
             return Fail(std::string("\"type\": ") +
                         (type == nullptr ? "missing"
                                          : "expected text, found " + JsonText::Describe(*type)) +
-                        " (use press, release, touch or key)");
+                        " (use press, release, move, touch or key)");
         }
         const std::string& name = type->get_ref<const std::string&>();
-        for (auto kind : {ScriptEvent::Kind::PRESS, ScriptEvent::Kind::RELEASE,
-                          ScriptEvent::Kind::TOUCH, ScriptEvent::Kind::KEY}) {
+        for (auto kind :
+             {ScriptEvent::Kind::PRESS, ScriptEvent::Kind::RELEASE, ScriptEvent::Kind::MOVE,
+              ScriptEvent::Kind::TOUCH, ScriptEvent::Kind::KEY}) {
             if (name == KindName(kind)) {
                 event_.kind = kind;
                 return true;
             }
         }
         return Fail("unknown type " + JsonText::Quote(name) +
-                    " (use press, release, touch or key)");
+                    " (use press, release, move, touch or key)");
     }
 
     bool OnlyKeys(std::initializer_list<const char*> allowed) {
@@ -244,6 +248,9 @@ class OrderChecker {
         }
         if (event.kind == ScriptEvent::Kind::TOUCH) {
             return CheckTouch(event, problem);
+        }
+        if (event.kind == ScriptEvent::Kind::MOVE) {
+            return true;  // the pointer goes where it is moved, pressed or not
         }
         if (pointerFrame_ == event.frame) {
             problem = "the pointer already has an event in frame " + std::to_string(event.frame) +
@@ -521,6 +528,9 @@ void InputScript::Apply(int frame, InputMapper& mapper) const {
                 break;
             case ScriptEvent::Kind::RELEASE:
                 mapper.PointerButton(false, position);
+                break;
+            case ScriptEvent::Kind::MOVE:
+                mapper.PointerMove(position);
                 break;
             case ScriptEvent::Kind::KEY:
                 if (it->key.rfind(kControllerPrefix, 0) == 0) {

@@ -13,6 +13,7 @@
 // (frameTimes[i] is frame i + 1's measured time in seconds); all of them are optional, and a
 // replay uses what the command line does not set otherwise. A key named "controller <button>"
 // is that button of a game controller.
+// `move` moves the pointer (pressed or not) to x, y;
 // `press` holds the primary pointer down until a `release`; a touch stays down, stationary,
 // from `began` until `ended` or `cancelled`. A key goes down at `"phase": "down"` and up at
 // `"phase": "up"`; without a phase it is struck: down in its frame, up in the next. Space and
@@ -32,7 +33,7 @@
 class InputMapper;
 
 struct ScriptEvent {
-    enum class Kind { PRESS, RELEASE, TOUCH, KEY };
+    enum class Kind { PRESS, RELEASE, MOVE, TOUCH, KEY };
     enum class KeyPhase { STRUCK, DOWN, UP };
 
     int frame = 1;

@@ -25,6 +25,9 @@ TEST(InputRecorderTest, WhatTheMapperReceivesReadsBackAsAPlayableScript) {
     mapper.SetWindowSize({720, 1280}, {720, 1280});
     mapper.SetRecorder(&recorder);
 
+    recorder.BeginFrame(4);
+    mapper.PointerMove({100, 100});
+    mapper.PointerMove({360, 640});  // only where it ended up in the frame counts
     recorder.BeginFrame(5);
     mapper.PointerButton(true, {360, 640});
     mapper.PointerButton(false, {360, 640});  // a click between two frames
@@ -39,14 +42,17 @@ TEST(InputRecorderTest, WhatTheMapperReceivesReadsBackAsAPlayableScript) {
     mapper.ControllerButton(3, "a", true);
     recorder.FrameTime(0.015f);
 
-    const InputScript script = ReadBack(recorder);
-    ASSERT_EQ(script.Events().size(), 7u);
+    InputScript script = ReadBack(recorder);
+    ASSERT_EQ(script.Events().size(), 8u);
     const auto& events = script.Events();
-    EXPECT_EQ(events[0].kind, ScriptEvent::Kind::PRESS);
-    EXPECT_EQ(events[0].frame, 5);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Kind::MOVE);
+    EXPECT_EQ(events[0].frame, 4);
     EXPECT_FLOAT_EQ(events[0].position.x, 0.5f);
-    EXPECT_FLOAT_EQ(events[0].position.y, 0.5f);
-    EXPECT_EQ(events[1].kind, ScriptEvent::Kind::KEY) << "the key, in frame 5";
+    EXPECT_EQ(events[1].kind, ScriptEvent::Kind::PRESS);
+    EXPECT_EQ(events[1].frame, 5);
+    EXPECT_FLOAT_EQ(events[1].position.x, 0.5f);
+    EXPECT_FLOAT_EQ(events[1].position.y, 0.5f);
+    EXPECT_EQ(events[2].kind, ScriptEvent::Kind::KEY) << "the key, in frame 5";
     // The release of the click goes in frame 6, where the mapper shows it too; the touch's
     // move follows its beginning a frame later.
     int releases = 0;
@@ -70,6 +76,13 @@ TEST(InputRecorderTest, WhatTheMapperReceivesReadsBackAsAPlayableScript) {
     EXPECT_EQ(script.scene, "_Level3");
     EXPECT_EQ(script.window, glm::ivec2(720, 1280));
     EXPECT_EQ(script.settings["int"]["levelNumber"], 3);
+
+    // Played back, the move puts the pointer where it was.
+    InputMapper replay;
+    replay.SetWindowSize({720, 1280}, {720, 1280});
+    script.Apply(4, replay);
+    EXPECT_EQ(replay.State().pointerPosition, glm::vec2(360, 640));
+    EXPECT_FALSE(replay.State().pointerDown);
 }
 
 TEST(InputRecorderTest, AReplayedControllerButtonHoldsTheFingerAsItDid) {
