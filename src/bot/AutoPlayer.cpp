@@ -214,29 +214,7 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
         sight_.SeeBlade(root);
     }
     const BotTarget target = sight_.Look(scene, mode_, rootPosition, lastStep_);
-    if (target.valid && !target.isAngle) {
-        const bool sameTarget = target.kind == lastTargetKind_ && target.enemy == lastEnemy_;
-        // Led by how the enemy moves as a whole (a walk, a bounce), not by the sway of its pose.
-        const glm::vec3 walked = target.anchor - lastAnchor_;
-        const glm::vec3 velocity = sameTarget ? walked / dt : glm::vec3(0.0f);
-        targetVelocity_ = velocity;
-        if (!sameTarget) {
-            heightHistory_.clear();
-        }
-        if (heightHistory_.size() >= kHeightHistory) {
-            heightHistory_.erase(heightHistory_.begin());
-        }
-        heightHistory_.push_back(target.anchor.y);
-        const float across = glm::length(glm::vec2(walked.x, walked.z));
-        stillFrames_ = sameTarget && across < kStillDistance ? stillFrames_ + 1 : 0;
-        lastAnchor_ = target.anchor;
-    } else {
-        stillFrames_ = target.valid ? stillFrames_ + 1 : 0;
-        targetVelocity_ = glm::vec3(0.0f);
-        heightHistory_.clear();
-    }
-    lastTargetKind_ = target.valid ? target.kind : std::string();
-    lastEnemy_ = target.enemy;
+    Watch(target, dt);
 
     switch (phase_) {
         case Phase::WAITING:
@@ -332,6 +310,32 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             }
             return;
     }
+}
+
+void AutoPlayer::Watch(const BotTarget& target, float dt) {
+    if (target.valid && !target.isAngle) {
+        const bool sameTarget = target.kind == lastTargetKind_ && target.enemy == lastEnemy_;
+        // Led by how the enemy moves as a whole (a walk, a bounce), not by the sway of its pose.
+        const glm::vec3 walked = target.anchor - lastAnchor_;
+        const glm::vec3 velocity = sameTarget ? walked / dt : glm::vec3(0.0f);
+        targetVelocity_ = velocity;
+        if (!sameTarget) {
+            heightHistory_.clear();
+        }
+        if (heightHistory_.size() >= kHeightHistory) {
+            heightHistory_.erase(heightHistory_.begin());
+        }
+        heightHistory_.push_back(target.anchor.y);
+        const float across = glm::length(glm::vec2(walked.x, walked.z));
+        stillFrames_ = sameTarget && across < kStillDistance ? stillFrames_ + 1 : 0;
+        lastAnchor_ = target.anchor;
+    } else {
+        stillFrames_ = target.valid ? stillFrames_ + 1 : 0;
+        targetVelocity_ = glm::vec3(0.0f);
+        heightHistory_.clear();
+    }
+    lastTargetKind_ = target.valid ? target.kind : std::string();
+    lastEnemy_ = target.enemy;
 }
 
 float AutoPlayer::WantedAngle(const BotTarget& target, glm::vec3 point,

@@ -50,6 +50,8 @@ class AutoPlayer : public InputProvider {
 
     void StartLevel(Scene& scene);
     void Play(Scene& scene, InputMapper& mapper);
+    // Follows the target from frame to frame: how it moves, its bounce, how long it has stood.
+    void Watch(const BotTarget& target, float dt);
     // The spin angle a throw from the blade's root needs for `point` of `target`, the target's
     // motion led.
     float WantedAngle(const BotTarget& target, glm::vec3 point, glm::vec3 rootPosition) const;
