@@ -192,7 +192,8 @@ bool Application::Prepare() {
             options_.windowWidth = script_.window.x;
             options_.windowHeight = script_.window.y;
         }
-        if (options_.frames == 0) {
+        // Headless, a recording runs as long as it was recorded (the window runs until quit).
+        if (options_.headless && options_.frames == 0) {
             options_.frames = script_.FrameTimeCount();
         }
     }
