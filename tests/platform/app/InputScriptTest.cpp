@@ -129,7 +129,7 @@ const std::vector<BadScript> kBadScripts = {
     {"FrameZero", R"({"events": [{"frame": 0, "type": "press", "x": 0.5, "y": 0.5}]})",
      "events[0]: \"frame\": 0 is out of range (frames count from 1"},
     {"UnknownType", R"({"events": [{"frame": 2, "type": "tap", "x": 0.5, "y": 0.5}]})",
-     "events[0] (frame 2): unknown type \"tap\" (use press, release, touch or key)"},
+     "events[0] (frame 2): unknown type \"tap\" (use press, release, move, touch or key)"},
     {"UnknownKey", R"({"events": [{"frame": 2, "type": "press", "x": 0.5, "y": 0.5, "z": 1}]})",
      "events[0] (frame 2): unknown key \"z\" (a press event has frame, type, x, y)"},
     {"MissingY", R"({"events": [{"frame": 2, "type": "press", "x": 0.5}]})",
