@@ -1,6 +1,7 @@
 #include "player/PlayerCollider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
@@ -26,6 +28,29 @@
 
 namespace {
 constexpr float kScoreTextScale = 2.0f;
+
+// How far a collider reaches from its centre in the plane of the throw (x, y): the radius of
+// its shape's bounding circle there, in world units.
+float ReachInThrowPlane(const Collider& collider) {
+    const ColliderShape shape = collider.Shape();
+    const glm::vec3 scale = glm::abs(collider.GetTransform().LossyScale());
+    const float planeScale = std::max(scale.x, scale.y);
+    switch (shape.kind) {
+        case ColliderShape::Kind::SPHERE:
+            return shape.radius * std::max(planeScale, scale.z);
+        case ColliderShape::Kind::CAPSULE:
+            return std::max(shape.radius, 0.5f * shape.height) * planeScale;
+        case ColliderShape::Kind::BOX:
+            return 0.5f * glm::length(glm::vec2(shape.size.x * scale.x, shape.size.y * scale.y));
+        default:
+            if (shape.mesh) {
+                const glm::vec3 extent =
+                    (shape.mesh->BoundsMax() - shape.mesh->BoundsMin()) * scale;
+                return 0.5f * glm::length(glm::vec2(extent.x, extent.y));
+            }
+            return 0.0f;
+    }
+}
 constexpr const char* kScorePrefix = "$";
 constexpr const char* kHeadshotText = "HEADSHOT!";
 
@@ -80,7 +105,12 @@ void PlayerCollider::Update(float dt) {
 }
 
 void PlayerCollider::OnCollisionEnter(const Collision& collision) {
-    pending_.push_back({collision.gameObject, collision.rigidbody, collision.point});
+    const Collider* other = collision.collider;
+    const glm::vec3 centre = other != nullptr
+                                 ? other->GetTransform().TransformPoint(other->Center())
+                                 : collision.gameObject->GetTransform().Position();
+    const float reach = other != nullptr ? ReachInThrowPlane(*other) : 0.0f;
+    pending_.push_back({collision.gameObject, collision.rigidbody, collision.point, centre, reach});
 }
 
 void PlayerCollider::ResolveContacts() {
@@ -93,9 +123,27 @@ void PlayerCollider::ResolveContacts() {
                                 ? PlayerControl::Instance->GetTransform().TransformDirection(
                                       glm::vec3(0.0f, -1.0f, 0.0f))
                                 : glm::vec3(0.0f, -1.0f, 0.0f);
+    // Things met at the same place in one step (the blade sweeps into the neck: head and chest
+    // touched at one point) count in the order of how centrally the line of the throw passes
+    // through them, measured against each one's size: the part the player aimed at comes first.
+    constexpr float kSamePlace = 0.005f;
+    const glm::vec3 from = PlayerControl::Instance != nullptr
+                               ? PlayerControl::Instance->GetTransform().Position()
+                               : GetTransform().Position();
+    for (PendingContact& contact : pending_) {
+        const glm::vec3 offset = contact.centre - from;
+        const float offLine = glm::length(offset - glm::dot(offset, along) * along);
+        contact.offCentre = offLine / std::max(contact.reach, 1e-3f);
+    }
     std::stable_sort(pending_.begin(), pending_.end(),
-                     [&along](const PendingContact& a, const PendingContact& b) {
-                         return glm::dot(a.point, along) < glm::dot(b.point, along);
+                     [&](const PendingContact& a, const PendingContact& b) {
+                         // Whole steps of kSamePlace keep the order strict and transitive.
+                         const float da = std::floor(glm::dot(a.point, along) / kSamePlace);
+                         const float db = std::floor(glm::dot(b.point, along) / kSamePlace);
+                         if (da != db) {
+                             return da < db;
+                         }
+                         return a.offCentre < b.offCentre;
                      });
     for (size_t i = 0; i < pending_.size(); ++i) {
         PlayerObjectModel* model = Model();

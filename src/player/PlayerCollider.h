@@ -58,6 +58,9 @@ class PlayerCollider : public Component {
         Ref<GameObject> other;
         Ref<Rigidbody> body;
         glm::vec3 point{0.0f};
+        glm::vec3 centre{0.0f};  // of the collider met
+        float reach = 0.0f;      // of that collider from its centre, in the plane of the throw
+        float offCentre = 0.0f;  // distance of the centre from the throw's line, over reach
     };
 
     PlayerObjectModel* Model() const;

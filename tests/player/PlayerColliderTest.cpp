@@ -188,6 +188,42 @@ TEST_F(PlayerColliderTest, ContactsOfOneStepCountInTheOrderTheBladeMetThem) {
     EXPECT_EQ(outcomes.enemyHits, std::vector<bool>{true});
 }
 
+struct SamePlaceCase {
+    const char* name;
+    float headY;  // the body's centre lies at y 0, on the line of the throw at y = lineY
+    float lineY;
+    bool headshot;
+};
+
+class PlayerColliderSamePlaceTest : public PlayerColliderTest,
+                                    public ::testing::WithParamInterface<SamePlaceCase> {};
+
+TEST_P(PlayerColliderSamePlaceTest, PartsMetAtOnePlaceCountByHowNearTheAimTheyLie) {
+    const SamePlaceCase& c = GetParam();
+    body->GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
+    head->GetTransform().SetPosition({1.0f, c.headY, 0.0f});
+    Root().SetPosition({0.0f, c.lineY, 0.0f});
+    Root().SetEulerAngles({0.0f, 0.0f, 90.0f});  // the throw goes along +x
+    Shooting();
+    auto* contacts = player.Model()->GetComponent<PlayerCollider>();
+    for (GameObject* part : {body, head}) {
+        Collision collision;
+        collision.gameObject = part;
+        collision.collider = part->GetComponent<Collider>();
+        collision.point = {0.9f, 0.1f, 0.0f};  // both touched at one point, between them
+        contacts->OnCollisionEnter(collision);
+    }
+    contacts->ResolveContacts();
+    EXPECT_EQ(outcomes.enemyHits, std::vector<bool>{c.headshot});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerColliderSamePlaceTest,
+                         ::testing::Values(SamePlaceCase{"AimedAtTheHead", 0.2f, 0.19f, true},
+                                           SamePlaceCase{"AimedAtTheBody", 0.2f, 0.01f, false}),
+                         [](const ::testing::TestParamInfo<SamePlaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(PlayerColliderTest, AnExtraTargetThenAStairEndsAtTheBoundaryWithNoLifeLost) {
     Shooting();
     Touch(extra);
