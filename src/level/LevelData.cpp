@@ -88,6 +88,12 @@ void LevelData::Missed_ReduceLife() {
 }
 
 void LevelData::CheckContent(std::vector<std::string>& problems) const {
+    if (prefabEnemies.empty()) {
+        // With no enemy the run never opens the goal, so the level could not be cleared.
+        problems.push_back(
+            "prefabEnemies is empty: a level needs at least one enemy (add a "
+            "template from enemies/, e.g. \"enemies/Enemy\")");
+    }
     int ordinary = 0;
     for (size_t i = 0; i < prefabEnemies.size(); ++i) {
         const GameObject* root = prefabEnemies[i] ? prefabEnemies[i]->Root() : nullptr;
