@@ -2,8 +2,9 @@
 # Everything CI checks (.ci/run runs exactly this), in the order that fails soonest:
 #   1. formatting: clang-format --dry-run -Werror over every C++ source
 #   2. the debug build and the whole suite
-#   3. the asan preset (address and undefined-behaviour sanitizers) and the whole suite under it
-#   4. the release build with the project's warnings as errors
+#   3. the asan preset (address and undefined-behaviour sanitizers) and the whole suite under it,
+#      built with the project's warnings as errors (the tests' code included)
+#   4. the release build of the engine, the game and the benchmarks, warnings as errors
 #   5. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
 # Installs what is missing first. Rendering tests need a display: without one, a private Xvfb is
 # started for the run. STAIRBLADE_QUICK=1 stops after step 2 (a developer's loop). A test that
