@@ -3,23 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-namespace {
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::BEGAN:
-            return "began";
-        case TouchPhase::MOVED:
-            return "moved";
-        case TouchPhase::STATIONARY:
-            return "stationary";
-        case TouchPhase::ENDED:
-            return "ended";
-        case TouchPhase::CANCELLED:
-            return "cancelled";
-    }
-    return "moved";
-}
+#include "platform/app/InputScript.h"
 
+namespace {
 // A position as the script keeps it: a fraction of the drawable.
 Json Fraction(float value, float size) {
     return JsonText::Float(size > 0.0f ? value / size : 0.0f);
@@ -65,7 +51,7 @@ void InputRecorder::Touch(int fingerId, TouchPhase phase, glm::vec2 position, gl
     events_.push_back({{"frame", FrameFor("touch " + std::to_string(fingerId))},
                        {"type", "touch"},
                        {"id", fingerId},
-                       {"phase", PhaseName(phase)},
+                       {"phase", InputScript::PhaseName(phase)},
                        {"x", Fraction(position.x, drawable.x)},
                        {"y", Fraction(position.y, drawable.y)}});
 }

@@ -13,15 +13,15 @@ namespace {
 
 constexpr std::string_view kControllerPrefix = "controller ";
 
-struct PhaseName {
+struct NamedPhase {
     const char* name;
     TouchPhase phase;
 };
-constexpr PhaseName kPhases[] = {{"began", TouchPhase::BEGAN},
-                                 {"moved", TouchPhase::MOVED},
-                                 {"stationary", TouchPhase::STATIONARY},
-                                 {"ended", TouchPhase::ENDED},
-                                 {"cancelled", TouchPhase::CANCELLED}};
+constexpr NamedPhase kPhases[] = {{"began", TouchPhase::BEGAN},
+                                  {"moved", TouchPhase::MOVED},
+                                  {"stationary", TouchPhase::STATIONARY},
+                                  {"ended", TouchPhase::ENDED},
+                                  {"cancelled", TouchPhase::CANCELLED}};
 
 const char* KindName(ScriptEvent::Kind kind) {
     switch (kind) {
@@ -35,15 +35,6 @@ const char* KindName(ScriptEvent::Kind kind) {
             return "touch";
         case ScriptEvent::Kind::KEY:
             return "key";
-    }
-    return "?";
-}
-
-const char* PhaseText(TouchPhase phase) {
-    for (const PhaseName& entry : kPhases) {
-        if (entry.phase == phase) {
-            return entry.name;
-        }
     }
     return "?";
 }
@@ -189,7 +180,7 @@ class EventReader {
                         " (use began, moved, stationary, ended or cancelled)");
         }
         const std::string& name = phase->get_ref<const std::string&>();
-        for (const PhaseName& entry : kPhases) {
+        for (const NamedPhase& entry : kPhases) {
             if (name == entry.name) {
                 event_.phase = entry.phase;
                 return true;
@@ -318,8 +309,8 @@ class OrderChecker {
             }
             finger.down = true;
         } else if (!finger.down) {
-            problem =
-                name + " is not down (its " + PhaseText(event.phase) + " needs a began before it)";
+            problem = name + " is not down (its " + InputScript::PhaseName(event.phase) +
+                      " needs a began before it)";
             return false;
         } else if (event.phase == TouchPhase::STATIONARY && event.position != finger.position) {
             problem = name + " cannot be stationary away from where it is (use moved)";
@@ -562,4 +553,13 @@ void InputScript::Apply(int frame, InputMapper& mapper) const {
                 break;
         }
     }
+}
+
+const char* InputScript::PhaseName(TouchPhase phase) {
+    for (const NamedPhase& named : kPhases) {
+        if (named.phase == phase) {
+            return named.name;
+        }
+    }
+    return "?";
 }

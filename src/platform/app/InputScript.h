@@ -54,6 +54,8 @@ class InputScript {
                       std::string& error);
     // Parse() on the file at `path`; the error names the path.
     static bool Load(const std::string& path, InputScript& out, std::string& error);
+    // The script's name of a touch phase ("began", "moved", ...), as Parse reads it.
+    static const char* PhaseName(TouchPhase phase);
 
     // Feeds the events of `frame` to `mapper`, positions scaled to its drawable size. Call after
     // mapper.BeginFrame() of that frame.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/InputMapper.h"
+#include "platform/app/InputScript.h"
 
 namespace {
 
@@ -56,27 +57,11 @@ SDL_Event Pad(Uint32 type, SDL_GameControllerButton button, SDL_JoystickID which
     return event;
 }
 
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::BEGAN:
-            return "began";
-        case TouchPhase::MOVED:
-            return "moved";
-        case TouchPhase::STATIONARY:
-            return "stationary";
-        case TouchPhase::ENDED:
-            return "ended";
-        case TouchPhase::CANCELLED:
-            return "cancelled";
-    }
-    return "?";
-}
-
 // "touch 0 began 180,960; pointer pressed down 180,960; keys q"
 std::string Describe(const InputState& state) {
     std::ostringstream out;
     for (const Touch& touch : state.touches) {
-        out << "touch " << touch.fingerId << " " << PhaseName(touch.phase) << " "
+        out << "touch " << touch.fingerId << " " << InputScript::PhaseName(touch.phase) << " "
             << touch.position.x << "," << touch.position.y << "; ";
     }
     if (state.pointerPressed || state.pointerDown || state.pointerReleased) {
