@@ -80,7 +80,6 @@ class EnemyScene : public SceneFixture {
 
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         scene->SuspendLifecycle();
         flow.Build(*scene);
         flow.game->prefabShrinkFX = Template("enemies/fx/Shrink");

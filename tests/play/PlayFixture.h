@@ -11,6 +11,7 @@
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/PlatformModule.h"
 #include "platform/core/Core.h"
+#include "platform/core/EngineContext.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
@@ -25,16 +26,8 @@ class PlayFixture : public ::testing::Test {
         RegisterPlatformComponents();
         RegisterGameComponents();
     }
-    void SetUp() override {
-        Time::Reset();
-        Log::Clear();
-        Random::Seed(1);
-        SettingsStore::UseMemoryOnly();
-    }
-    void TearDown() override {
-        SceneManager::UnloadAll();
-        Time::SetTimeScale(1.0f);
-    }
+    void SetUp() override { EngineContext::Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     // Starts the game as a player does (the launch scene) and runs the splash out.
     void Launch() {

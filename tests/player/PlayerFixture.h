@@ -50,7 +50,6 @@ class PlayerFixture : public SceneFixture {
     }
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         player.Build(*scene);
         outcomes.Listen();
         Step();

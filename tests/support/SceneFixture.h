@@ -7,23 +7,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Core.h"
+#include "platform/core/EngineContext.h"
 
 class SceneFixture : public ::testing::Test {
   protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        Time::Reset();
-        Log::Clear();
-        Random::Seed(1);
-        Input::SetState({});
+        EngineContext::Reset();
         scene = std::make_unique<Scene>("Test");
         Scene::SetActive(scene.get());
     }
     void TearDown() override {
         scene.reset();
-        Scene::SetActive(nullptr);
-        Input::SetState({});
+        EngineContext::Reset();
     }
 
     // Runs `frames` frames of kFrame seconds with the given input on the first of them.

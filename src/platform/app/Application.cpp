@@ -220,6 +220,8 @@ bool Application::Prepare() {
                 SettingsStore::SetFloat(key, value.get<float>());
             }
         }
+    } else {
+        SettingsStore::UseDefaultDir();
     }
     uint64_t seed = options_.seed;
     if (!options_.seedGiven && !options_.headless) {

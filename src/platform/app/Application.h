@@ -14,6 +14,7 @@
 #include "platform/app/InputProvider.h"
 #include "platform/app/InputRecorder.h"
 #include "platform/app/InputScript.h"
+#include "platform/core/EngineContext.h"
 
 class FrameDrawer;
 
@@ -58,6 +59,8 @@ class Application {
     // The one line for a run with no display to show its window on.
     void NoDisplay();
 
+    // First, so the run starts with clean engine state and leaves it clean.
+    EngineContext context_;
     AppOptions options_;
     InputScript script_;
     std::unique_ptr<InputProvider> provider_;

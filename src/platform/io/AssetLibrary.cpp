@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/core/EngineContext.h"
 #include "platform/io/JsonText.h"
 
 namespace {
@@ -98,3 +99,9 @@ bool AssetLibrary::IsSafeName(std::string_view name) {
     }
     return true;
 }
+
+namespace {
+// The context's reset forgets loaded assets and a chosen assets folder; loaders stay registered.
+[[maybe_unused]] const bool kResetHooked =
+    EngineContext::AddResetHook([] { AssetLibrary::SetRoot(""); });
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/AssetLibrary.h"
@@ -202,3 +203,8 @@ void SceneManager::UnloadAll() {
     state.activeIndex = -1;
     state.listRead = false;
 }
+
+namespace {
+// The context's reset drops the loaded scene, a load asked for and the scene list read.
+[[maybe_unused]] const bool kResetHooked = EngineContext::AddResetHook(&SceneManager::UnloadAll);
+}  // namespace

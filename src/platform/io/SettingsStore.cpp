@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/JsonText.h"
@@ -396,6 +397,10 @@ void SettingsStore::SetDataDir(std::string folder) {
     LoadFromDisk(state);
 }
 
+void SettingsStore::UseDefaultDir() {
+    State() = StoreState{};
+}
+
 void SettingsStore::UseMemoryOnly() {
     StoreState& state = State();
     state.memoryOnly = true;
@@ -414,3 +419,11 @@ std::string SettingsStore::FilePath() {
     const std::string dir = DataDir();
     return dir.empty() ? std::string() : dir + "/" + kFileName;
 }
+
+namespace {
+// The context's reset empties the store and keeps it in memory: no reset touches the saves.
+[[maybe_unused]] const bool kResetHooked = EngineContext::AddResetHook([] {
+    State() = StoreState{};
+    SettingsStore::UseMemoryOnly();
+});
+}  // namespace

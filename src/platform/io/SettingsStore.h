@@ -47,6 +47,8 @@ class SettingsStore {
     static void SetDataDir(std::string folder);
     // Keeps values in memory only: nothing is read or written (tests, benchmarks). Starts empty.
     static void UseMemoryOnly();
+    // Keeps the settings in the player's data folder again (the default), read on first use.
+    static void UseDefaultDir();
     // The folder in use: the one set, else $XDG_DATA_HOME/stairblade, else
     // ~/.local/share/stairblade. Empty when memory only or no home folder is known.
     static std::string DataDir();

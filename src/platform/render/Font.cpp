@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/render/FontAtlasCache.h"
 #include "platform/render/TrueTypeCheck.h"
@@ -323,6 +324,10 @@ void Font::SetDefaultPath(std::string path) {
     ResetDefault();
 }
 
+const std::string& Font::DefaultFontPath() {
+    return DefaultPath();
+}
+
 void Font::ResetDefault() {
     DefaultSlot() = DefaultState{};
 }
@@ -409,3 +414,9 @@ uint32_t Font::DecodeUtf8(std::string_view text, size_t& index) {
     }
     return cp;
 }
+
+namespace {
+// The context's reset forgets the chosen font file and the loaded default font.
+[[maybe_unused]] const bool kResetHooked =
+    EngineContext::AddResetHook([] { Font::SetDefaultPath(""); });
+}  // namespace

@@ -56,6 +56,8 @@ class Font {
 
     // The file the app names with --font; empty means ask fontconfig.
     static void SetDefaultPath(std::string path);
+    // The file set by SetDefaultPath (empty: none chosen).
+    static const std::string& DefaultFontPath();
     // The game's font, loaded on first use. Null, after one clear error line in the log, when
     // no font file can be found or read; later calls return null without repeating it.
     static std::shared_ptr<Font> Default();

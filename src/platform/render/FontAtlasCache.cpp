@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/EngineContext.h"
 #include "platform/io/AtomicFile.h"
 
 namespace {
@@ -184,3 +185,9 @@ bool FontAtlasCache::Write(uint64_t key, const Entry& entry, std::string& error)
     const std::string path = PathOf(key);
     return AtomicFile::Replace(folder, path.substr(folder.size() + 1), out, error);
 }
+
+namespace {
+// The context's reset goes back to the user's cache folder.
+[[maybe_unused]] const bool kResetHooked =
+    EngineContext::AddResetHook([] { FontAtlasCache::SetFolder(""); });
+}  // namespace

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/io/SceneSettings.h"
 
 namespace {
+// The look used while no scene is active; the context's reset puts it back to the defaults.
+RenderSettings& Detached() {
+    static RenderSettings detached;
+    return detached;
+}
+[[maybe_unused]] const bool kResetHooked =
+    EngineContext::AddResetHook([] { Detached() = RenderSettings{}; });
+
 // Holds a scene's settings for as long as the scene lives.
 class RenderSettingsHolder : public SceneSystem {
   public:
@@ -65,6 +74,5 @@ RenderSettings& RenderSettings::Current() {
     if (Scene* scene = Scene::Active()) {
         return Of(*scene);
     }
-    static RenderSettings detached;
-    return detached;
+    return Detached();
 }

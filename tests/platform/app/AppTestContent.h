@@ -11,6 +11,7 @@
 
 #include "platform/app/PlatformModule.h"
 #include "platform/core/Core.h"
+#include "platform/core/EngineContext.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
@@ -80,15 +81,11 @@ class AppContentTest : public ::testing::Test {
               {"name": "Faded", "components": [{"type": "RectTransform"},
                                                {"type": "Text", "text": "x2", "color": [1, 1, 1, 0]}]}
             ]}]})");
+        EngineContext::Reset();
         AssetLibrary::SetRoot(root.string());
-        SettingsStore::UseMemoryOnly();
-        Log::Clear();
-        Time::Reset();
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
-        AssetLibrary::SetRoot("");
-        Time::Reset();
+        EngineContext::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }

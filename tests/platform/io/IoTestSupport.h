@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Core.h"
+#include "platform/core/EngineContext.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/IoModule.h"
 #include "platform/io/SceneManager.h"
@@ -130,19 +131,16 @@ class AssetsFixture : public ::testing::Test {
         root = pattern;
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
+        EngineContext::Reset();
         AssetLibrary::SetRoot(root.string());
         RegisterTestComponents();
         RegisterIoComponents();
         journal.clear();
-        Log::Clear();
         Log::SetEcho(false);
-        Time::Reset();
     }
     void TearDown() override {
-        SceneManager::UnloadAll();
         loaded.reset();
-        Scene::SetActive(nullptr);
-        AssetLibrary::SetRoot("");
+        EngineContext::Reset();
         Log::SetEcho(true);
         std::filesystem::remove_all(root);
     }
