@@ -10,14 +10,6 @@ namespace {
 
 class GameProgressTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
-    }
-    void TearDown() override {
-        SceneManager::UnloadAll();
-        SceneFixture::TearDown();
-    }
     // Builds the level with the store as given and runs its first frame (every Start).
     void Launch(int storedLevel, int storedCoins) {
         SettingsStore::SetInt("levelNumber", storedLevel);

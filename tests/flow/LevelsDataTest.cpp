@@ -10,7 +10,6 @@ class LevelsDataTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         data = Make("Levels")->AddComponent<LevelsData>();
         data->timeToNextEasy = {3.0f, 2.5f, 2.0f};
         data->speedEasy = {6.0f, 7.0f, 8.0f};

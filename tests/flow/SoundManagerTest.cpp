@@ -15,7 +15,6 @@ class SoundManagerTest : public SceneFixture {
     void SetUp() override {
         AudioDevice::Open();
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         Step();
     }

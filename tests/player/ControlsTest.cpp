@@ -164,7 +164,6 @@ class ControlsMenuTest : public ControlsTest {
     }
     void SetUp() override {
         ControlsTest::SetUp();
-        SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         GameObject* canvas = scene->Find("Canvas");
         canvas->GetComponent<Canvas>()->referenceResolution = Input::ScreenSize();

@@ -20,7 +20,6 @@ class TemplateFeaturesTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         scene->SuspendLifecycle();
         canvas = &CanvasRoot(*scene)->GetTransform();
     }

@@ -16,7 +16,6 @@ class HitFeedbackTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         flow.sound->hit = FlowScene::Clip("hit");
         flow.sound->woodBreak = FlowScene::Clip("woodBreak");

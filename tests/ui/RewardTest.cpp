@@ -20,7 +20,6 @@ class NeedleTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         scene->SuspendLifecycle();
         reward = Make("Reward")->AddComponent<EndLevelMultipleReward>();

@@ -17,7 +17,6 @@ class TutorialTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         scene->SuspendLifecycle();
         camera = MainCamera(*scene);

@@ -8,7 +8,6 @@ class UIManagerTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         Step();
     }

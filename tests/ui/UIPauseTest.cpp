@@ -11,7 +11,6 @@ class UIPauseTest : public SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
         flow.Build(*scene);
         GameObject* panel = Make("PausePanel");
         panel->SetActive(false);

@@ -9,16 +9,6 @@ namespace {
 
 class UISoundSettingsTest : public SceneFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        SettingsStore::UseMemoryOnly();
-        Haptics::SetEnabled(true);
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Haptics::SetEnabled(true);
-        Haptics::TakePulses();
-    }
     // A switch face and its off mark on each of two screens, wired to `settings`.
     void Wire(UISoundSettings& settings) {
         for (const char* screen : {"Title", "Pause"}) {

@@ -10,6 +10,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/PlatformModule.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/JsonText.h"
 #include "platform/io/SettingsStore.h"
@@ -50,8 +51,8 @@ class ApplicationTest : public ::testing::Test {
     static constexpr int kWindowHeight = 480;
 
     void SetUp() override {
+        EngineContext::Reset();
         RegisterPlatformComponents();
-        Log::Clear();
         dir =
             std::filesystem::path(::testing::TempDir()) / ("app-run-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -61,7 +62,7 @@ class ApplicationTest : public ::testing::Test {
             {"frame": 3, "type": "release", "x": 0.5, "y": 0.156}]})";
     }
     void TearDown() override {
-        SettingsStore::UseMemoryOnly();
+        EngineContext::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/SettingsStore.h"
 
@@ -48,11 +49,11 @@ class SettingsStoreTest : public ::testing::Test {
         char pattern[] = "/tmp/stairblade-settings-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
-        Log::Clear();
+        EngineContext::Reset();
         Log::SetEcho(false);
     }
     void TearDown() override {
-        SettingsStore::UseMemoryOnly();
+        EngineContext::Reset();
         Log::SetEcho(true);
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);

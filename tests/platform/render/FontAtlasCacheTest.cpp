@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
 #include "platform/render/FontAtlasCache.h"
@@ -24,8 +25,8 @@ class FontAtlasCacheTest : public ::testing::Test {
                  ("stairblade-atlas-" +
                   std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
         fs::remove_all(folder);
+        EngineContext::Reset();
         FontAtlasCache::SetFolder(folder.string());
-        Log::Clear();
         std::string error;
         fontPath = Font::FindSystemFont(error);
         ASSERT_FALSE(fontPath.empty()) << error;
