@@ -8,6 +8,7 @@
 #include "GameModules.h"
 #include "platform/app/ContentCheck.h"
 #include "platform/app/PlatformModule.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneManager.h"
@@ -19,6 +20,7 @@ namespace {
 class LevelContentCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        EngineContext::Reset();
         RegisterPlatformComponents();
         RegisterGameComponents();
         root = std::filesystem::temp_directory_path() /
@@ -30,8 +32,7 @@ class LevelContentCheckTest : public ::testing::Test {
     }
     void TearDown() override {
         Log::SetEcho(true);
-        AssetLibrary::SetRoot("");
-        AssetLibrary::ClearCache();
+        EngineContext::Reset();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& relative, const std::string& text) {

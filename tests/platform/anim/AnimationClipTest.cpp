@@ -8,6 +8,7 @@
 
 #include "platform/anim/AnimModule.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Transform.h"
 #include "platform/io/AssetLibrary.h"
 
@@ -136,7 +137,7 @@ class ClipAssetTest : public ::testing::Test {
         AssetLibrary::SetRoot(root.string());
     }
     void TearDown() override {
-        AssetLibrary::SetRoot("");
+        EngineContext::Reset();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& name, const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include "platform/app/ContentCheck.h"
 #include "platform/app/PlatformModule.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/AssetLibrary.h"
 
@@ -14,6 +15,7 @@ namespace {
 class ContentCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        EngineContext::Reset();
         RegisterPlatformComponents();
         root = std::filesystem::temp_directory_path() /
                ("stairblade-check-" + std::to_string(::getpid()) + "-" +
@@ -25,7 +27,7 @@ class ContentCheckTest : public ::testing::Test {
     }
     void TearDown() override {
         Log::SetEcho(true);
-        AssetLibrary::SetRoot("");
+        EngineContext::Reset();
         std::filesystem::remove_all(root);
     }
     void Write(const std::filesystem::path& relative, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynthesizer.h"
+#include "platform/core/EngineContext.h"
 #include "platform/io/AssetLibrary.h"
 
 namespace {
@@ -240,7 +241,7 @@ class RecipeFileTest : public ::testing::Test {
         AssetLibrary::SetRoot(root.string());
     }
     void TearDown() override {
-        AssetLibrary::SetRoot("");
+        EngineContext::Reset();
         std::filesystem::remove_all(root);
     }
     std::filesystem::path root;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "IoTestSupport.h"
+#include "platform/core/EngineContext.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
 
@@ -38,7 +39,6 @@ class SceneManagerTest : public AssetsFixture {
     void SetUp() override {
         AssetsFixture::SetUp();
         ComponentRegistry::Register<LoadRequester>();
-        SettingsStore::UseMemoryOnly();
         WriteAsset("scenes/scenes.json", R"({"scenes": ["Launch", "Level", "Broken", "Missing"]})");
         WriteAsset("scenes/Launch.json",
                    SceneWith("launch", R"(, {"type": "LoadRequester", "next": "Level"})"));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UiFixture.h"
+#include "platform/core/EngineContext.h"
 #include "platform/io/SceneFile.h"
 #include "platform/ui/UiModule.h"
 
@@ -39,14 +40,13 @@ constexpr const char* kTitle = R"({ "objects": [
 class SceneContentTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        EngineContext::Reset();
         RegisterUiComponents();
         ComponentRegistry::Register<TitleScreen>();
-        Input::SetScreenSize({720, 1280});
     }
     void TearDown() override {
         loaded.reset();
-        Scene::SetActive(nullptr);
-        Input::SetState({});
+        EngineContext::Reset();
     }
     std::unique_ptr<Scene> loaded;
 };
