@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 extern char** environ;
 
 namespace {
@@ -120,7 +122,7 @@ void BM_GameFirstFrameFirstEver(benchmark::State& state) {
 BENCHMARK(BM_GameFirstFrameFirstEver)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Prints what the console reporter prints, then each game case over the bare program.
-class RatioReporter : public benchmark::ConsoleReporter {
+class BareRatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -169,12 +171,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    BareRatioReporter reporter;
+    return RunBenchmarks(argc, argv, reporter);
 }

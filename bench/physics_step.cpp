@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include "platform/anim/AnimatedRagdoll.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/anim/MeshFracture.h"
@@ -225,46 +227,11 @@ void BM_PhysicsCalibration(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsCalibration)->Unit(benchmark::kMicrosecond);
 
-// Prints what the console reporter prints, then the busiest step over the calibration step.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
-                continue;
-            }
-            const std::string name = run.run_name.function_name;
-            if (name == "BM_PhysicsStepBusiest") {
-                busiest_ = run.GetAdjustedCPUTime();
-            } else if (name == "BM_PhysicsCalibration") {
-                calibration_ = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (busiest_ > 0.0 && calibration_ > 0.0) {
-            std::printf("busiest level step / 3,000-box step: %.3fx (goal: under 0.08x)\n",
-                        busiest_ / calibration_);
-        }
-    }
-
-  private:
-    double busiest_ = 0.0;
-    double calibration_ = 0.0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter("BM_PhysicsStepBusiest", "BM_PhysicsCalibration",
+                           RatioReporter::Clock::CPU,
+                           "busiest level step / 3,000-box step: %.3fx (goal: under 0.08x)\n");
+    return RunBenchmarks(argc, argv, reporter);
 }

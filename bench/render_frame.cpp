@@ -12,6 +12,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include "platform/app/FrameDrawer.h"
 #include "platform/app/PlatformModule.h"
 #include "platform/core/Core.h"
@@ -119,54 +121,11 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints what the console reporter prints, then the demo frame's time over the empty frame's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // Per-iteration runs when they are reported; with only aggregates reported (repetitions
-        // and --benchmark_report_aggregates_only), the medians.
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
-                continue;
-            }
-            const std::string name = run.run_name.function_name;
-            if (name == "BM_EmptyFrame") {
-                empty_ = run.GetAdjustedRealTime();
-            } else if (name == "BM_DemoFrame") {
-                demo_ = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (empty_ > 0.0 && demo_ > 0.0) {
-            std::printf("demo frame / empty frame at %d x %d: %.2fx (goal: under 2x)\n", kWidth,
-                        kHeight, demo_ / empty_);
-        }
-    }
-
-  private:
-    double empty_ = 0.0;
-    double demo_ = 0.0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Stage& s = TheStage();
-    if (s.drawer != nullptr && s.context != nullptr && s.context->MakeCurrent()) {
-        s.drawer->Shutdown();
-    }
-    s.demo.reset();
-    s.empty.reset();
-    return 0;
+    RatioReporter reporter("BM_DemoFrame", "BM_EmptyFrame", RatioReporter::Clock::REAL,
+                           "demo frame / empty frame at " + std::to_string(kWidth) + " x " +
+                               std::to_string(kHeight) + ": %.2fx (goal: under 2x)\n");
+    return RunBenchmarks(argc, argv, reporter);
 }
