@@ -34,6 +34,13 @@ constexpr int kStaircases = 10;
 constexpr int kStepsPerStaircase = 30;  // 300 blocks
 constexpr int kCrates = 5;              // four pieces each: 20 pieces
 
+// The allocations made since `before`, per step, as the "allocs" counter (the goal is none).
+void CountAllocationsPerStep(benchmark::State& state, long before) {
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before),
+                           benchmark::Counter::kAvgIterations);
+}
+
 struct Level {
     std::unique_ptr<Scene> scene = std::make_unique<Scene>("Bench");
     PhysicsWorld* world = nullptr;
@@ -109,9 +116,7 @@ void BM_PhysicsStepLevel(benchmark::State& state) {
         level.MoveByCode();
         level.world->Step();
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before),
-                           benchmark::Counter::kAvgIterations);
+    CountAllocationsPerStep(state, before);
     state.counters["bodies"] = static_cast<double>(level.world->BodyCount());
 }
 BENCHMARK(BM_PhysicsStepLevel)->Unit(benchmark::kMicrosecond);
@@ -132,9 +137,7 @@ void BM_PhysicsStepTumbling(benchmark::State& state) {
         level.MoveByCode();
         level.world->Step();
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before),
-                           benchmark::Counter::kAvgIterations);
+    CountAllocationsPerStep(state, before);
 }
 BENCHMARK(BM_PhysicsStepTumbling)->Unit(benchmark::kMicrosecond);
 
@@ -182,9 +185,7 @@ void BM_PhysicsStepBusiest(benchmark::State& state) {
         level.MoveByCode();
         level.world->Step();
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before),
-                           benchmark::Counter::kAvgIterations);
+    CountAllocationsPerStep(state, before);
     state.counters["bodies"] = static_cast<double>(level.world->BodyCount());
 }
 BENCHMARK(BM_PhysicsStepBusiest)->Unit(benchmark::kMicrosecond);
