@@ -534,13 +534,12 @@ bool GlRenderer::Init(std::string& error) {
                 std::to_string(version % 10) + "; drawing needs OpenGL 3.3 or OpenGL ES 3.0";
         return false;
     }
-    if (!r.BuildLit(0, 0, error) ||
-        !r.outline.Build("outline", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment,
-                         r.gles, error) ||
-        !r.ui.Init(r.gles, error)) {
+    if (!r.BuildLit(0, 0, error) || !r.outline.Build("outline", gl_shaders::kOutlineVertex,
+                                                     gl_shaders::kOutlineFragment, r.gles, error)) {
         r.DestroyPrograms();
         return false;
     }
+    r.ui.Init(r.gles);
     r.outlineUniforms = {r.outline.Uniform("uView"), r.outline.Uniform("uProjection"),
                          r.outline.Uniform("uViewport")};
     glGenBuffers(1, &r.instanceBuffer);
