@@ -105,7 +105,8 @@ double RefreshRateOf(SDL_Window* window) {
 }
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)), now_(&SdlNow) {}
+Application::Application(AppOptions options)
+    : options_(std::move(options)), now_(&SdlNow), ready_(options_.readyFd) {}
 
 Application::~Application() {
     CloseWindow();
@@ -286,6 +287,7 @@ int Application::RunHeadless() {
     driver.SetRecorder(recorder_.get());
     driver.Run(options_.frames);
     framesRun_ = driver.FramesRun();
+    ready_.Send();
     const bool screenshotOk = options_.screenshotFile.empty() || ScreenshotOffscreen();
     return Finish(framesRun_) && screenshotOk ? 0 : 1;
 }
@@ -450,6 +452,7 @@ int Application::RunWindow() {
         }
         w.context->Present();
         FrameTimes::DrawDone(now_());
+        ready_.Send();
         quit = quit || last;
         if (!quit) {
             if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {

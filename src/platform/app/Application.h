@@ -14,6 +14,7 @@
 #include "platform/app/InputProvider.h"
 #include "platform/app/InputRecorder.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/ReadySignal.h"
 #include "platform/core/EngineContext.h"
 
 class FrameDrawer;
@@ -71,4 +72,5 @@ class Application {
     std::unique_ptr<FrameDrawer> drawer_;
     int framesRun_ = 0;
     double (*now_)();
+    ReadySignal ready_;
 };

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
@@ -125,8 +127,16 @@ TEST_F(ApplicationTest, WindowOpensPlaysTheDemoAndWritesAScreenshot) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
     }
-    Application app(DemoRun(6));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    AppOptions options = DemoRun(6);
+    options.readyFd = ready[1];
+    Application app(options);
     ASSERT_EQ(app.Run(), 0);
+    char said[16] = {};
+    EXPECT_EQ(read(ready[0], said, sizeof said), 6);
+    EXPECT_STREQ(said, "ready\n");
+    close(ready[0]);
     EXPECT_TRUE(LogHas("drawing with OpenGL"));
     const Json report = Report();
     EXPECT_EQ(report["scene"], "Demo");
