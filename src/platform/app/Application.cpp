@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -267,11 +268,15 @@ bool Application::ChooseFirstScene() {
 
 bool Application::LoadFirstScene() {
     if (!SceneManager::LoadSceneNow(firstScene_)) {
-        // SceneManager has logged the file, the object and the field at fault.
-        Fatal("the scene \"" + firstScene_ + "\" could not be loaded; see the message above");
+        ReportFirstSceneFailure();
         return false;
     }
     return true;
+}
+
+void Application::ReportFirstSceneFailure() {
+    // SceneManager has logged the file, the object and the field at fault.
+    Fatal("the scene \"" + firstScene_ + "\" could not be loaded; see the message above");
 }
 
 // --- headless ---
@@ -315,7 +320,7 @@ bool Application::ScreenshotOffscreen() {
 
 // --- window ---
 
-bool Application::OpenWindow() {
+bool Application::StartVideo() {
     window_ = std::make_unique<Window>();
     Window& w = *window_;
     // A touch is also the primary pointer (players on phones expect both); the desktop mouse is
@@ -340,6 +345,11 @@ bool Application::OpenWindow() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         SDL_ClearError();
     }
+    return true;
+}
+
+bool Application::OpenWindow() {
+    Window& w = *window_;
     GlContext::PrepareWindowAttributes();
 
     // A player's window fits the screen it opens on. A scripted run (a frame count given) opens
@@ -396,9 +406,6 @@ bool Application::OpenWindow() {
     SDL_GL_GetDrawableSize(w.handle, &w.drawable.x, &w.drawable.y);
     w.context->Resize(w.drawable.x, w.drawable.y);
     w.mapper.SetWindowSize(glm::vec2(windowW, windowH), glm::vec2(w.drawable));
-    BeginRecording(w.drawable);
-    w.mapper.SetRecorder(recorder_.get());
-    AudioDevice::Open();
     return true;
 }
 
@@ -424,11 +431,30 @@ void Application::CloseWindow() {
 }
 
 int Application::RunWindow() {
-    if (!OpenWindow() || !LoadFirstScene()) {
+    if (!StartVideo()) {
+        CloseWindow();
+        return 1;
+    }
+    // The sound device opens and the first scene loads on a helper thread while this one opens
+    // the window and its GL context, the longest wait before the first frame. The two share
+    // nothing but the log: the scene builds no GL object (meshes and textures go to the GPU when
+    // first drawn) and calls no SDL function.
+    std::future<bool> firstScene = std::async(std::launch::async, [this] {
+        AudioDevice::Open();
+        return SceneManager::LoadSceneNow(firstScene_);
+    });
+    const bool windowOpen = OpenWindow();
+    const bool sceneLoaded = firstScene.get();
+    if (windowOpen && !sceneLoaded) {
+        ReportFirstSceneFailure();
+    }
+    if (!windowOpen || !sceneLoaded) {
         CloseWindow();
         return 1;
     }
     Window& w = *window_;
+    BeginRecording(w.drawable);
+    w.mapper.SetRecorder(recorder_.get());
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(now_());
     FrameTimes::Reset();

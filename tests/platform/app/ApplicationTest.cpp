@@ -227,6 +227,31 @@ TEST_F(ApplicationTest, EscWhereNothingTakesItEndsTheRunAfterItsFrame) {
     }
 }
 
+TEST_F(ApplicationTest, ABrokenFirstSceneEndsAWindowedStartWithItsReason) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
+    }
+    // The scene loads beside the opening window: its failure must still be told, once, and
+    // nothing may run or be written.
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "scenes.json") << R"({"scenes": ["Broken"]})";
+    std::ofstream(assets / "scenes" / "Broken.json")
+        << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchComponent"}]}]})";
+    AppOptions options = DemoRun(3);
+    options.scene.clear();
+    options.inputsFile.clear();
+    options.reportFields.clear();
+    options.assetsDir = assets.string();
+    Log::Clear();
+    Application app(options);
+    EXPECT_EQ(app.Run(), 1);
+    EXPECT_TRUE(LogHas("NoSuchComponent"));
+    EXPECT_TRUE(LogHas("the scene \"Broken\" could not be loaded"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "report.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+}
+
 TEST_F(ApplicationTest, BadStartIsRefusedBeforeAnythingRuns) {
     struct Case {
         const char* what;
