@@ -435,13 +435,16 @@ int Application::RunWindow() {
         CloseWindow();
         return 1;
     }
-    // The sound device opens and the first scene loads on a helper thread while this one opens
-    // the window and its GL context, the longest wait before the first frame. The two share
-    // nothing but the log: the scene builds no GL object (meshes and textures go to the GPU when
-    // first drawn) and calls no SDL function.
+    // The sound device opens, the first scene loads and the text's font is read (or, the first
+    // time ever, baked) on a helper thread while this one opens the window and its GL context,
+    // the longest wait before the first frame. The two share nothing but the log: the scene and
+    // the font build no GL object (meshes and textures go to the GPU when first drawn) and call
+    // no SDL function.
     std::future<bool> firstScene = std::async(std::launch::async, [this] {
         AudioDevice::Open();
-        return SceneManager::LoadSceneNow(firstScene_);
+        const bool loaded = SceneManager::LoadSceneNow(firstScene_);
+        Font::Default();
+        return loaded;
     });
     const bool windowOpen = OpenWindow();
     const bool sceneLoaded = firstScene.get();
