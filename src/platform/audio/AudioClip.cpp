@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -77,6 +78,20 @@ class SoundWorker {
 };
 }  // namespace
 
+namespace {
+// Loaded clips not yet handed to the output, in load order (the order the worker makes them).
+// Clips load on the scene loader's thread too.
+struct Waiting {
+    std::mutex mutex;
+    std::deque<std::weak_ptr<const AudioClip>> clips;
+};
+// Never destroyed, like the worker's queue: clips may be freed during exit.
+Waiting& WaitingClips() {
+    static Waiting* waiting = new Waiting();
+    return *waiting;
+}
+}  // namespace
+
 AudioClip::AudioClip(std::string name, const SoundRecipe& recipe)
     : name_(std::move(name)),
       sampleRate_(recipe.sampleRate),
@@ -121,7 +136,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name, std::string&
     if (!SoundRecipe::Parse(text, relative, recipe, error)) {
         return nullptr;
     }
-    return std::make_shared<AudioClip>(name, recipe);
+    auto clip = std::make_shared<AudioClip>(name, recipe);
+    Waiting& waiting = WaitingClips();
+    std::lock_guard<std::mutex> lock(waiting.mutex);
+    waiting.clips.push_back(clip);
+    return clip;
 }
 
 float AudioClip::Duration() const {
@@ -168,4 +187,30 @@ unsigned AudioClip::Buffer() const {
         samples_ = std::vector<int16_t>();
     }
     return buffer_;
+}
+
+void AudioClip::HandOverOne() {
+    if (!AudioDevice::IsOpen()) {
+        return;
+    }
+    Waiting& waiting = WaitingClips();
+    std::shared_ptr<const AudioClip> next;
+    {
+        std::lock_guard<std::mutex> lock(waiting.mutex);
+        while (!waiting.clips.empty() && next == nullptr) {
+            next = waiting.clips.front().lock();
+            if (next != nullptr && next->rendering_.valid() &&
+                next->rendering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return;  // the worker is still on it; the ones after it are not made yet
+            }
+            waiting.clips.pop_front();
+            if (next != nullptr && next->buffer_ != 0 &&
+                next->bufferGeneration_ == AudioDevice::Generation()) {
+                next = nullptr;  // played already: it has its buffer
+            }
+        }
+    }
+    if (next != nullptr) {
+        next->Buffer();
+    }
 }

@@ -45,6 +45,10 @@ class AudioClip {
     // The OpenAL buffer holding the samples on the open output, uploaded on first call; 0 when
     // no output is open. Audio module only (sources attach it).
     unsigned Buffer() const;
+    // Hands the next loaded clip whose synthesis has finished to the open output, so that a
+    // sound's first play in a level costs no upload; nothing when none is ready or no output is
+    // open. The app calls it once a frame, from the main thread.
+    static void HandOverOne();
 
   private:
     std::string name_;

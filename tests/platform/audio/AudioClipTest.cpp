@@ -1,6 +1,8 @@
 // A synthesised clip keeps its samples only until the sound output has its own copy, and makes
 // them again from its recipe whenever they are wanted after that: on a new output, or when read.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -64,6 +66,53 @@ TEST_F(AudioClipTest, AFreedClipPlaysAgainOnANewOutput) {
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].clip, clip.ptr);
     EXPECT_FALSE(clip->HoldsSamples());
+}
+
+// Hands clips over (one a call, as the app does once a frame) until `clips` are all on the
+// output; false if that takes longer than any synthesis does.
+bool HandOverUntilHeld(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+    for (int tries = 0; tries < 5000; ++tries) {
+        AudioClip::HandOverOne();
+        bool all = true;
+        for (const auto& clip : clips) {
+            all = all && !clip->HoldsSamples();
+        }
+        if (all) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_F(AudioClipTest, LoadedClipsGoToTheOutputBeforeTheyFirstPlay) {
+    std::string error;
+    const auto hit = AssetLibrary::Load<AudioClip>("hit", error);
+    const auto win = AssetLibrary::Load<AudioClip>("win", error);
+    ASSERT_NE(hit, nullptr) << error;
+    ASSERT_NE(win, nullptr) << error;
+    ASSERT_TRUE(HandOverUntilHeld({hit, win})) << "never handed to the output";
+    // Playing attaches the buffer made then: no upload at the first play.
+    const unsigned buffer = win->Buffer();
+    AudioSource* source = Make("Sfx")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->PlayOneShot({"win", win});
+    EXPECT_EQ(win->Buffer(), buffer);
+    EXPECT_EQ(source->SoundingVoices().size(), 1u);
+}
+
+TEST_F(AudioClipTest, WithoutAnOutputLoadedClipsWaitForOne) {
+    AudioDevice::Close();
+    std::string error;
+    const auto lose = AssetLibrary::Load<AudioClip>("lose", error);
+    ASSERT_NE(lose, nullptr) << error;
+    lose->Samples();  // made: only the missing output holds it back
+    for (int i = 0; i < 20; ++i) {
+        AudioClip::HandOverOne();
+    }
+    EXPECT_TRUE(lose->HoldsSamples());
+    ASSERT_TRUE(AudioDevice::Open());
+    EXPECT_TRUE(HandOverUntilHeld({lose}));
 }
 
 TEST_F(AudioClipTest, ClipsGivenTheirSamplesKeepThem) {
