@@ -217,10 +217,12 @@ void main() {
 }
 )";
 
-// One program per KIND (ImageShape in order, then 6 for glyphs), with FILL (a fill cuts the
-// shape) and TEXTURED (an image is sampled) switched on only where a command asks for them, so
-// that every pixel runs the one distance function it needs. Nothing is discarded: a pixel
-// outside the shape blends in with no alpha.
+// One program per pair of kinds, SHAPES (0: rectangles and rounded ones, 1: ellipses and rings,
+// 2: crosses and hands, 3: glyphs), with FILL (a fill cuts the shape) and TEXTURED (an image is
+// sampled) switched on only where a command asks for them. A pair's two shapes differ by a step
+// or two of their distance functions, so a pixel works out both and keeps its own kind's (the
+// kind is vShape.x): the same coverage as a program per kind, for one program in place of two.
+// Nothing is discarded: a pixel outside the shape blends in with no alpha.
 const char* const kUiFragment = R"(
 in vec2 vLocal;
 in vec2 vUv;
@@ -262,20 +264,20 @@ void main() {
     color *= texture(uTexture, vUv);
 #endif
     float coverage = 1.0;
-#if KIND == 1
-    coverage = clamp(0.5 - roundBoxDistance(p, b, min(vShape.w, shortSide)), 0.0, 1.0);
-#elif KIND == 2
-    coverage = clamp(0.5 - (length(p / b) - 1.0) * shortSide, 0.0, 1.0);
-#elif KIND == 3
-    float ring = abs((length(p / b) - 1.0) * shortSide + vShape.w * 0.5) - vShape.w * 0.5;
-    coverage = clamp(0.5 - ring, 0.0, 1.0);
-#elif KIND == 4
-    float d = min(segmentDistance(p, -b, b), segmentDistance(p, vec2(-b.x, b.y), vec2(b.x, -b.y)));
-    d = max(d - vShape.w * 0.5, boxDistance(p, b));
-    coverage = clamp(0.5 - d, 0.0, 1.0);
-#elif KIND == 5
-    coverage = clamp(0.5 - handDistance(p / shortSide) * shortSide, 0.0, 1.0);
-#elif KIND == 6
+    int kind = int(vShape.x + 0.5);
+#if SHAPES == 0
+    float rounded = clamp(0.5 - roundBoxDistance(p, b, min(vShape.w, shortSide)), 0.0, 1.0);
+    coverage = kind == 1 ? rounded : 1.0;
+#elif SHAPES == 1
+    float ellipse = (length(p / b) - 1.0) * shortSide;
+    float ring = abs(ellipse + vShape.w * 0.5) - vShape.w * 0.5;
+    coverage = clamp(0.5 - (kind == 3 ? ring : ellipse), 0.0, 1.0);
+#elif SHAPES == 2
+    float cross = min(segmentDistance(p, -b, b), segmentDistance(p, vec2(-b.x, b.y), vec2(b.x, -b.y)));
+    cross = max(cross - vShape.w * 0.5, boxDistance(p, b));
+    float hand = handDistance(p / shortSide) * shortSide;
+    coverage = clamp(0.5 - (kind == 4 ? cross : hand), 0.0, 1.0);
+#elif SHAPES == 3
     float field = texture(uTexture, vUv).a;
     float width = max(fwidth(field), 1e-4) * 0.75;
     coverage = smoothstep(0.5 - width, 0.5 + width, field);

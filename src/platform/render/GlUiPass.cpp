@@ -72,12 +72,12 @@ void GlUiPass::Destroy() {
 const GlUiPass::Variant* GlUiPass::VariantFor(int index) {
     Variant& variant = variants_[index];
     if (!variant.built && !variant.failed) {
-        const int kind = index / 4;
+        const int group = index / 4;
         const int textured = (index / 2) % 2;
         const int filled = index % 2;
-        const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define TEXTURED " +
-                                    std::to_string(textured) + "\n#define FILL " +
-                                    std::to_string(filled) + "\n";
+        const std::string defines = "#define SHAPES " + std::to_string(group) +
+                                    "\n#define TEXTURED " + std::to_string(textured) +
+                                    "\n#define FILL " + std::to_string(filled) + "\n";
         std::string error;
         if (variant.program.Build("2D", (defines + gl_shaders::kUiVertex).c_str(),
                                   (defines + gl_shaders::kUiFragment).c_str(), gles_, error)) {

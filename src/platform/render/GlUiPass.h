@@ -44,9 +44,9 @@ class GlUiPass {
         uint64_t lastUsedFrame = 0;
         GlyphInk ink;  // for a font atlas: where its glyphs show
     };
-    // A shader variant: the shape kind it cuts, whether it samples an image, whether it fills.
-    // Built when first drawn with: a screen uses a handful of the variants, and each one built
-    // costs the GL driver about a megabyte and the start a millisecond or more.
+    // A shader variant: the group of shape kinds it cuts, whether it samples an image, whether it
+    // fills. Built when first drawn with: a screen uses a handful of the variants, and each one
+    // built costs the GL driver about a megabyte and the start a millisecond or more.
     struct Variant {
         GlProgram program;
         GLint viewport = -1;
@@ -73,11 +73,14 @@ class GlUiPass {
         glm::vec2 low{0.0f};           // bounds of all its quads
         glm::vec2 high{0.0f};
     };
-    static constexpr int kKinds = 7;  // ImageShape in order, then glyphs
+    // Kinds (ImageShape in order, then glyphs) go in pairs whose shapes differ by a step or two
+    // of their distance function, one program for each pair: rectangles with rounded ones,
+    // ellipses with rings, crosses with hands; glyphs alone.
+    static constexpr int kShapeGroups = 4;
     static constexpr uint32_t kMaxQuadsSearched = 64;
-    static constexpr int kVariants = kKinds * 4;
+    static constexpr int kVariants = kShapeGroups * 4;
     static int VariantIndex(int kind, bool textured, bool filled) {
-        return kind * 4 + (textured ? 2 : 0) + (filled ? 1 : 0);
+        return kind / 2 * 4 + (textured ? 2 : 0) + (filled ? 1 : 0);
     }
 
     // The variant of `index`, built now if it is the first use; null where it cannot be built.

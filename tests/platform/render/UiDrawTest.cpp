@@ -118,34 +118,49 @@ TEST_F(UiDrawTest, ShapesDrawTogetherWhereTheyDoNotOverlapAndInOrderWhereTheyDo)
 }
 
 // Each shape is drawn with the shader variant its kind, image and fill call for, built the first
-// time it is drawn with: every one of them must build and cover the middle of its shape.
-TEST_F(UiDrawTest, EveryShapeDrawsWithAndWithoutImageAndFill) {
+// time it is drawn with; kinds that share a program (rectangles and rounded ones, ellipses and
+// rings, crosses and hands) must each keep their own outline. Every shape is 100 x 100 around
+// (80, 120): `inside` is a pixel only it covers, of the two of its pair, `outside` one only the
+// other covers.
+TEST_F(UiDrawTest, EveryShapeDrawsItsOwnOutlineWithAndWithoutImageAndFill) {
+    struct Case {
+        ImageShape kind;
+        glm::ivec2 inside;
+        glm::ivec2 outside;
+    };
+    const Case cases[] = {
+        {ImageShape::RECT, {31, 71}, {28, 120}},          // its corner is square
+        {ImageShape::ROUNDED_RECT, {80, 120}, {31, 71}},  // its corner is cut round
+        {ImageShape::CIRCLE, {80, 120}, {32, 72}},        // filled to its middle
+        {ImageShape::RING, {42, 120}, {80, 120}},         // open in its middle
+        {ImageShape::CROSS, {35, 75}, {73, 160}},         // an arm to the corner
+        {ImageShape::HAND, {73, 160}, {35, 75}},          // the finger's tip
+    };
     auto white = std::make_shared<Texture2D>();
     white->width = 1;
     white->height = 1;
     white->pixels = {255, 255, 255, 255};
     Log::Clear();
-    for (const ImageShape kind : {ImageShape::RECT, ImageShape::ROUNDED_RECT, ImageShape::CIRCLE,
-                                  ImageShape::RING, ImageShape::CROSS, ImageShape::HAND}) {
+    for (const Case& c : cases) {
         for (const bool textured : {false, true}) {
             for (const bool filled : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << EnumInfoOf(c.kind).NameOf(static_cast<int>(c.kind)) << " textured "
+                             << textured << " filled " << filled);
                 Shape2D s;
-                s.shape = kind;
+                s.shape = c.kind;
                 s.rect = Rect2D::FromCenter({80, 120}, {100, 100});
                 s.color = {1, 0, 0, 1};
                 s.cornerRadius = 10.0f;
-                s.thickness = 30.0f;  // a ring this wide covers a point halfway out
+                s.thickness = 30.0f;
                 s.filled = filled;
                 s.fillAmount = 1.0f;
                 s.texture = textured ? white : nullptr;
                 DrawList2D list;
                 list.Add(s);
                 DrawList(list);
-                // The ring's inside is open: look halfway between its centre and its edge.
-                const int x = kind == ImageShape::RING ? 42 : 80;
-                EXPECT_EQ(PixelAt(x, 120), glm::ivec4(255, 0, 0, 255))
-                    << EnumInfoOf(kind).NameOf(static_cast<int>(kind)) << " textured " << textured
-                    << " filled " << filled;
+                EXPECT_EQ(PixelAt(c.inside.x, c.inside.y), glm::ivec4(255, 0, 0, 255));
+                EXPECT_EQ(PixelAt(c.outside.x, c.outside.y), kSkyBytes);
             }
         }
     }
