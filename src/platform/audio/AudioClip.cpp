@@ -25,7 +25,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samp
 namespace {
 // One thread synthesises the clips loaded, in the order they were loaded, and ends when none is
 // left: a level's sounds load together, and a thread for each would cost each its own stack and
-// malloc arena (about 1.5 MiB for a level's thirteen).
+// malloc arena.
 class SoundWorker {
   public:
     using Job = std::packaged_task<std::vector<int16_t>()>;
@@ -76,9 +76,7 @@ class SoundWorker {
         }
     }
 };
-}  // namespace
 
-namespace {
 // Loaded clips not yet handed to the output, in load order (the order the worker makes them).
 // Clips load on the scene loader's thread too.
 struct Waiting {
@@ -139,6 +137,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name, std::string&
     auto clip = std::make_shared<AudioClip>(name, recipe);
     Waiting& waiting = WaitingClips();
     std::lock_guard<std::mutex> lock(waiting.mutex);
+    // Clips gone before any output took them (no output open) would keep their memory here.
+    std::erase_if(waiting.clips, [](const auto& each) { return each.expired(); });
     waiting.clips.push_back(clip);
     return clip;
 }
