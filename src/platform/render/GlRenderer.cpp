@@ -44,12 +44,25 @@ struct InstanceData {
 
 struct DrawItem {
     GpuMesh* mesh = nullptr;
+    // A renderer's world matrix and material, written out as its instance once the order is
+    // known; null for items whose instances are collected already (particles, outline rims).
+    const glm::mat4* model = nullptr;
+    const Material* material = nullptr;
     uint32_t instance = 0;  // the first of its instances in the collected ones
     uint32_t count = 1;     // a particle system's cubes go as one item
+    // Who it is, the same from frame to frame while the lists stand: a renderer's slot in the
+    // lists, particle systems numbered after the renderers.
+    uint32_t id = 0;
     uint8_t flags = 0;
     float depth = 0.0f;  // along the camera's view, from the camera
+};
+
+// An opaque item as the sort moves it: small, so that moving it is cheap.
+struct SortEntry {
     // Opaque order in one number: the mesh's batch this frame, the flags, then the depth.
-    uint64_t key = 0;
+    uint64_t key;
+    uint32_t id;    // the item's id, which breaks ties
+    uint32_t item;  // where the item is in this frame's collected opaque ones
 };
 
 // A float's bits as an unsigned number that sorts as the floats do.
@@ -77,15 +90,58 @@ Frustum FrustumOf(const glm::mat4& clip) {
     return frustum;
 }
 
-// True only when the sphere lies wholly on the outer side of one plane, so nothing partly in
-// view is ever skipped. The planes are normalised, so a distance compares with the radius.
-bool OutsideView(const Frustum& frustum, const glm::vec3& center, float radius) {
+// True only when the sphere (centre, radius) lies wholly on the outer side of one plane, so
+// nothing partly in view is ever skipped. The planes are normalised, so a distance compares with
+// the radius.
+bool OutsideView(const Frustum& frustum, const glm::vec4& sphere) {
     for (const glm::vec4& plane : frustum.planes) {
-        if (plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w < -radius) {
+        if (plane.x * sphere.x + plane.y * sphere.y + plane.z * sphere.z + plane.w < -sphere.w) {
             return true;
         }
     }
     return false;
+}
+
+// A sphere around `mesh` placed by `model`, in the world. No vector grows under the matrix by
+// more than the root of the largest row sum of its columns' dot products (Gershgorin), which is
+// the largest column length itself unless a non-uniform scale under a turn shears it.
+glm::vec4 WorldSphere(const glm::mat4& model, const GpuMesh& mesh) {
+    const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.boundsCenter, 1.0f));
+    const glm::vec3 c0(model[0]), c1(model[1]), c2(model[2]);
+    const float d01 = std::abs(glm::dot(c0, c1));
+    const float d02 = std::abs(glm::dot(c0, c2));
+    const float d12 = std::abs(glm::dot(c1, c2));
+    const float stretch = std::max(
+        {glm::dot(c0, c0) + d01 + d02, glm::dot(c1, c1) + d01 + d12, glm::dot(c2, c2) + d02 + d12});
+    return {center, mesh.boundsRadius * std::sqrt(stretch)};
+}
+
+bool DrawnBefore(const SortEntry& a, const SortEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.id < b.id;
+}
+
+// Sorts `items` by key (ties by id). Fast when they are nearly in order already, as last frame's
+// order is under a camera that moved a little: an insertion sort, which hands over to a full
+// sort once it has moved items more than a few places each on average.
+void SortByKey(std::vector<SortEntry>& items) {
+    ptrdiff_t budget = 4 * static_cast<ptrdiff_t>(items.size()) + 64;
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (!DrawnBefore(items[i], items[i - 1])) {
+            continue;
+        }
+        const SortEntry moving = items[i];
+        size_t j = i;
+        while (j > 0 && DrawnBefore(moving, items[j - 1])) {
+            items[j] = items[j - 1];
+            --j;
+        }
+        items[j] = moving;
+        budget -= static_cast<ptrdiff_t>(i - j);
+        if (budget < 0) {
+            std::sort(items.begin(), items.end(), DrawnBefore);
+            return;
+        }
+    }
 }
 
 // A stretch of sorted opaque items drawn as one instanced call, and how near its nearest is.
@@ -154,6 +210,10 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> ordered;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> sortedOpaque;
+    // Last frame's opaque order by item id, where this frame's sort starts from.
+    std::vector<uint32_t> lastOrder;
+    std::vector<uint32_t> itemOfId;
+    std::vector<SortEntry> sortEntries;
     std::vector<OpaqueRun> opaqueRuns;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> outlines;
@@ -175,13 +235,15 @@ struct GlRenderer::Impl {
     GpuMesh* lastGpu = nullptr;
     uint32_t nextBatch = 0;
 
-    void Prepare(const Camera& camera, const RenderWorld& world, const glm::mat4& clip, int height);
+    void Prepare(const Camera& camera, RenderWorld& world, const glm::mat4& clip, int height);
     void MapOutlines(const RenderWorld& world);
     const Outline* OutlineOf(const MeshRenderer& renderer) const;
     GpuMesh* GpuOf(const std::shared_ptr<Mesh>& mesh);
-    void AddRenderer(const MeshRenderer& renderer, const Outline* outline);
-    void AddParticles(const ParticleSystem& system);
-    void OrderOpaque();
+    void AddRenderer(const MeshRenderer& renderer, RenderWorld::DrawSlot& slot, uint32_t id);
+    void AddParticles(const ParticleSystem& system, uint32_t id);
+    void OrderOpaque(uint32_t ids);
+    // Writes the instances of `items`, in their order, after those already in `ordered`.
+    void Emit(const std::vector<DrawItem>& items);
     bool BuildLit(int smooth, int mode, std::string& error);
     void DestroyPrograms();
     LitProgram& UseLit(bool smooth);
@@ -244,12 +306,30 @@ GpuMesh* GlRenderer::Impl::GpuOf(const std::shared_ptr<Mesh>& mesh) {
     return lastGpu;
 }
 
-void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* outline) {
+// The renderer's bounds are kept in its slot and measured again only once its transform, its
+// mesh or the mesh's contents changed: a still block costs a culling test and its item.
+void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, RenderWorld::DrawSlot& slot,
+                                   uint32_t id) {
     if (!renderer.visible || !renderer.mesh) {
+        // Whatever mesh it shows next is measured afresh, even one made where the last one was.
+        slot.stamp = RenderWorld::DrawSlot::kNoStamp;
         return;
     }
     GpuMesh* gpu = GpuOf(renderer.mesh.ptr);
     if (gpu->indexCount == 0) {
+        return;
+    }
+    const Transform& transform = renderer.GetTransform();
+    const glm::mat4& model = transform.LocalToWorldMatrix();
+    if (slot.stamp != transform.ChangeStamp() || slot.mesh != renderer.mesh.Get() ||
+        slot.meshRevision != gpu->revision) {
+        slot.sphere = WorldSphere(model, *gpu);
+        slot.stamp = transform.ChangeStamp();
+        slot.mesh = renderer.mesh.Get();
+        slot.meshRevision = gpu->revision;
+    }
+    if (OutsideView(frustum, slot.sphere)) {
+        stats.culled += 1;
         return;
     }
     static const Material fallback;
@@ -257,34 +337,18 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     if (material == nullptr) {
         material = &fallback;
     }
-    const glm::mat4& model = renderer.GetTransform().LocalToWorldMatrix();
-    // The mesh's bounding sphere in the world. No vector grows under the matrix by more than
-    // the root of the largest row sum of its columns' dot products (Gershgorin), which is the
-    // largest column length itself unless a non-uniform scale under a turn shears it.
-    const glm::vec3 center = glm::vec3(model * glm::vec4(gpu->boundsCenter, 1.0f));
-    const glm::vec3 c0(model[0]), c1(model[1]), c2(model[2]);
-    const float d01 = std::abs(glm::dot(c0, c1));
-    const float d02 = std::abs(glm::dot(c0, c2));
-    const float d12 = std::abs(glm::dot(c1, c2));
-    const float stretch = std::max(
-        {glm::dot(c0, c0) + d01 + d02, glm::dot(c1, c1) + d01 + d12, glm::dot(c2, c2) + d02 + d12});
-    if (OutsideView(frustum, center, gpu->boundsRadius * std::sqrt(stretch))) {
-        stats.culled += 1;
-        return;
-    }
-    DrawItem item;
+    // Filled where it lies: an item built aside and copied in costs more than the rest of this
+    // function (its fields are read back wider than they were written).
+    DrawItem& item = (material->transparent ? transparent : opaque).emplace_back();
     item.mesh = gpu;
+    item.model = &model;
+    item.material = material;
+    item.id = id;
     item.flags = material->unlit ? kUnlit : 0;
-    item.instance = static_cast<uint32_t>(collected.size());
-    collected.push_back(Instance(model, material->color, material->emissionColor.ToVec4()));
     item.depth = glm::dot(glm::vec3(model[3]) - cameraPosition, cameraForward);
-    if (material->transparent) {
-        transparent.push_back(item);
-    } else {
-        opaque.push_back(item);
-    }
-    if (outline != nullptr) {
+    if (const Outline* outline = OutlineOf(renderer)) {
         DrawItem rim = item;
+        rim.model = nullptr;
         rim.instance = static_cast<uint32_t>(collected.size());
         collected.push_back(
             Instance(model, outline->outlineColor,
@@ -294,11 +358,12 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
 }
 
 // A system's cubes go out as one instanced item, placed in depth by their middle.
-void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
+void GlRenderer::Impl::AddParticles(const ParticleSystem& system, uint32_t id) {
     if (system.particles.empty()) {
         return;
     }
     DrawItem item;
+    item.id = id;
     item.mesh = GpuOf(particleCube);
     item.instance = static_cast<uint32_t>(collected.size());
     bool seeThrough = false;
@@ -329,19 +394,43 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
 
 // Opaque surfaces go front to back so the depth test turns away the pixels they hide before any
 // shading is spent on them, while renderers sharing a mesh still draw as one instanced call: the
-// items of each batch nearest first, and the batches by their nearest item.
-void GlRenderer::Impl::OrderOpaque() {
-    for (DrawItem& item : opaque) {
-        item.key = static_cast<uint64_t>(item.mesh->batch) << 33 |
-                   static_cast<uint64_t>(item.flags & kUnlit) << 32 | SortableBits(item.depth);
-    }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
-    });
-    opaqueRuns.clear();
+// items of each batch nearest first, and the batches by their nearest item. The sort starts from
+// last frame's order (items by their `id`, below `ids`), which a still or slowly moving camera
+// leaves nearly right.
+void GlRenderer::Impl::OrderOpaque(uint32_t ids) {
+    constexpr uint32_t kNone = UINT32_MAX;
+    itemOfId.assign(ids, kNone);
     for (uint32_t i = 0; i < opaque.size(); ++i) {
-        if (i == 0 || opaque[i].key >> 32 != opaque[i - 1].key >> 32) {
-            opaqueRuns.push_back({i, 0, opaque[i].depth});
+        itemOfId[opaque[i].id] = i;
+    }
+    const auto entry = [&](uint32_t i) {
+        const DrawItem& item = opaque[i];
+        return SortEntry{static_cast<uint64_t>(item.mesh->batch) << 33 |
+                             static_cast<uint64_t>(item.flags & kUnlit) << 32 |
+                             SortableBits(item.depth),
+                         item.id, i};
+    };
+    // Last frame's items in last frame's order, then the ones new to this frame.
+    sortEntries.clear();
+    for (const uint32_t id : lastOrder) {
+        if (id < ids && itemOfId[id] != kNone) {
+            sortEntries.push_back(entry(itemOfId[id]));
+            itemOfId[id] = kNone;
+        }
+    }
+    for (uint32_t i = 0; i < opaque.size(); ++i) {
+        if (itemOfId[opaque[i].id] == i) {
+            sortEntries.push_back(entry(i));
+        }
+    }
+    SortByKey(sortEntries);
+    lastOrder.clear();
+    opaqueRuns.clear();
+    for (uint32_t i = 0; i < sortEntries.size(); ++i) {
+        const SortEntry& e = sortEntries[i];
+        lastOrder.push_back(e.id);
+        if (i == 0 || e.key >> 32 != sortEntries[i - 1].key >> 32) {
+            opaqueRuns.push_back({i, 0, opaque[e.item].depth});
         }
         opaqueRuns.back().count += 1;
     }
@@ -350,8 +439,9 @@ void GlRenderer::Impl::OrderOpaque() {
     });
     sortedOpaque.clear();
     for (const OpaqueRun& run : opaqueRuns) {
-        sortedOpaque.insert(sortedOpaque.end(), opaque.begin() + run.first,
-                            opaque.begin() + run.first + run.count);
+        for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+            sortedOpaque.push_back(opaque[sortEntries[i].item]);
+        }
     }
     opaque.swap(sortedOpaque);
 }
@@ -470,9 +560,21 @@ void GlRenderer::Impl::DestroyPrograms() {
     boundLit = nullptr;
 }
 
+void GlRenderer::Impl::Emit(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        if (item.model != nullptr) {
+            ordered.push_back(
+                Instance(*item.model, item.material->color, item.material->emissionColor.ToVec4()));
+        } else {
+            ordered.insert(ordered.end(), collected.begin() + item.instance,
+                           collected.begin() + item.instance + item.count);
+        }
+    }
+}
+
 // Collects what the lists hold and the camera sees into `ordered`, in drawing order.
-void GlRenderer::Impl::Prepare(const Camera& camera, const RenderWorld& world,
-                               const glm::mat4& clip, int height) {
+void GlRenderer::Impl::Prepare(const Camera& camera, RenderWorld& world, const glm::mat4& clip,
+                               int height) {
     // Collect what the lists hold and the camera sees.
     collected.clear();
     opaque.clear();
@@ -486,34 +588,31 @@ void GlRenderer::Impl::Prepare(const Camera& camera, const RenderWorld& world,
     lastGpu = nullptr;
     nextBatch = 0;
     MapOutlines(world);
-    for (const MeshRenderer* renderer : world.Renderers()) {
-        AddRenderer(*renderer, OutlineOf(*renderer));
+    const std::vector<MeshRenderer*>& renderers = world.Renderers();
+    std::vector<RenderWorld::DrawSlot>& slots = world.DrawSlots();
+    auto id = static_cast<uint32_t>(renderers.size());
+    for (uint32_t i = 0; i < id; ++i) {
+        AddRenderer(*renderers[i], slots[i], i);
     }
     for (const ParticleSystem* system : world.ParticleSystems()) {
-        AddParticles(*system);
+        AddParticles(*system, id++);
     }
 
     // Order: opaques by mesh so that instances batch, transparents back to front.
     const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
         return std::tie(a.mesh, a.flags, a.instance) < std::tie(b.mesh, b.flags, b.instance);
     };
-    OrderOpaque();
+    OrderOpaque(id);
     std::sort(outlines.begin(), outlines.end(), byMesh);
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
+        return a.depth != b.depth ? a.depth > b.depth : a.id < b.id;
     });
     ordered.clear();
-    for (const auto* list : {&opaque, &outlines, &transparent}) {
-        for (const DrawItem& item : *list) {
-            ordered.insert(ordered.end(), collected.begin() + item.instance,
-                           collected.begin() + item.instance + item.count);
-        }
-        if (list == &opaque) {
-            opaqueInstances = ordered.size();
-        } else if (list == &outlines) {
-            outlineInstances = ordered.size() - opaqueInstances;
-        }
-    }
+    Emit(opaque);
+    opaqueInstances = ordered.size();
+    Emit(outlines);
+    outlineInstances = ordered.size() - opaqueInstances;
+    Emit(transparent);
 }
 
 // --- the public face ---
@@ -577,7 +676,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     const glm::ivec2 origin = r.viewportOrigin;
     glViewport(origin.x, origin.y, width, height);
     const Camera* camera = Camera::MainOf(scene);
-    const RenderWorld* world = RenderWorld::Of(scene);
+    RenderWorld* world = RenderWorld::Of(scene);
     const Color background = camera != nullptr ? camera->backgroundColor : Color::Black();
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
@@ -684,7 +783,7 @@ void GlRenderer::Prepare(Scene& scene, int width, int height) {
     Impl& r = *impl_;
     r.stats = {};
     const Camera* camera = Camera::MainOf(scene);
-    const RenderWorld* world = RenderWorld::Of(scene);
+    RenderWorld* world = RenderWorld::Of(scene);
     if (!r.ready || width <= 0 || height <= 0 || camera == nullptr || world == nullptr) {
         return;
     }
