@@ -34,20 +34,28 @@ namespace {
 constexpr uint8_t kUnlit = 1;
 // Outline widths are given for a screen this many pixels high.
 constexpr float kOutlineReferenceHeight = 1280.0f;
+// How a renderer without a material is drawn.
+const Material kNoMaterial;
 
 // One instance as the shaders read it: model matrix, colour, and emission (outline: width).
+// It is left unset when made, so that buffers of them are sized without being cleared first.
 struct InstanceData {
+    InstanceData() {}  // NOLINT(modernize-use-equals-default): = default would clear it
     float model[16];
     float color[4];
     float extra[4];
 };
+// A renderer's slot holds its instance in the same layout, so it goes out in one copy.
+static_assert(offsetof(RenderWorld::DrawSlot, color) ==
+                  offsetof(RenderWorld::DrawSlot, model) + offsetof(InstanceData, color) &&
+              offsetof(RenderWorld::DrawSlot, emission) ==
+                  offsetof(RenderWorld::DrawSlot, model) + offsetof(InstanceData, extra));
 
 struct DrawItem {
     GpuMesh* mesh = nullptr;
-    // A renderer's world matrix and material, written out as its instance once the order is
-    // known; null for items whose instances are collected already (particles, outline rims).
-    const glm::mat4* model = nullptr;
-    const Material* material = nullptr;
+    // A renderer's slot, whose instance is written out once the order is known; null for items
+    // whose instances are collected already (particles, outline rims).
+    const RenderWorld::DrawSlot* slot = nullptr;
     uint32_t instance = 0;  // the first of its instances in the collected ones
     uint32_t count = 1;     // a particle system's cubes go as one item
     // Who it is, the same from frame to frame while the lists stand: a renderer's slot in the
@@ -72,10 +80,15 @@ uint32_t SortableBits(float value) {
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+// Four floats worked on at once (SSE on desktops, NEON on phones).
+using Lanes = float __attribute__((vector_size(16)));
+
 // The camera's view volume as six world-space planes; a point p is inside when
-// dot(plane.xyz, p) + plane.w >= 0 for every plane.
+// a.x * p.x + a.y * p.y + a.z * p.z + a.w >= 0 for every plane a. Kept a component per group of
+// four planes, the last two padded with planes nothing is outside of, so that a test is a few
+// wide operations and one branch.
 struct Frustum {
-    glm::vec4 planes[6];
+    Lanes x[2], y[2], z[2], w[2];
 };
 
 Frustum FrustumOf(const glm::mat4& clip) {
@@ -83,9 +96,17 @@ Frustum FrustumOf(const glm::mat4& clip) {
         return glm::vec4(clip[0][i], clip[1][i], clip[2][i], clip[3][i]);
     };
     const glm::vec4 x = row(0), y = row(1), z = row(2), w = row(3);
-    Frustum frustum{{w + x, w - x, w + y, w - y, w + z, w - z}};
-    for (glm::vec4& plane : frustum.planes) {
-        plane /= glm::length(glm::vec3(plane));
+    const glm::vec4 planes[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+    Frustum frustum{};
+    for (int i = 0; i < 8; ++i) {
+        glm::vec4 plane(0.0f, 0.0f, 0.0f, 1.0f);
+        if (i < 6) {
+            plane = planes[i] / glm::length(glm::vec3(planes[i]));
+        }
+        frustum.x[i / 4][i % 4] = plane.x;
+        frustum.y[i / 4][i % 4] = plane.y;
+        frustum.z[i / 4][i % 4] = plane.z;
+        frustum.w[i / 4][i % 4] = plane.w;
     }
     return frustum;
 }
@@ -93,13 +114,12 @@ Frustum FrustumOf(const glm::mat4& clip) {
 // True only when the sphere (centre, radius) lies wholly on the outer side of one plane, so
 // nothing partly in view is ever skipped. The planes are normalised, so a distance compares with
 // the radius.
-bool OutsideView(const Frustum& frustum, const glm::vec4& sphere) {
-    for (const glm::vec4& plane : frustum.planes) {
-        if (plane.x * sphere.x + plane.y * sphere.y + plane.z * sphere.z + plane.w < -sphere.w) {
-            return true;
-        }
-    }
-    return false;
+bool OutsideView(const Frustum& f, const glm::vec4& sphere) {
+    const Lanes limit = Lanes{} - sphere.w;
+    const Lanes near = f.x[0] * sphere.x + f.y[0] * sphere.y + f.z[0] * sphere.z + f.w[0];
+    const Lanes far = f.x[1] * sphere.x + f.y[1] * sphere.y + f.z[1] * sphere.z + f.w[1];
+    const auto out = (near < limit) | (far < limit);
+    return (out[0] | out[1] | out[2] | out[3]) != 0;
 }
 
 // A sphere around `mesh` placed by `model`, in the world. No vector grows under the matrix by
@@ -144,11 +164,13 @@ void SortByKey(std::vector<SortEntry>& items) {
     }
 }
 
-// A stretch of sorted opaque items drawn as one instanced call, and how near its nearest is.
+// A stretch of sorted opaque items drawn as one instanced call, and how near its nearest is
+// (the sortable bits of its depth).
 struct OpaqueRun {
     uint32_t first = 0;
     uint32_t count = 0;
-    float nearest = 0.0f;
+    uint32_t nearest = 0;
+    uint32_t instances = 0;
 };
 
 // Lit programs come in one per fog mode (none, linear, exponential, exponential squared) for
@@ -209,7 +231,8 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> collected;
     std::vector<InstanceData> ordered;
     std::vector<DrawItem> opaque;
-    std::vector<DrawItem> sortedOpaque;
+    // The opaque instanced calls in drawing order, one item each.
+    std::vector<DrawItem> opaqueBatches;
     // Last frame's opaque order by item id, where this frame's sort starts from.
     std::vector<uint32_t> lastOrder;
     std::vector<uint32_t> itemOfId;
@@ -238,12 +261,18 @@ struct GlRenderer::Impl {
     void Prepare(const Camera& camera, RenderWorld& world, const glm::mat4& clip, int height);
     void MapOutlines(const RenderWorld& world);
     const Outline* OutlineOf(const MeshRenderer& renderer) const;
-    GpuMesh* GpuOf(const std::shared_ptr<Mesh>& mesh);
+    GpuMesh* GpuOf(const std::shared_ptr<Mesh>& mesh) {
+        return mesh.get() == lastMesh ? lastGpu : LookUpGpu(mesh);
+    }
+    GpuMesh* LookUpGpu(const std::shared_ptr<Mesh>& mesh);
     void AddRenderer(const MeshRenderer& renderer, RenderWorld::DrawSlot& slot, uint32_t id);
     void AddParticles(const ParticleSystem& system, uint32_t id);
+    // Orders the opaque items, which it writes out (as Emit does) and batches.
     void OrderOpaque(uint32_t ids);
     // Writes the instances of `items`, in their order, after those already in `ordered`.
     void Emit(const std::vector<DrawItem>& items);
+    // Writes one item's instances at `at` in `ordered`; returns how many.
+    uint32_t EmitItem(const DrawItem& item, size_t at);
     bool BuildLit(int smooth, int mode, std::string& error);
     void DestroyPrograms();
     LitProgram& UseLit(bool smooth);
@@ -294,14 +323,12 @@ const Outline* GlRenderer::Impl::OutlineOf(const MeshRenderer& renderer) const {
     return it != outlined.end() && it->renderer == &renderer ? it->outline : nullptr;
 }
 
-GpuMesh* GlRenderer::Impl::GpuOf(const std::shared_ptr<Mesh>& mesh) {
-    if (mesh.get() != lastMesh) {
-        lastMesh = mesh.get();
-        lastGpu = meshes.Get(mesh, frame);
-        if (lastGpu->batchFrame != frame) {
-            lastGpu->batchFrame = frame;
-            lastGpu->batch = nextBatch++;
-        }
+GpuMesh* GlRenderer::Impl::LookUpGpu(const std::shared_ptr<Mesh>& mesh) {
+    lastMesh = mesh.get();
+    lastGpu = meshes.Get(mesh, frame);
+    if (lastGpu->batchFrame != frame) {
+        lastGpu->batchFrame = frame;
+        lastGpu->batch = nextBatch++;
     }
     return lastGpu;
 }
@@ -319,11 +346,12 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, RenderWorld::Dr
     if (gpu->indexCount == 0) {
         return;
     }
+    // An unchanged stamp means the transform was not marked since its matrix was read here.
     const Transform& transform = renderer.GetTransform();
-    const glm::mat4& model = transform.LocalToWorldMatrix();
     if (slot.stamp != transform.ChangeStamp() || slot.mesh != renderer.mesh.Get() ||
         slot.meshRevision != gpu->revision) {
-        slot.sphere = WorldSphere(model, *gpu);
+        slot.model = transform.LocalToWorldMatrix();
+        slot.sphere = WorldSphere(slot.model, *gpu);
         slot.stamp = transform.ChangeStamp();
         slot.mesh = renderer.mesh.Get();
         slot.meshRevision = gpu->revision;
@@ -332,26 +360,26 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, RenderWorld::Dr
         stats.culled += 1;
         return;
     }
-    static const Material fallback;
     const Material* material = renderer.DrawnMaterial();
     if (material == nullptr) {
-        material = &fallback;
+        material = &kNoMaterial;
     }
     // Filled where it lies: an item built aside and copied in costs more than the rest of this
     // function (its fields are read back wider than they were written).
     DrawItem& item = (material->transparent ? transparent : opaque).emplace_back();
     item.mesh = gpu;
-    item.model = &model;
-    item.material = material;
+    item.slot = &slot;
     item.id = id;
     item.flags = material->unlit ? kUnlit : 0;
-    item.depth = glm::dot(glm::vec3(model[3]) - cameraPosition, cameraForward);
+    item.depth = glm::dot(glm::vec3(slot.model[3]) - cameraPosition, cameraForward);
+    slot.color = material->color.ToVec4();
+    slot.emission = material->emissionColor.ToVec4();
     if (const Outline* outline = OutlineOf(renderer)) {
         DrawItem rim = item;
-        rim.model = nullptr;
+        rim.slot = nullptr;
         rim.instance = static_cast<uint32_t>(collected.size());
         collected.push_back(
-            Instance(model, outline->outlineColor,
+            Instance(slot.model, outline->outlineColor,
                      glm::vec4(outline->outlineWidth * outlineScale, 0.0f, 0.0f, 0.0f)));
         outlines.push_back(rim);
     }
@@ -396,7 +424,8 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system, uint32_t id) {
 // shading is spent on them, while renderers sharing a mesh still draw as one instanced call: the
 // items of each batch nearest first, and the batches by their nearest item. The sort starts from
 // last frame's order (items by their `id`, below `ids`), which a still or slowly moving camera
-// leaves nearly right.
+// leaves nearly right. Writes their instances into `ordered` and the calls into
+// `opaqueBatches`.
 void GlRenderer::Impl::OrderOpaque(uint32_t ids) {
     constexpr uint32_t kNone = UINT32_MAX;
     itemOfId.assign(ids, kNone);
@@ -430,20 +459,27 @@ void GlRenderer::Impl::OrderOpaque(uint32_t ids) {
         const SortEntry& e = sortEntries[i];
         lastOrder.push_back(e.id);
         if (i == 0 || e.key >> 32 != sortEntries[i - 1].key >> 32) {
-            opaqueRuns.push_back({i, 0, opaque[e.item].depth});
+            opaqueRuns.push_back({i, 0, static_cast<uint32_t>(e.key), 0});
         }
         opaqueRuns.back().count += 1;
     }
     std::sort(opaqueRuns.begin(), opaqueRuns.end(), [](const OpaqueRun& a, const OpaqueRun& b) {
         return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
     });
-    sortedOpaque.clear();
+    // The instances run by run, and one call per run.
+    opaqueBatches.clear();
+    size_t at = ordered.size();
+    ordered.resize(at + sortEntries.size() + collected.size());
     for (const OpaqueRun& run : opaqueRuns) {
+        DrawItem& batch = opaqueBatches.emplace_back(opaque[sortEntries[run.first].item]);
+        batch.count = 0;
         for (uint32_t i = run.first; i < run.first + run.count; ++i) {
-            sortedOpaque.push_back(opaque[sortEntries[i].item]);
+            const uint32_t count = EmitItem(opaque[sortEntries[i].item], at);
+            at += count;
+            batch.count += count;
         }
     }
-    opaque.swap(sortedOpaque);
+    ordered.resize(at);
 }
 
 void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
@@ -560,16 +596,25 @@ void GlRenderer::Impl::DestroyPrograms() {
     boundLit = nullptr;
 }
 
-void GlRenderer::Impl::Emit(const std::vector<DrawItem>& items) {
-    for (const DrawItem& item : items) {
-        if (item.model != nullptr) {
-            ordered.push_back(
-                Instance(*item.model, item.material->color, item.material->emissionColor.ToVec4()));
-        } else {
-            ordered.insert(ordered.end(), collected.begin() + item.instance,
-                           collected.begin() + item.instance + item.count);
-        }
+uint32_t GlRenderer::Impl::EmitItem(const DrawItem& item, size_t at) {
+    if (item.slot != nullptr) {
+        std::memcpy(static_cast<void*>(&ordered[at]), glm::value_ptr(item.slot->model),
+                    sizeof(InstanceData));
+    } else {
+        std::copy_n(collected.begin() + item.instance, item.count, ordered.begin() + at);
     }
+    return item.count;
+}
+
+// Makes room for the most the items can hold (a renderer's one instance each, and at most every
+// collected one), then cuts back to what they did hold.
+void GlRenderer::Impl::Emit(const std::vector<DrawItem>& items) {
+    size_t at = ordered.size();
+    ordered.resize(at + items.size() + collected.size());
+    for (const DrawItem& item : items) {
+        at += EmitItem(item, at);
+    }
+    ordered.resize(at);
 }
 
 // Collects what the lists hold and the camera sees into `ordered`, in drawing order.
@@ -602,13 +647,12 @@ void GlRenderer::Impl::Prepare(const Camera& camera, RenderWorld& world, const g
     const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
         return std::tie(a.mesh, a.flags, a.instance) < std::tie(b.mesh, b.flags, b.instance);
     };
-    OrderOpaque(id);
     std::sort(outlines.begin(), outlines.end(), byMesh);
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.id < b.id;
     });
     ordered.clear();
-    Emit(opaque);
+    OrderOpaque(id);
     opaqueInstances = ordered.size();
     Emit(outlines);
     outlineInstances = ordered.size() - opaqueInstances;
@@ -750,7 +794,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     r.boundLit = nullptr;
 
     glCullFace(GL_BACK);
-    r.DrawRuns(r.opaque, 0, true);
+    r.DrawRuns(r.opaqueBatches, 0, true);
 
     if (!r.outlines.empty()) {
         r.outline.Use();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/SceneSystem.h"
@@ -44,11 +45,16 @@ class RenderWorld : public SceneSystem {
     // that stood still since is not measured again. A renderer gets a fresh slot when it joins.
     struct DrawSlot {
         static constexpr uint64_t kNoStamp = UINT64_MAX;
-        // The transform's ChangeStamp when the bounds were worked out; kNoStamp: not yet.
+        // The renderer's instance as the shaders read it, copied out whole: its world matrix
+        // (kept from the last measuring), then its material's colour and emission (this frame's).
+        glm::mat4 model{1.0f};
+        glm::vec4 color{1.0f};
+        glm::vec4 emission{0.0f};
+        glm::vec4 sphere{0.0f};  // centre and radius of a sphere around the renderer in the world
+        // The transform's ChangeStamp when matrix and bounds were taken; kNoStamp: not yet.
         uint64_t stamp = kNoStamp;
         const Mesh* mesh = nullptr;  // the mesh and its revision the bounds are for
         unsigned meshRevision = 0;
-        glm::vec4 sphere{0.0f};  // centre and radius of a sphere around the renderer in the world
     };
 
     // What is listed now, in no particular order.
