@@ -338,8 +338,6 @@ GpuMesh* GlRenderer::Impl::LookUpGpu(const std::shared_ptr<Mesh>& mesh) {
 void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, RenderWorld::DrawSlot& slot,
                                    uint32_t id) {
     if (!renderer.visible || !renderer.mesh) {
-        // Whatever mesh it shows next is measured afresh, even one made where the last one was.
-        slot.stamp = RenderWorld::DrawSlot::kNoStamp;
         return;
     }
     GpuMesh* gpu = GpuOf(renderer.mesh.ptr);
@@ -348,12 +346,14 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, RenderWorld::Dr
     }
     // An unchanged stamp means the transform was not marked since its matrix was read here.
     const Transform& transform = renderer.GetTransform();
-    if (slot.stamp != transform.ChangeStamp() || slot.mesh != renderer.mesh.Get() ||
+    if (slot.stamp != transform.ChangeStamp() || slot.mesh.get() != renderer.mesh.Get() ||
         slot.meshRevision != gpu->revision) {
         slot.model = transform.LocalToWorldMatrix();
         slot.sphere = WorldSphere(slot.model, *gpu);
         slot.stamp = transform.ChangeStamp();
-        slot.mesh = renderer.mesh.Get();
+        if (slot.mesh.get() != renderer.mesh.Get()) {
+            slot.mesh = renderer.mesh.ptr;
+        }
         slot.meshRevision = gpu->revision;
     }
     if (OutsideView(frustum, slot.sphere)) {

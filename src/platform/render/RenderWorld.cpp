@@ -54,7 +54,7 @@ void RenderWorld::Leave(MeshRenderer& renderer) {
     Remove(renderers_, renderer);
     if (renderers_.size() < before) {
         // The last renderer moved into the freed slot: its drawing data moves with it.
-        drawSlots_[slot] = drawSlots_.back();
+        drawSlots_[slot] = std::move(drawSlots_.back());
         drawSlots_.pop_back();
     }
 }

@@ -4,6 +4,7 @@
 // (disabled, deactivated or destroyed), so a frame visits only what it draws, never the
 // whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -53,7 +54,9 @@ class RenderWorld : public SceneSystem {
         glm::vec4 sphere{0.0f};  // centre and radius of a sphere around the renderer in the world
         // The transform's ChangeStamp when matrix and bounds were taken; kNoStamp: not yet.
         uint64_t stamp = kNoStamp;
-        const Mesh* mesh = nullptr;  // the mesh and its revision the bounds are for
+        // The mesh and its revision the bounds are for, held so that no other mesh can be made
+        // where it was while it is compared with.
+        std::shared_ptr<const Mesh> mesh;
         unsigned meshRevision = 0;
     };
 
