@@ -1,5 +1,6 @@
 #include "platform/app/FrameLoop.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/AppCommands.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -18,6 +19,8 @@ bool FrameLoop::RunFrame(const InputState& input, glm::vec2 screenSize, float me
     // Between frames: a load asked for by this frame's components replaces the scene now, so
     // the next frame (and the drawing of this one) sees the new scene.
     SceneManager::ProcessPendingLoad();
+    // Sounds synthesised since the load go to the output one a frame, before they first play.
+    AudioClip::HandOverOne();
     // A quit control pressed during the frame.
     keepRunning = !AppCommands::TakeQuitRequest() && keepRunning;
     return keepRunning;

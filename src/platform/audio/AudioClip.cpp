@@ -1,7 +1,11 @@
 #include "platform/audio/AudioClip.h"
 
+#include <chrono>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <AL/al.h>
 
@@ -18,18 +22,99 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samp
       sampleCount_(samples.size()),
       samples_(std::move(samples)) {}
 
-AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount,
-                     std::future<std::vector<int16_t>> rendering)
+namespace {
+// One thread synthesises the clips loaded, in the order they were loaded, and ends when none is
+// left: a level's sounds load together, and a thread for each would cost each its own stack and
+// malloc arena (about 1.5 MiB for a level's thirteen).
+class SoundWorker {
+  public:
+    using Job = std::packaged_task<std::vector<int16_t>()>;
+    // Queues `recipe`; throws std::system_error when no thread can be started for it.
+    static std::future<std::vector<int16_t>> Synthesise(const SoundRecipe& recipe) {
+        Job job([recipe] { return SoundSynthesizer::Render(recipe); });
+        std::future<std::vector<int16_t>> result = job.get_future();
+        Queue& queue = Shared();
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        queue.jobs.push_back(std::move(job));
+        if (!queue.running) {
+            try {
+                std::thread(&SoundWorker::Drain).detach();
+            } catch (const std::system_error&) {
+                queue.jobs.pop_back();
+                throw;
+            }
+            queue.running = true;
+        }
+        return result;
+    }
+
+  private:
+    struct Queue {
+        std::mutex mutex;
+        std::deque<Job> jobs;
+        bool running = false;
+    };
+    // Never destroyed: the worker may still be finishing a clip while the process exits.
+    static Queue& Shared() {
+        static Queue* queue = new Queue();
+        return *queue;
+    }
+    static void Drain() {
+        Queue& queue = Shared();
+        for (;;) {
+            Job job;
+            {
+                std::lock_guard<std::mutex> lock(queue.mutex);
+                if (queue.jobs.empty()) {
+                    queue.running = false;
+                    return;
+                }
+                job = std::move(queue.jobs.front());
+                queue.jobs.pop_front();
+            }
+            job();
+        }
+    }
+};
+}  // namespace
+
+namespace {
+// Loaded clips not yet handed to the output, in load order (the order the worker makes them).
+// Clips load on the scene loader's thread too.
+struct Waiting {
+    std::mutex mutex;
+    std::deque<std::weak_ptr<const AudioClip>> clips;
+};
+// Never destroyed, like the worker's queue: clips may be freed during exit.
+Waiting& WaitingClips() {
+    static Waiting* waiting = new Waiting();
+    return *waiting;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, const SoundRecipe& recipe)
     : name_(std::move(name)),
-      sampleRate_(sampleRate),
-      sampleCount_(sampleCount),
-      rendering_(std::move(rendering)) {}
+      sampleRate_(recipe.sampleRate),
+      sampleCount_(SoundSynthesizer::SampleCount(recipe)),
+      recipe_(std::make_unique<SoundRecipe>(recipe)) {
+    try {
+        rendering_ = SoundWorker::Synthesise(recipe);
+    } catch (const std::system_error&) {
+        samples_ = SoundSynthesizer::Render(recipe);
+    }
+}
 
 const std::vector<int16_t>& AudioClip::Samples() const {
     if (rendering_.valid()) {
         samples_ = rendering_.get();
+    } else if (samples_.empty() && recipe_ != nullptr && sampleCount_ > 0) {
+        samples_ = SoundSynthesizer::Render(*recipe_);
     }
     return samples_;
+}
+
+bool AudioClip::HoldsSamples() const {
+    return rendering_.valid() || !samples_.empty();
 }
 
 AudioClip::~AudioClip() {
@@ -51,15 +136,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name, std::string&
     if (!SoundRecipe::Parse(text, relative, recipe, error)) {
         return nullptr;
     }
-    try {
-        return std::make_shared<AudioClip>(
-            name, recipe.sampleRate, SoundSynthesizer::SampleCount(recipe),
-            std::async(std::launch::async, [recipe] { return SoundSynthesizer::Render(recipe); }));
-    } catch (const std::system_error&) {
-        // No thread to be had: synthesise here.
-        return std::make_shared<AudioClip>(name, recipe.sampleRate,
-                                           SoundSynthesizer::Render(recipe));
-    }
+    auto clip = std::make_shared<AudioClip>(name, recipe);
+    Waiting& waiting = WaitingClips();
+    std::lock_guard<std::mutex> lock(waiting.mutex);
+    waiting.clips.push_back(clip);
+    return clip;
 }
 
 float AudioClip::Duration() const {
@@ -101,5 +182,35 @@ unsigned AudioClip::Buffer() const {
     }
     buffer_ = buffer;
     bufferGeneration_ = AudioDevice::Generation();
+    if (recipe_ != nullptr) {
+        // The output keeps its own copy; ours can be made again from the recipe.
+        samples_ = std::vector<int16_t>();
+    }
     return buffer_;
+}
+
+void AudioClip::HandOverOne() {
+    if (!AudioDevice::IsOpen()) {
+        return;
+    }
+    Waiting& waiting = WaitingClips();
+    std::shared_ptr<const AudioClip> next;
+    {
+        std::lock_guard<std::mutex> lock(waiting.mutex);
+        while (!waiting.clips.empty() && next == nullptr) {
+            next = waiting.clips.front().lock();
+            if (next != nullptr && next->rendering_.valid() &&
+                next->rendering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                return;  // the worker is still on it; the ones after it are not made yet
+            }
+            waiting.clips.pop_front();
+            if (next != nullptr && next->buffer_ != 0 &&
+                next->bufferGeneration_ == AudioDevice::Generation()) {
+                next = nullptr;  // played already: it has its buffer
+            }
+        }
+    }
+    if (next != nullptr) {
+        next->Buffer();
+    }
 }

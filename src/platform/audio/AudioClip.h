@@ -2,13 +2,17 @@
 // A sound the game can play: mono 16-bit samples at a sample rate, shared as the asset kind
 // "sound" (assets/sounds/<name>.json, a SoundRecipe synthesised when loaded). On the open sound
 // output it gets an OpenAL buffer, made on first play and freed with the clip. A loaded recipe
-// is synthesised on a worker thread, off the level's load and first frame; the samples are
-// waited for only when first asked for (a clip is rarely played in its level's first frame).
+// is synthesised on the one sound worker thread, off the level's load and first frame; the
+// samples are waited for only when first asked for (a clip is rarely played in its level's first
+// frame). Once the output holds them, a synthesised clip lets its own copy go and makes it again
+// from the recipe if it is asked for later (a new output, a test reading it).
 #include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SoundRecipe;
 
 class AudioClip {
   public:
@@ -16,9 +20,8 @@ class AudioClip {
 
     // Holds `samples` (mono, 16-bit) played at `sampleRate` samples per second.
     AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
-    // A clip of `sampleCount` samples that `rendering` is still making.
-    AudioClip(std::string name, int sampleRate, size_t sampleCount,
-              std::future<std::vector<int16_t>> rendering);
+    // The sound of `recipe`, synthesised on the sound worker (here, where no thread can start).
+    AudioClip(std::string name, const SoundRecipe& recipe);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -29,8 +32,11 @@ class AudioClip {
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
-    // Waits for a clip still being synthesised.
+    // Waits for a clip still being synthesised, and makes again the samples of one the output
+    // has taken. The reference holds until the next Buffer().
     const std::vector<int16_t>& Samples() const;
+    // True while the clip holds its own copy of the samples (for tests).
+    bool HoldsSamples() const;
     // Seconds the clip lasts at pitch 1.
     float Duration() const;
     // Root mean square level in 0..1 (0: silence).
@@ -39,11 +45,16 @@ class AudioClip {
     // The OpenAL buffer holding the samples on the open output, uploaded on first call; 0 when
     // no output is open. Audio module only (sources attach it).
     unsigned Buffer() const;
+    // Hands the next loaded clip whose synthesis has finished to the open output, so that a
+    // sound's first play in a level costs no upload; nothing when none is ready or no output is
+    // open. The app calls it once a frame, from the main thread.
+    static void HandOverOne();
 
   private:
     std::string name_;
     int sampleRate_;
     size_t sampleCount_;
+    std::unique_ptr<const SoundRecipe> recipe_;  // null for a clip given its samples
     mutable std::vector<int16_t> samples_;
     mutable std::future<std::vector<int16_t>> rendering_;
     mutable unsigned buffer_ = 0;

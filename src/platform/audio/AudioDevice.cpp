@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include "platform/core/Log.h"
 
@@ -36,7 +37,14 @@ bool AudioDevice::Open(const std::string& deviceName) {
     // unless a developer asks for OpenAL's own report by setting the level.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
-    ALCcontext* context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
+    // What the game's sounds need: they sound at the listener, unplaced, with no effects, so no
+    // head-related filtering and no effect sends (each send costs OpenAL Soft some 3 KiB for
+    // every one of its 256 voices). An output that refuses these gets its defaults.
+    const ALCint attributes[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = device != nullptr ? alcCreateContext(device, attributes) : nullptr;
+    if (device != nullptr && context == nullptr) {
+        context = alcCreateContext(device, nullptr);
+    }
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         if (context != nullptr) {
             alcDestroyContext(context);

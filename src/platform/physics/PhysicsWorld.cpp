@@ -49,6 +49,13 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     return !impl->IsIgnored(*body0, *body1);
 }
 
+btDefaultCollisionConstructionInfo PhysicsWorldImpl::PoolsForALevel() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kCollisionAlgorithmPool;
+    return info;
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Scene& scene) : owner(owner), scene(scene) {
     pairFilter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);

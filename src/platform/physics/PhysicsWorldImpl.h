@@ -135,6 +135,11 @@ struct PhysicsPairFilter final : btOverlapFilterCallback {
 
 // --- the world's state ---
 struct PhysicsWorldImpl {
+    // Contact manifolds and collision algorithms Bullet keeps ready in its pools (see
+    // PoolsForALevel).
+    static constexpr int kContactManifoldPool = 512;
+    static constexpr int kCollisionAlgorithmPool = 1024;
+
     PhysicsWorldImpl(PhysicsWorld& owner, Scene& scene);
     ~PhysicsWorldImpl();
 
@@ -177,9 +182,15 @@ struct PhysicsWorldImpl {
     void DeliverTrigger(const ContactEvent& event, bool toA);
     bool StillValid(const Ref<Collider>& collider, uint32_t id) const;
 
+    // Bullet's contact pools sized to a level rather than to its defaults (4,096 of each, about
+    // 4.4 MiB, every page written when the pools are made): the busiest moment of a level keeps
+    // about 120 contact manifolds and 180 pairs. Past a pool's size Bullet takes more from the
+    // heap, so a bigger scene still works.
+    static btDefaultCollisionConstructionInfo PoolsForALevel();
+
     PhysicsWorld& owner;
     Scene& scene;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolsForALevel()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

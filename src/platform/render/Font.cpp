@@ -53,14 +53,15 @@ bool Wanted(uint32_t cp) {
 }
 }  // namespace
 
-struct Font::Baked {
+namespace {
+// What loading reads from the file; gone once the font is loaded.
+struct Baked {
     std::vector<uint8_t> bytes;  // the file, then TrueTypeCheck::kReadMargin zero bytes
     stbtt_fontinfo info{};
     float scale = 1.0f;           // font units to bake pixels
-    std::vector<int> glyphIndex;  // the font's glyph number for each of glyphs_
+    std::vector<int> glyphIndex;  // the font's glyph number for each glyph baked
 };
 
-namespace {
 std::string CodepointName(uint32_t cp) {
     char name[16];
     std::snprintf(name, sizeof(name), "U+%04X", static_cast<unsigned>(cp));
@@ -87,7 +88,10 @@ bool Font::LoadFile(const std::string& path, std::string& error) {
         error = "font file \"" + path + "\" cannot be read as a file";
         return false;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::vector<uint8_t> bytes;
+    // Room for the zero margin LoadMemory adds, so the file is not copied to grow it.
+    bytes.reserve(static_cast<size_t>(size) + TrueTypeCheck::kReadMargin);
+    bytes.resize(static_cast<size_t>(size));
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
@@ -97,6 +101,7 @@ bool Font::LoadFile(const std::string& path, std::string& error) {
 bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std::string& error) {
     loaded_ = false;
     glyphs_.clear();
+    kerning_.clear();
     auto baked = std::make_unique<Baked>();
     baked->bytes = std::move(bytes);
     const size_t fileSize = baked->bytes.size();
@@ -136,11 +141,11 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
         ascent_ = kept.ascent;
         fieldRange_ = kept.fieldRange;
         glyphs_ = std::move(kept.glyphs);
-        baked->glyphIndex = std::move(kept.glyphIndex);
+        kerning_ = std::move(kept.kerning);
         const uint64_t version = atlas_.version + 1;
         atlas_ = std::move(kept.atlas);
         atlas_.version = version;
-        return Finish(std::move(baked), origin, error);
+        return Finish(origin, error);
     }
     if (!problem.empty()) {
         Log::Info(problem + "; baking the font again");
@@ -235,18 +240,30 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
         glyphs_.push_back(glyph);
         baked->glyphIndex.push_back(b.index);
     }
+    // Every pair of the glyphs the game can show, asked of the font once (about a millisecond)
+    // so that its bytes need not stay for later lookups; a font kerns a few hundred of them.
+    for (size_t left = 0; left < glyphs_.size(); ++left) {
+        for (size_t right = 0; right < glyphs_.size(); ++right) {
+            const int kern = stbtt_GetGlyphKernAdvance(&baked->info, baked->glyphIndex[left],
+                                                       baked->glyphIndex[right]);
+            if (kern != 0) {
+                kerning_.push_back({static_cast<uint16_t>(left), static_cast<uint16_t>(right),
+                                    kern * baked->scale / kBakeLineHeight});
+            }
+        }
+    }
     if (!glyphs_.empty() && !FontAtlasCache::Folder().empty()) {
-        FontAtlasCache::Entry entry{ascent_, fieldRange_, atlas_, glyphs_, baked->glyphIndex};
+        FontAtlasCache::Entry entry{ascent_, fieldRange_,       atlas_,
+                                    glyphs_, baked->glyphIndex, kerning_};
         std::string writeError;
         if (!FontAtlasCache::Write(key, entry, writeError)) {
             Log::Info("the font atlas is not kept for the next start: " + writeError);
         }
     }
-    return Finish(std::move(baked), origin, error);
+    return Finish(origin, error);
 }
 
-bool Font::Finish(std::unique_ptr<Baked> baked, const std::string& origin, std::string& error) {
-    baked_ = std::move(baked);
+bool Font::Finish(const std::string& origin, std::string& error) {
     path_ = origin;
     loaded_ = Find('?') != nullptr || !glyphs_.empty();
     if (!loaded_) {
@@ -273,17 +290,20 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     if (!loaded_) {
         return 0.0f;
     }
-    // Kern the glyphs that are drawn ('?' for a missing character), by the font's glyph numbers
-    // that loading checked.
+    // Kern the glyphs that are drawn ('?' for a missing character).
     const Glyph* first = Find(left);
     const Glyph* second = Find(right);
     if (first == nullptr || second == nullptr) {
         return 0.0f;
     }
-    const std::vector<int>& index = baked_->glyphIndex;
-    const int kern = stbtt_GetGlyphKernAdvance(&baked_->info, index[first - glyphs_.data()],
-                                               index[second - glyphs_.data()]);
-    return kern * baked_->scale / kBakeLineHeight;
+    const Kern pair{static_cast<uint16_t>(first - glyphs_.data()),
+                    static_cast<uint16_t>(second - glyphs_.data()), 0.0f};
+    const auto before = [](const Kern& a, const Kern& b) {
+        return a.left != b.left ? a.left < b.left : a.right < b.right;
+    };
+    const auto it = std::lower_bound(kerning_.begin(), kerning_.end(), pair, before);
+    return it != kerning_.end() && it->left == pair.left && it->right == pair.right ? it->advance
+                                                                                    : 0.0f;
 }
 
 glm::vec2 Font::Measure(std::string_view text, float size, float lineSpacing) const {

@@ -26,6 +26,13 @@ class Font {
         glm::vec2 size{0.0f};    // quad size
         float advance = 0.0f;    // pen movement after the glyph
     };
+    // The extra advance between two glyphs (indices into the font's glyph list, sorted by
+    // codepoint), in line heights; only pairs the font kerns are listed.
+    struct Kern {
+        uint16_t left = 0;
+        uint16_t right = 0;
+        float advance = 0.0f;
+    };
 
     Font();
     ~Font();
@@ -34,7 +41,8 @@ class Font {
 
     // Reads and bakes the font file at `path`. False, with `error` naming the file and the
     // problem, when it cannot be read, is not a TrueType font or is damaged (cut short, tables
-    // or glyphs pointing outside it); the font stays unloaded.
+    // or glyphs pointing outside it); the font stays unloaded. The file's bytes are not kept:
+    // the glyphs, their kerning and the atlas are all a loaded font needs.
     bool LoadFile(const std::string& path, std::string& error);
     // The same from bytes already in memory (`origin` names them in messages).
     bool LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std::string& error);
@@ -69,14 +77,13 @@ class Font {
     static std::string FindSystemFont(std::string& error);
 
   private:
-    struct Baked;
     // Takes the bake (made now or read back) as the font's; false when it holds no glyph.
-    bool Finish(std::unique_ptr<Baked> baked, const std::string& origin, std::string& error);
+    bool Finish(const std::string& origin, std::string& error);
     bool loaded_ = false;
     std::string path_;
     float ascent_ = 0.8f;
     float fieldRange_ = 0.1f;
     Texture2D atlas_;
     std::vector<Glyph> glyphs_;  // sorted by codepoint
-    std::unique_ptr<Baked> baked_;
+    std::vector<Kern> kerning_;  // sorted by left, then right
 };

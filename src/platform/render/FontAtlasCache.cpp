@@ -11,10 +11,11 @@
 #include "platform/io/AtomicFile.h"
 
 namespace {
-constexpr char kMagic[8] = {'S', 'B', 'A', 'T', 'L', 'A', 'S', '1'};
+constexpr char kMagic[8] = {'S', 'B', 'A', 'T', 'L', 'A', 'S', '2'};
 // Bounds no atlas comes near; past them the header is damaged.
 constexpr uint32_t kMaxSide = 8192;
 constexpr uint32_t kMaxGlyphs = 4096;
+constexpr uint32_t kMaxKerns = kMaxGlyphs * 64;
 
 // FNV-1a over eight bytes at a time (the tail byte by byte): a font file is hashed at every
 // start, and a byte at a time cost a millisecond.
@@ -55,7 +56,7 @@ struct Reader {
 struct Header {
     char magic[8];
     uint64_t key;
-    uint32_t width, height, glyphCount;
+    uint32_t width, height, glyphCount, kernCount;
     float ascent, fieldRange;
 };
 }  // namespace
@@ -129,7 +130,8 @@ bool FontAtlasCache::Read(uint64_t key, int glyphCount, Entry& entry, std::strin
         return damaged("is not an atlas of this font");
     }
     if (header.width == 0 || header.width > kMaxSide || header.height == 0 ||
-        header.height > kMaxSide || header.glyphCount > kMaxGlyphs) {
+        header.height > kMaxSide || header.glyphCount > kMaxGlyphs ||
+        header.kernCount > kMaxKerns) {
         return damaged("has an impossible size");
     }
     Entry read;
@@ -147,6 +149,19 @@ bool FontAtlasCache::Read(uint64_t key, int glyphCount, Entry& entry, std::strin
         }
         read.glyphs.push_back(glyph);
         read.glyphIndex.push_back(index);
+    }
+    for (uint32_t i = 0; i < header.kernCount; ++i) {
+        Font::Kern kern;
+        if (!reader.Get(kern)) {
+            return damaged("is cut short");
+        }
+        const Font::Kern* last = i > 0 ? &read.kerning.back() : nullptr;
+        if (kern.left >= header.glyphCount || kern.right >= header.glyphCount ||
+            (last != nullptr &&
+             (kern.left < last->left || (kern.left == last->left && kern.right <= last->right)))) {
+            return damaged("kerns glyphs it does not list");
+        }
+        read.kerning.push_back(kern);
     }
     const size_t pixels = static_cast<size_t>(header.width) * header.height;
     if (static_cast<size_t>(reader.end - reader.at) != pixels) {
@@ -173,12 +188,16 @@ bool FontAtlasCache::Write(uint64_t key, const Entry& entry, std::string& error)
     header.width = static_cast<uint32_t>(entry.atlas.width);
     header.height = static_cast<uint32_t>(entry.atlas.height);
     header.glyphCount = static_cast<uint32_t>(entry.glyphs.size());
+    header.kernCount = static_cast<uint32_t>(entry.kerning.size());
     header.ascent = entry.ascent;
     header.fieldRange = entry.fieldRange;
     Put(out, header);
     for (size_t i = 0; i < entry.glyphs.size(); ++i) {
         Put(out, entry.glyphs[i]);
         Put(out, static_cast<int32_t>(entry.glyphIndex[i]));
+    }
+    for (const Font::Kern& kern : entry.kerning) {
+        Put(out, kern);
     }
     out.append(entry.atlas.pixels.begin(), entry.atlas.pixels.end());
     Put(out, Fnv(reinterpret_cast<const uint8_t*>(out.data()), out.size()));

@@ -14,13 +14,14 @@
 class FontAtlasCache {
   public:
     // What a bake leaves: the glyphs (sorted by codepoint), the font's glyph number for each,
-    // the atlas and the line metrics.
+    // the atlas, the line metrics and the kerned pairs (sorted by left, then right glyph).
     struct Entry {
         float ascent = 0.0f;
         float fieldRange = 0.0f;
         Texture2D atlas;
         std::vector<Font::Glyph> glyphs;
         std::vector<int> glyphIndex;
+        std::vector<Font::Kern> kerning;
     };
 
     // The key of a font file's bytes baked with `settings` (a number for the bake's sizes).

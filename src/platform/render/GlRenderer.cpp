@@ -216,6 +216,8 @@ struct GlRenderer::Impl {
     } litFrame;
     LitProgram* boundLit = nullptr;
     GlProgram outline;
+    bool outlineBuilt = false;
+    bool outlineFailed = false;
     GlUiPass ui;
     struct {
         GLint view, projection, viewport;
@@ -274,8 +276,12 @@ struct GlRenderer::Impl {
     // Writes one item's instances at `at` in `ordered`; returns how many.
     uint32_t EmitItem(const DrawItem& item, size_t at);
     bool BuildLit(int smooth, int mode, std::string& error);
+    // Builds the program on its first use; false (said once) where it cannot be built.
+    bool EnsureLit(int smooth, int mode);
+    bool EnsureOutline();
     void DestroyPrograms();
-    LitProgram& UseLit(bool smooth);
+    // Null where neither the program asked for nor the plain one can be built.
+    LitProgram* UseLit(bool smooth);
     // Draws `items` with the lit programs (`lit`) or with the bound outline program.
     void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, bool lit);
     void PointInstances(size_t firstInstance) const;
@@ -496,18 +502,45 @@ void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
                           reinterpret_cast<const void*>(base + offsetof(InstanceData, extra)));
 }
 
-GlRenderer::Impl::LitProgram& GlRenderer::Impl::UseLit(bool smooth) {
-    LitProgram* chosen = &lit[smooth ? 1 : 0][litFrame.fogMode];
-    if (!chosen->built && !chosen->failed) {
+bool GlRenderer::Impl::EnsureLit(int smooth, int mode) {
+    LitProgram& p = lit[smooth][mode];
+    if (!p.built && !p.failed) {
         std::string error;
-        if (!BuildLit(smooth ? 1 : 0, litFrame.fogMode, error)) {
-            // Drawn without its fog or shading rather than not at all; said once.
+        if (!BuildLit(smooth, mode, error)) {
             Log::Error("drawing: " + error);
-            chosen->program.Destroy();
-            chosen->failed = true;
+            p.program.Destroy();
+            p.failed = true;
         }
     }
-    LitProgram& p = chosen->built ? *chosen : lit[0][0];
+    return p.built;
+}
+
+bool GlRenderer::Impl::EnsureOutline() {
+    if (!outlineBuilt && !outlineFailed) {
+        std::string error;
+        if (outline.Build("outline", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment, gles,
+                          error)) {
+            outlineUniforms = {outline.Uniform("uView"), outline.Uniform("uProjection"),
+                               outline.Uniform("uViewport")};
+            outlineBuilt = true;
+        } else {
+            Log::Error("drawing: " + error);
+            outlineFailed = true;
+        }
+    }
+    return outlineBuilt;
+}
+
+GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(bool smooth) {
+    // Drawn without its fog or shading rather than not at all.
+    const int shading = smooth ? 1 : 0;
+    LitProgram* chosen = EnsureLit(shading, litFrame.fogMode) ? &lit[shading][litFrame.fogMode]
+                         : EnsureLit(0, 0)                    ? &lit[0][0]
+                                                              : nullptr;
+    if (chosen == nullptr) {
+        return nullptr;
+    }
+    LitProgram& p = *chosen;
     if (boundLit != &p) {
         p.program.Use();
         boundLit = &p;
@@ -522,7 +555,7 @@ GlRenderer::Impl::LitProgram& GlRenderer::Impl::UseLit(bool smooth) {
         glUniform3fv(p.fogParams, 1, glm::value_ptr(litFrame.fogParams));
         glUniform3fv(p.fogColor, 1, glm::value_ptr(litFrame.fogColor));
     }
-    return p;
+    return &p;
 }
 
 // Draws `items` (already in `ordered` from `firstInstance` on) as one instanced call per run of
@@ -540,26 +573,31 @@ void GlRenderer::Impl::DrawRuns(const std::vector<DrawItem>& items, size_t first
             ++end;
         }
         const GpuMesh& mesh = *items[start].mesh;
+        const bool unlit = (items[start].flags & kUnlit) != 0;
+        const size_t first = instance;
+        instance += instances;
+        start = end;
         if (lit) {
-            const LitProgram& p = UseLit(!mesh.flatNormals);
-            glUniform1i(p.unlit, (items[start].flags & kUnlit) != 0 ? 1 : 0);
+            const LitProgram* p = UseLit(!mesh.flatNormals);
+            if (p == nullptr) {
+                continue;  // said once by UseLit
+            }
+            glUniform1i(p->unlit, unlit ? 1 : 0);
         }
         glBindVertexArray(mesh.vao);
-        PointInstances(instance);
-        instance += instances;
+        PointInstances(first);
         const auto count = static_cast<GLsizei>(instances);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         stats.drawCalls += 1;
         stats.instances += count;
         stats.triangles += mesh.indexCount / 3 * count;
-        start = end;
     }
 }
 
-// Each of the eight lit programs is built when first drawn with, since a level uses one fog
-// mode and few shadings: building them all cost the start a dozen milliseconds of shader
-// compiling. The flat program without fog is built by Init, so a shader that does not compile
-// is reported there; the others share its source.
+// Each of the eight lit programs, and the outline's, is built when first drawn with, since a
+// level uses one fog mode and few shadings: each program built costs the GL driver about a
+// megabyte and the start a few milliseconds of shader compiling. A program that does not compile
+// is reported at its first draw.
 bool GlRenderer::Impl::BuildLit(int smooth, int mode, std::string& error) {
     static const char* const kFogNames[kFogModes] = {"", " (linear fog)", " (exponential fog)",
                                                      " (exponential squared fog)"};
@@ -593,6 +631,8 @@ void GlRenderer::Impl::DestroyPrograms() {
         }
     }
     outline.Destroy();
+    outlineBuilt = false;
+    outlineFailed = false;
     boundLit = nullptr;
 }
 
@@ -677,15 +717,7 @@ bool GlRenderer::Init(std::string& error) {
                 std::to_string(version % 10) + "; drawing needs OpenGL 3.3 or OpenGL ES 3.0";
         return false;
     }
-    if (!r.BuildLit(0, 0, error) ||
-        !r.outline.Build("outline", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment,
-                         r.gles, error) ||
-        !r.ui.Init(r.gles, error)) {
-        r.DestroyPrograms();
-        return false;
-    }
-    r.outlineUniforms = {r.outline.Uniform("uView"), r.outline.Uniform("uProjection"),
-                         r.outline.Uniform("uViewport")};
+    r.ui.Init(r.gles);
     glGenBuffers(1, &r.instanceBuffer);
     r.particleCube = Mesh::Box();
     r.ready = true;
@@ -796,7 +828,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     glCullFace(GL_BACK);
     r.DrawRuns(r.opaqueBatches, 0, true);
 
-    if (!r.outlines.empty()) {
+    if (!r.outlines.empty() && r.EnsureOutline()) {
         r.outline.Use();
         r.boundLit = nullptr;
         glUniformMatrix4fv(r.outlineUniforms.view, 1, GL_FALSE, glm::value_ptr(view));

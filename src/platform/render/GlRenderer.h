@@ -31,8 +31,9 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Builds shaders and buffers in the current context. False, with `error` saying what failed
-    // (context too old, a shader that did not compile), and the renderer stays unusable.
+    // Makes the buffers in the current context; each shader program is built at its first draw
+    // (one that does not compile is logged once, and what it draws is left out). False, with
+    // `error` saying why, when the context is too old; the renderer then stays unusable.
     bool Init(std::string& error);
     bool IsReady() const;
     // Frees the GL objects; call while the same context is still current (the destructor does

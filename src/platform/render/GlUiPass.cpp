@@ -8,6 +8,7 @@
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Font.h"
 #include "platform/render/Texture2D.h"
@@ -19,32 +20,8 @@ constexpr int kGlyphKind = 6;
 constexpr uint64_t kTextureIdleFrames = 600;
 }  // namespace
 
-bool GlUiPass::Init(bool gles, std::string& error) {
-    for (int kind = 0; kind < kKinds; ++kind) {
-        for (int textured = 0; textured < 2; ++textured) {
-            // A glyph always reads its atlas, as its distance field rather than as a colour.
-            if (kind == kGlyphKind && textured == 1) {
-                continue;
-            }
-            for (int filled = 0; filled < 2; ++filled) {
-                const std::string defines = "#define KIND " + std::to_string(kind) +
-                                            "\n#define TEXTURED " + std::to_string(textured) +
-                                            "\n#define FILL " + std::to_string(filled) + "\n";
-                Variant& variant = variants_[VariantIndex(kind, textured != 0, filled != 0)];
-                if (!variant.program.Build("2D", (defines + gl_shaders::kUiVertex).c_str(),
-                                           (defines + gl_shaders::kUiFragment).c_str(), gles,
-                                           error)) {
-                    Destroy();
-                    return false;
-                }
-                variant.viewport = variant.program.Uniform("uViewport");
-                variant.program.Use();
-                glUniform1i(variant.program.Uniform("uTexture"), 0);
-            }
-        }
-    }
-    glUseProgram(0);
-
+void GlUiPass::Init(bool gles) {
+    gles_ = gles;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -73,12 +50,13 @@ bool GlUiPass::Init(bool gles, std::string& error) {
     quads_.reserve(256);
     vertices_.reserve(4 * 256);
     batches_.reserve(64);
-    return true;
 }
 
 void GlUiPass::Destroy() {
     for (Variant& variant : variants_) {
         variant.program.Destroy();
+        variant.built = false;
+        variant.failed = false;
     }
     for (auto& [key, texture] : textures_) {
         glDeleteTextures(1, &texture.id);
@@ -89,6 +67,30 @@ void GlUiPass::Destroy() {
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteVertexArrays(1, &vao_);
     whiteTexture_ = vertexBuffer_ = indexBuffer_ = vao_ = 0;
+}
+
+const GlUiPass::Variant* GlUiPass::VariantFor(int index) {
+    Variant& variant = variants_[index];
+    if (!variant.built && !variant.failed) {
+        const int kind = index / 4;
+        const int textured = (index / 2) % 2;
+        const int filled = index % 2;
+        const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define TEXTURED " +
+                                    std::to_string(textured) + "\n#define FILL " +
+                                    std::to_string(filled) + "\n";
+        std::string error;
+        if (variant.program.Build("2D", (defines + gl_shaders::kUiVertex).c_str(),
+                                  (defines + gl_shaders::kUiFragment).c_str(), gles_, error)) {
+            variant.viewport = variant.program.Uniform("uViewport");
+            variant.program.Use();
+            glUniform1i(variant.program.Uniform("uTexture"), 0);
+            variant.built = true;
+        } else {
+            Log::Error("drawing: " + error);
+            variant.failed = true;
+        }
+    }
+    return variant.built ? &variant : nullptr;
 }
 
 GLuint GlUiPass::TextureFor(const Texture2D* texture, GlyphInk** ink) {
@@ -359,9 +361,12 @@ int GlUiPass::Draw(const DrawList2D& list, glm::ivec2 origin, int width, int hei
         GLuint boundTexture = 0;
         for (const Batch& batch : batches_) {
             if (batch.variant != boundVariant) {
-                const Variant& v = variants_[batch.variant];
-                v.program.Use();
-                glUniform2f(v.viewport, screen.x, screen.y);
+                const Variant* v = VariantFor(batch.variant);
+                if (v == nullptr) {
+                    continue;
+                }
+                v->program.Use();
+                glUniform2f(v->viewport, screen.x, screen.y);
                 boundVariant = batch.variant;
             }
             if (batch.texture != boundTexture) {

@@ -18,7 +18,9 @@ struct Texture2D;
 
 class GlUiPass {
   public:
-    bool Init(bool gles, std::string& error);
+    // Makes the buffers and the white texture; the shader variants are built as they are drawn
+    // with. Call with the GL context current.
+    void Init(bool gles);
     void Destroy();
     // Draws `list` over the bound framebuffer, in the `width` x `height` view whose bottom-left
     // corner is at `origin`; returns the number of draw calls made.
@@ -43,9 +45,13 @@ class GlUiPass {
         GlyphInk ink;  // for a font atlas: where its glyphs show
     };
     // A shader variant: the shape kind it cuts, whether it samples an image, whether it fills.
+    // Built when first drawn with: a screen uses a handful of the variants, and each one built
+    // costs the GL driver about a megabyte and the start a millisecond or more.
     struct Variant {
         GlProgram program;
         GLint viewport = -1;
+        bool built = false;
+        bool failed = false;  // its build failed (said once); its shapes are not drawn
     };
     // One shape's quad as it is placed on the screen, linked to the next quad of its batch.
     struct Quad {
@@ -74,6 +80,8 @@ class GlUiPass {
         return kind * 4 + (textured ? 2 : 0) + (filled ? 1 : 0);
     }
 
+    // The variant of `index`, built now if it is the first use; null where it cannot be built.
+    const Variant* VariantFor(int index);
     // The GL texture showing `texture` (white for none); `ink` is set to its glyph record.
     GLuint TextureFor(const Texture2D* texture, GlyphInk** ink);
     static bool CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::vec2 half,
@@ -84,6 +92,7 @@ class GlUiPass {
     void Upload();
 
     Variant variants_[kVariants];
+    bool gles_ = false;
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

@@ -60,6 +60,25 @@ TEST_F(AudioSourceTest, OneShotsOverlapInsteadOfCuttingEachOther) {
     EXPECT_EQ(source->playsStarted, 3);
 }
 
+// The output is opened with only what the game needs (no effect sends, no head filtering): the
+// most a level sounds at once, music and effects each with every one-shot voice busy, still plays.
+TEST_F(AudioSourceTest, EveryVoiceOfTheMusicAndTheEffectsSoundsAtOnce) {
+    AudioSource* music = Make("Music")->AddComponent<AudioSource>();
+    music->playOnAwake = false;
+    std::vector<Asset<AudioClip>> tones;
+    for (AudioSource* each : {source, music}) {
+        each->clip = Tone("own", 3.0f);
+        each->Play();
+        for (int i = 0; i < AudioSource::kOneShotVoices; ++i) {
+            tones.push_back(Tone("shot", 3.0f));
+            each->PlayOneShot(tones.back());
+        }
+    }
+    for (AudioSource* each : {source, music}) {
+        EXPECT_EQ(each->SoundingVoices().size(), 1u + AudioSource::kOneShotVoices);
+    }
+}
+
 TEST_F(AudioSourceTest, BeyondItsVoicesANewOneShotReplacesTheOldest) {
     source->PlayOneShot(first);
     for (int i = 1; i < AudioSource::kOneShotVoices; ++i) {

@@ -117,6 +117,43 @@ TEST_F(UiDrawTest, ShapesDrawTogetherWhereTheyDoNotOverlapAndInOrderWhereTheyDo)
     EXPECT_EQ(PixelAt(80, 200), glm::ivec4(255, 0, 255, 255));
 }
 
+// Each shape is drawn with the shader variant its kind, image and fill call for, built the first
+// time it is drawn with: every one of them must build and cover the middle of its shape.
+TEST_F(UiDrawTest, EveryShapeDrawsWithAndWithoutImageAndFill) {
+    auto white = std::make_shared<Texture2D>();
+    white->width = 1;
+    white->height = 1;
+    white->pixels = {255, 255, 255, 255};
+    Log::Clear();
+    for (const ImageShape kind : {ImageShape::RECT, ImageShape::ROUNDED_RECT, ImageShape::CIRCLE,
+                                  ImageShape::RING, ImageShape::CROSS, ImageShape::HAND}) {
+        for (const bool textured : {false, true}) {
+            for (const bool filled : {false, true}) {
+                Shape2D s;
+                s.shape = kind;
+                s.rect = Rect2D::FromCenter({80, 120}, {100, 100});
+                s.color = {1, 0, 0, 1};
+                s.cornerRadius = 10.0f;
+                s.thickness = 30.0f;  // a ring this wide covers a point halfway out
+                s.filled = filled;
+                s.fillAmount = 1.0f;
+                s.texture = textured ? white : nullptr;
+                DrawList2D list;
+                list.Add(s);
+                DrawList(list);
+                // The ring's inside is open: look halfway between its centre and its edge.
+                const int x = kind == ImageShape::RING ? 42 : 80;
+                EXPECT_EQ(PixelAt(x, 120), glm::ivec4(255, 0, 0, 255))
+                    << EnumInfoOf(kind).NameOf(static_cast<int>(kind)) << " textured " << textured
+                    << " filled " << filled;
+            }
+        }
+    }
+    for (const LogLine& line : Log::Lines()) {
+        EXPECT_EQ(line.text.find("drawing:"), std::string::npos) << line.text;
+    }
+}
+
 TEST_F(UiDrawTest, ImagesShowTheirPixelsTinted) {
     auto texture = std::make_shared<Texture2D>();
     texture->width = 2;
