@@ -22,29 +22,74 @@ namespace {
 constexpr float kMinShare = 0.08f;
 constexpr int kCutAttempts = 24;
 
-// The points of the solid to break, in the object's local frame.
-std::vector<glm::vec3> SourcePoints(const GameObject& object) {
+// What the solid to break is made of, in the object's local frame: the points of a mesh, or
+// the corners of a box collider.
+struct Source {
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<glm::vec3> corners;
+};
+
+Source SourceOf(const GameObject& object) {
+    Source source;
     if (const auto* renderer = object.GetComponent<MeshRenderer>()) {
         if (renderer->mesh && renderer->mesh->positions.size() >= 4) {
-            return renderer->mesh->positions;
+            source.mesh = renderer->mesh.ptr;
+            return source;
         }
     }
     if (const auto* box = object.GetComponent<BoxCollider>()) {
-        std::vector<glm::vec3> corners;
         const glm::vec3 half = glm::abs(box->Size()) * 0.5f;
         for (int corner = 0; corner < 8; ++corner) {
-            corners.push_back(box->Center() + glm::vec3(corner & 1 ? half.x : -half.x,
-                                                        corner & 2 ? half.y : -half.y,
-                                                        corner & 4 ? half.z : -half.z));
+            source.corners.push_back(box->Center() + glm::vec3(corner & 1 ? half.x : -half.x,
+                                                               corner & 2 ? half.y : -half.y,
+                                                               corner & 4 ? half.z : -half.z));
         }
-        return corners;
+        return source;
     }
     if (const auto* collider = object.GetComponent<MeshCollider>()) {
         if (collider->GetMesh() && collider->GetMesh()->positions.size() >= 4) {
-            return collider->GetMesh()->positions;
+            source.mesh = collider->GetMesh().ptr;
         }
     }
-    return {};
+    return source;
+}
+
+// The hull of a mesh, kept from one break to the next: every fruit of a level breaks the same
+// sphere, and working out its hull costs more than the whole rest of the break. The object's
+// scale is put in afterwards, so a kept hull serves any scale and is exactly a fresh one.
+struct KeptHull {
+    std::weak_ptr<const Mesh> mesh;
+    unsigned revision = 0;
+    ConvexPolyhedron hull;
+};
+constexpr size_t kKeptHulls = 8;
+std::vector<KeptHull>& KeptHulls() {
+    static std::vector<KeptHull> kept;
+    return kept;
+}
+
+const ConvexPolyhedron& HullOf(const std::shared_ptr<const Mesh>& mesh) {
+    std::vector<KeptHull>& kept = KeptHulls();
+    for (const KeptHull& entry : kept) {
+        if (entry.mesh.lock() == mesh && entry.revision == mesh->revision) {
+            return entry.hull;
+        }
+    }
+    if (kept.size() == kKeptHulls) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back({mesh, mesh->revision, ConvexPolyhedron::FromPoints(mesh->positions)});
+    return kept.back().hull;
+}
+
+// The object's solid with its own scale built in (empty when there is nothing to break).
+ConvexPolyhedron WholeSolid(const GameObject& object) {
+    const Source source = SourceOf(object);
+    const glm::vec3 scale = object.GetTransform().LocalScale();
+    if (source.mesh != nullptr) {
+        return HullOf(source.mesh).Scaled(scale);
+    }
+    return ConvexPolyhedron::FromPoints(source.corners).Scaled(scale);
 }
 
 glm::vec3 RandomDirection() {
@@ -52,6 +97,21 @@ glm::vec3 RandomDirection() {
     const float angle = Random::Range(0.0f, glm::two_pi<float>());
     const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {ring * std::cos(angle), ring * std::sin(angle), z};
+}
+
+// The distinct corners of a piece's mesh, for its convex collider: the same hull from a fraction
+// of the points (a flat-shaded mesh repeats each corner once per face it touches, and the faces
+// that share a corner hold it to the bit).
+std::shared_ptr<Mesh> HullPointsMesh(const Mesh& shown) {
+    auto points = std::make_shared<Mesh>();
+    points->positions = shown.positions;
+    auto less = [](const glm::vec3& a, const glm::vec3& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    };
+    std::sort(points->positions.begin(), points->positions.end(), less);
+    points->positions.erase(std::unique(points->positions.begin(), points->positions.end()),
+                            points->positions.end());
+    return points;
 }
 
 // Cuts the largest piece in two until there are `count` pieces (or no clean cut is found).
@@ -68,10 +128,14 @@ std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
         for (int attempt = 0; attempt < kCutAttempts && !cut; ++attempt) {
             const glm::vec3 normal = RandomDirection();
             // Through the centre, shifted a little so that pieces differ in size.
+            // The solid's extent along the normal (a corner shared by several faces counts once
+            // or more: the extent is the same).
             float low = 1e30f, high = -1e30f;
-            for (const glm::vec3& corner : largest->Corners()) {
-                low = std::min(low, glm::dot(normal, corner));
-                high = std::max(high, glm::dot(normal, corner));
+            for (const ConvexPolyhedron::Face& face : largest->Faces()) {
+                for (const glm::vec3& corner : face) {
+                    low = std::min(low, glm::dot(normal, corner));
+                    high = std::max(high, glm::dot(normal, corner));
+                }
             }
             const float offset =
                 glm::dot(normal, center) + Random::Range(-0.15f, 0.15f) * (high - low);
@@ -117,11 +181,7 @@ void MeshFracture::FractureNow() {
     // The object's own scale goes into the pieces' shape, so that a piece turning under an
     // unscaled root keeps its true shape.
     Transform& own = object.GetTransform();
-    std::vector<glm::vec3> points = SourcePoints(object);
-    for (glm::vec3& point : points) {
-        point *= own.LocalScale();
-    }
-    const ConvexPolyhedron whole = ConvexPolyhedron::FromPoints(points);
+    const ConvexPolyhedron whole = WholeSolid(object);
     if (whole.Empty()) {
         Log::Error("MeshFracture on \"" + object.Path() +
                    "\" found nothing to break: give the object a MeshRenderer with a closed "
@@ -167,7 +227,8 @@ void MeshFracture::FractureNow() {
         }
         pieceRenderer->SetColor("_Color", color);
         auto* collider = pieceObject->AddComponent<MeshCollider>();
-        collider->SetMesh({name, mesh});
+        collider->SetMesh({name, HullPointsMesh(*mesh)});
+        collider->SetMeshIsHull(true);
         collider->SetConvex(true);
         auto* body = pieceObject->AddComponent<Rigidbody>();
         body->SetMass(totalMass * piece.Volume() / wholeVolume);
@@ -188,6 +249,14 @@ void MeshFracture::FractureNow() {
         }
     }
     completed.Raise(record);
+}
+
+void MeshFracture::Awake() {
+    // The first break of a shape finds its hull ready: an object spawned in play costs the hull
+    // here, once per shape, instead of in the frame of the hit.
+    if (const Source source = SourceOf(GetGameObject()); source.mesh != nullptr) {
+        HullOf(source.mesh);
+    }
 }
 
 void MeshFracture::Fields(FieldVisitor& v) {

@@ -60,5 +60,6 @@ class MeshFracture : public Component {
     // whole when it has no mesh, box or mesh collider to cut.
     void FractureNow();
 
+    void Awake() override;
     void Fields(FieldVisitor& v) override;
 };

@@ -198,6 +198,24 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
     }
 }
 
+ConvexPolyhedron ConvexPolyhedron::Scaled(const glm::vec3& scale) const {
+    ConvexPolyhedron solid;
+    solid.faces_ = faces_;
+    const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+    for (Face& face : solid.faces_) {
+        for (glm::vec3& p : face) {
+            p *= scale;
+        }
+        if (mirrored) {
+            std::reverse(face.begin(), face.end());
+        }
+    }
+    if (!(solid.Volume() > 0.0f)) {
+        solid.faces_.clear();
+    }
+    return solid;
+}
+
 void ConvexPolyhedron::ToMesh(Mesh& mesh, const glm::vec3& origin) const {
     mesh.positions.clear();
     mesh.normals.clear();

@@ -254,7 +254,10 @@ void PhysicsWorldImpl::BuildShape(PhysicsShape& shape, bool dynamicBody) {
                     hull->addPoint(ToBt(p), false);
                 }
                 hull->recalcLocalAabb();
-                hull->optimizeConvexHull();
+                // The hull pass is most of the cost of a new piece's body.
+                if (!desc.meshIsHull) {
+                    hull->optimizeConvexHull();
+                }
                 if (hull->getNumPoints() >= 4) {
                     shape.shape = std::move(hull);
                 }
