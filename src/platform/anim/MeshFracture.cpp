@@ -251,11 +251,11 @@ void MeshFracture::FractureNow() {
     completed.Raise(record);
 }
 
-void MeshFracture::Awake() {
-    // The first break of a shape finds its hull ready: an object spawned in play costs the hull
-    // here, once per shape, instead of in the frame of the hit.
-    if (const Source source = SourceOf(GetGameObject()); source.mesh != nullptr) {
-        HullOf(source.mesh);
+void MeshFracture::PrepareShapes(const GameObject& tree) {
+    for (const MeshFracture* fracture : tree.GetComponentsInChildren<MeshFracture>(true)) {
+        if (const Source source = SourceOf(fracture->GetGameObject()); source.mesh != nullptr) {
+            HullOf(source.mesh);
+        }
     }
 }
 
