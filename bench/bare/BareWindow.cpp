@@ -1,12 +1,18 @@
 // The yardstick for the game's cold start: a bare SDL2 + GL program that opens the window the
 // game opens (720 x 1280, the same attributes and a 3.3 core context), clears it once, presents
-// it and exits. bench_cold_start times it beside the game in the same run.
+// it and exits. bench_cold_start times it beside the game in the same run; like the game, it
+// writes "ready" to the descriptor given as `--ready-fd N` once its frame is on screen.
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int main() {
+int main(int argc, char** argv) {
+    const int readyFd =
+        argc == 3 && std::strcmp(argv[1], "--ready-fd") == 0 ? std::atoi(argv[2]) : -1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
         return 1;
@@ -29,6 +35,9 @@ int main() {
     glClearColor(0.19f, 0.3f, 0.47f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    if (readyFd >= 0 && write(readyFd, "ready\n", 6) != 6) {
+        std::fprintf(stderr, "bare window: cannot write to --ready-fd\n");
+    }
     glFinish();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

@@ -28,4 +28,5 @@ struct AppOptions {
     // empty: no bot.
     std::string autoplay;
     bool check = false;  // load all content, report errors, run nothing
+    int readyFd = -1;    // --ready-fd: told "ready" once the first frame is on screen; -1: none
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -105,7 +106,8 @@ double RefreshRateOf(SDL_Window* window) {
 }
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)), now_(&SdlNow) {}
+Application::Application(AppOptions options)
+    : options_(std::move(options)), now_(&SdlNow), ready_(options_.readyFd) {}
 
 Application::~Application() {
     CloseWindow();
@@ -266,11 +268,15 @@ bool Application::ChooseFirstScene() {
 
 bool Application::LoadFirstScene() {
     if (!SceneManager::LoadSceneNow(firstScene_)) {
-        // SceneManager has logged the file, the object and the field at fault.
-        Fatal("the scene \"" + firstScene_ + "\" could not be loaded; see the message above");
+        ReportFirstSceneFailure();
         return false;
     }
     return true;
+}
+
+void Application::ReportFirstSceneFailure() {
+    // SceneManager has logged the file, the object and the field at fault.
+    Fatal("the scene \"" + firstScene_ + "\" could not be loaded; see the message above");
 }
 
 // --- headless ---
@@ -286,6 +292,7 @@ int Application::RunHeadless() {
     driver.SetRecorder(recorder_.get());
     driver.Run(options_.frames);
     framesRun_ = driver.FramesRun();
+    ready_.Send();
     const bool screenshotOk = options_.screenshotFile.empty() || ScreenshotOffscreen();
     return Finish(framesRun_) && screenshotOk ? 0 : 1;
 }
@@ -313,7 +320,7 @@ bool Application::ScreenshotOffscreen() {
 
 // --- window ---
 
-bool Application::OpenWindow() {
+bool Application::StartVideo() {
     window_ = std::make_unique<Window>();
     Window& w = *window_;
     // A touch is also the primary pointer (players on phones expect both); the desktop mouse is
@@ -338,6 +345,11 @@ bool Application::OpenWindow() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         SDL_ClearError();
     }
+    return true;
+}
+
+bool Application::OpenWindow() {
+    Window& w = *window_;
     GlContext::PrepareWindowAttributes();
 
     // A player's window fits the screen it opens on. A scripted run (a frame count given) opens
@@ -394,9 +406,6 @@ bool Application::OpenWindow() {
     SDL_GL_GetDrawableSize(w.handle, &w.drawable.x, &w.drawable.y);
     w.context->Resize(w.drawable.x, w.drawable.y);
     w.mapper.SetWindowSize(glm::vec2(windowW, windowH), glm::vec2(w.drawable));
-    BeginRecording(w.drawable);
-    w.mapper.SetRecorder(recorder_.get());
-    AudioDevice::Open();
     return true;
 }
 
@@ -422,11 +431,33 @@ void Application::CloseWindow() {
 }
 
 int Application::RunWindow() {
-    if (!OpenWindow() || !LoadFirstScene()) {
+    if (!StartVideo()) {
+        CloseWindow();
+        return 1;
+    }
+    // The sound device opens, the first scene loads and the text's font is read (or, the first
+    // time ever, baked) on a helper thread while this one opens the window and its GL context,
+    // the longest wait before the first frame. The two share nothing but the log: the scene and
+    // the font build no GL object (meshes and textures go to the GPU when first drawn) and call
+    // no SDL function.
+    std::future<bool> firstScene = std::async(std::launch::async, [this] {
+        AudioDevice::Open();
+        const bool loaded = SceneManager::LoadSceneNow(firstScene_);
+        Font::Default();
+        return loaded;
+    });
+    const bool windowOpen = OpenWindow();
+    const bool sceneLoaded = firstScene.get();
+    if (windowOpen && !sceneLoaded) {
+        ReportFirstSceneFailure();
+    }
+    if (!windowOpen || !sceneLoaded) {
         CloseWindow();
         return 1;
     }
     Window& w = *window_;
+    BeginRecording(w.drawable);
+    w.mapper.SetRecorder(recorder_.get());
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(now_());
     FrameTimes::Reset();
@@ -450,6 +481,7 @@ int Application::RunWindow() {
         }
         w.context->Present();
         FrameTimes::DrawDone(now_());
+        ready_.Send();
         quit = quit || last;
         if (!quit) {
             if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {

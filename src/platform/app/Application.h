@@ -3,6 +3,8 @@
 // seed, input script, the first scene), then the window loop or the headless run, then the run
 // report and the screenshot. main() makes one and runs it; the Xvfb tests run it in-process.
 //
+// The window start: SDL's video, then the window and its GL context on the main thread while a
+// helper thread opens the sound device and loads the first scene.
 // Window loop, per frame: SDL events -> input state -> FrameLoop (scene Tick, pending load) ->
 // draw (3D, then UI, in the 9:16 play area) -> present -> sleep out the rest of the display's
 // refresh period where vsync did not. While the window is in the background it waits for events
@@ -14,6 +16,7 @@
 #include "platform/app/InputProvider.h"
 #include "platform/app/InputRecorder.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/ReadySignal.h"
 #include "platform/core/EngineContext.h"
 
 class FrameDrawer;
@@ -45,8 +48,12 @@ class Application {
     bool Prepare();
     bool ChooseFirstScene();
     bool LoadFirstScene();
+    void ReportFirstSceneFailure();
     int RunHeadless();
     int RunWindow();
+    // SDL's video and controllers; false (told) when there is no display to open a window on.
+    bool StartVideo();
+    // The window, its GL context and the renderer.
     bool OpenWindow();
     void CloseWindow();
     bool WindowFrame(bool& quit);
@@ -71,4 +78,5 @@ class Application {
     std::unique_ptr<FrameDrawer> drawer_;
     int framesRun_ = 0;
     double (*now_)();
+    ReadySignal ready_;
 };

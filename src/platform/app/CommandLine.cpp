@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/app/ReadySignal.h"
+
 namespace {
 constexpr int kMaxWindowSide = 16384;
 
@@ -156,6 +158,11 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     app.add_flag("--check", parsed.check,
                  "Load every scene of the scene list and every object template, print any "
                  "content error (file, object, field) and exit: 0 when all content loads");
+    app.add_option("--ready-fd", parsed.readyFd,
+                   "Write \"ready\" to the open file descriptor N once the first frame is on "
+                   "screen (a headless run: once its frames have run), for a program that starts "
+                   "the game and waits for its window")
+        ->type_name("N");
     headless->excludes(fullscreen);
     (void)windowOption;
 
@@ -184,6 +191,10 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                      "information.\n";
             return Outcome::EXIT_ERROR;
         }
+    }
+    if (parsed.readyFd != -1 && !ReadySignal::CanWrite(parsed.readyFd, error)) {
+        output = error + "\nRun with --help for more information.\n";
+        return Outcome::EXIT_ERROR;
     }
     if (parsed.headless && frames->count() == 0 && parsed.inputsFile.empty()) {
         output =

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 std::vector<LogLine>& Storage() {
@@ -9,8 +10,11 @@ std::vector<LogLine>& Storage() {
 }
 size_t dropped = 0;
 bool echoEnabled = true;
+// The start-up loads the first scene on a helper thread while the window opens: both may log.
+std::mutex writing;
 
 void Write(LogLevel level, std::string_view text) {
+    const std::lock_guard<std::mutex> lock(writing);
     std::vector<LogLine>& lines = Storage();
     if (lines.size() >= Log::kKeptLines) {
         // Dropping half at once keeps each write cheap on average and the vector in one piece
@@ -40,6 +44,7 @@ size_t Log::DroppedLines() {
     return dropped;
 }
 void Log::Clear() {
+    const std::lock_guard<std::mutex> lock(writing);
     Storage().clear();
     dropped = 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Info and error log lines. Every line goes to standard error; the most recent ones are kept in
 // memory so that a run report can list what was logged, as a bounded tail so that a long run
-// (or a flood of errors) does not grow without limit.
+// (or a flood of errors) does not grow without limit. Info and Error may be called from any
+// thread; Lines, DroppedLines and Clear belong to the main thread.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
@@ -125,8 +127,16 @@ TEST_F(ApplicationTest, WindowOpensPlaysTheDemoAndWritesAScreenshot) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
     }
-    Application app(DemoRun(6));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    AppOptions options = DemoRun(6);
+    options.readyFd = ready[1];
+    Application app(options);
     ASSERT_EQ(app.Run(), 0);
+    char said[16] = {};
+    EXPECT_EQ(read(ready[0], said, sizeof said), 6);
+    EXPECT_STREQ(said, "ready\n");
+    close(ready[0]);
     EXPECT_TRUE(LogHas("drawing with OpenGL"));
     const Json report = Report();
     EXPECT_EQ(report["scene"], "Demo");
@@ -215,6 +225,31 @@ TEST_F(ApplicationTest, EscWhereNothingTakesItEndsTheRunAfterItsFrame) {
         ASSERT_EQ(app.Run(), 0) << (headless ? "headless" : "window");
         EXPECT_EQ(Report()["frames"], 3) << (headless ? "headless" : "window");
     }
+}
+
+TEST_F(ApplicationTest, ABrokenFirstSceneEndsAWindowedStartWithItsReason) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
+    }
+    // The scene loads beside the opening window: its failure must still be told, once, and
+    // nothing may run or be written.
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "scenes.json") << R"({"scenes": ["Broken"]})";
+    std::ofstream(assets / "scenes" / "Broken.json")
+        << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchComponent"}]}]})";
+    AppOptions options = DemoRun(3);
+    options.scene.clear();
+    options.inputsFile.clear();
+    options.reportFields.clear();
+    options.assetsDir = assets.string();
+    Log::Clear();
+    Application app(options);
+    EXPECT_EQ(app.Run(), 1);
+    EXPECT_TRUE(LogHas("NoSuchComponent"));
+    EXPECT_TRUE(LogHas("the scene \"Broken\" could not be loaded"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "report.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
 }
 
 TEST_F(ApplicationTest, BadStartIsRefusedBeforeAnythingRuns) {

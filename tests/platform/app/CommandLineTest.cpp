@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--seed", "abc"}, "--seed"},
                       Refusal{{"--seed", "-1"}, "0 to 18446744073709551615, not -1"},
                       Refusal{{"--report-fields", "LevelData"}, "\"LevelData\" is not Type.field"},
-                      Refusal{{"--bogus"}, "--bogus"}));
+                      Refusal{{"--ready-fd", "987654"}, "987654 is not an open file descriptor"},
+                      Refusal{{"--ready-fd", "x"}, "--ready-fd"}, Refusal{{"--bogus"}, "--bogus"}));
 
 TEST(CommandLine, WindowSizes) {
     int w = 0;

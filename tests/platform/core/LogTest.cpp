@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,25 @@ TEST(LogTest, KeepsABoundedTailOfTheNewestLines) {
     Log::Clear();
     EXPECT_TRUE(Log::Lines().empty());
     EXPECT_EQ(Log::DroppedLines(), 0u);
+    Log::SetEcho(true);
+}
+
+TEST(LogTest, TwoThreadsWritingLoseNoLine) {
+    // The start-up logs from the window thread and the scene-loading thread at once.
+    Log::SetEcho(false);
+    Log::Clear();
+    constexpr int kEach = 900;  // both together stay under kKeptLines: nothing is dropped
+    const auto writeLines = [](const char* who) {
+        for (int i = 0; i < kEach; ++i) {
+            Log::Info(std::string(who) + std::to_string(i));
+        }
+    };
+    std::thread other(writeLines, "other ");
+    writeLines("main ");
+    other.join();
+    EXPECT_EQ(Log::Lines().size(), 2u * kEach);
+    EXPECT_EQ(Log::DroppedLines(), 0u);
+    Log::Clear();
     Log::SetEcho(true);
 }
 
