@@ -8,6 +8,7 @@
 #include "level/GoalMultiplierSpawnerVertical.h"
 #include "level/LevelData.h"
 #include "level/StairCasesSpawner.h"
+#include "platform/anim/AnimatedRagdoll.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -94,6 +95,10 @@ void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplat
     for (size_t i = static_cast<size_t>(currentIndex) + 1; i < templates.size(); ++i) {
         if (templates[i]) {
             waiting_[i] = scene.Instantiate(*templates[i]->Root(), &holder->GetTransform());
+            for (AnimatedRagdoll* ragdoll :
+                 waiting_[i]->GetComponentsInChildren<AnimatedRagdoll>(true)) {
+                ragdoll->BuildBones();
+            }
             PrepareTargets(*waiting_[i]);
         }
     }
