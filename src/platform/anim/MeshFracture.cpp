@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <glm/gtc/constants.hpp>
@@ -56,11 +58,15 @@ Source SourceOf(const GameObject& object) {
 
 // The hull of a mesh, kept from one break to the next: every fruit of a level breaks the same
 // sphere, and working out its hull costs more than the whole rest of the break. The object's
-// scale is put in afterwards, so a kept hull serves any scale and is exactly a fresh one.
+// scale is put in afterwards (and the scaled solid kept too, for the next object of that scale),
+// so a kept hull serves any scale and is exactly a fresh one.
 struct KeptHull {
     std::weak_ptr<const Mesh> mesh;
     unsigned revision = 0;
     ConvexPolyhedron hull;
+    bool scaledKnown = false;
+    glm::vec3 scale{1.0f};
+    ConvexPolyhedron scaled;
 };
 constexpr size_t kKeptHulls = 8;
 std::vector<KeptHull>& KeptHulls() {
@@ -68,28 +74,39 @@ std::vector<KeptHull>& KeptHulls() {
     return kept;
 }
 
-const ConvexPolyhedron& HullOf(const std::shared_ptr<const Mesh>& mesh) {
+KeptHull& HullOf(const std::shared_ptr<const Mesh>& mesh) {
     std::vector<KeptHull>& kept = KeptHulls();
-    for (const KeptHull& entry : kept) {
+    for (KeptHull& entry : kept) {
         if (entry.mesh.lock() == mesh && entry.revision == mesh->revision) {
-            return entry.hull;
+            return entry;
         }
     }
     if (kept.size() == kKeptHulls) {
         kept.erase(kept.begin());
     }
-    kept.push_back({mesh, mesh->revision, ConvexPolyhedron::FromPoints(mesh->positions)});
-    return kept.back().hull;
+    KeptHull& entry = kept.emplace_back();
+    entry.mesh = mesh;
+    entry.revision = mesh->revision;
+    entry.hull = ConvexPolyhedron::FromPoints(mesh->positions);
+    return entry;
 }
 
-// The object's solid with its own scale built in (empty when there is nothing to break).
-ConvexPolyhedron WholeSolid(const GameObject& object) {
+// The object's solid with its own scale built in (empty when there is nothing to break): a kept
+// one, or `made` for a shape that is not kept. Valid until the next call.
+const ConvexPolyhedron& WholeSolid(const GameObject& object, ConvexPolyhedron& made) {
     const Source source = SourceOf(object);
     const glm::vec3 scale = object.GetTransform().LocalScale();
-    if (source.mesh != nullptr) {
-        return HullOf(source.mesh).Scaled(scale);
+    if (source.mesh == nullptr) {
+        made = ConvexPolyhedron::FromPoints(source.corners).Scaled(scale);
+        return made;
     }
-    return ConvexPolyhedron::FromPoints(source.corners).Scaled(scale);
+    KeptHull& kept = HullOf(source.mesh);
+    if (!kept.scaledKnown || kept.scale != scale) {
+        kept.scaled = kept.hull.Scaled(scale);
+        kept.scale = scale;
+        kept.scaledKnown = true;
+    }
+    return kept.scaled;
 }
 
 glm::vec3 RandomDirection() {
@@ -101,29 +118,50 @@ glm::vec3 RandomDirection() {
 
 // The distinct corners of a piece's mesh, for its convex collider: the same hull from a fraction
 // of the points (a flat-shaded mesh repeats each corner once per face it touches, and the faces
-// that share a corner hold it to the bit).
+// that share a corner hold it to the bit). Found with a small hash table, in first-seen order.
 std::shared_ptr<Mesh> HullPointsMesh(const Mesh& shown) {
     auto points = std::make_shared<Mesh>();
-    points->positions = shown.positions;
-    auto less = [](const glm::vec3& a, const glm::vec3& b) {
-        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
-    };
-    std::sort(points->positions.begin(), points->positions.end(), less);
-    points->positions.erase(std::unique(points->positions.begin(), points->positions.end()),
-                            points->positions.end());
+    const std::vector<glm::vec3>& all = shown.positions;
+    std::vector<glm::vec3>& kept = points->positions;
+    kept.reserve(all.size());
+    size_t size = 16;
+    while (size < 2 * all.size()) {
+        size *= 2;
+    }
+    std::vector<int> slots(size, -1);
+    for (const glm::vec3& p : all) {
+        uint32_t bits[3];
+        std::memcpy(bits, &p, sizeof bits);
+        size_t slot =
+            (bits[0] * 73856093u ^ bits[1] * 19349663u ^ bits[2] * 83492791u) & (size - 1);
+        while (slots[slot] >= 0 && kept[static_cast<size_t>(slots[slot])] != p) {
+            slot = (slot + 1) & (size - 1);
+        }
+        if (slots[slot] < 0) {
+            slots[slot] = static_cast<int>(kept.size());
+            kept.push_back(p);
+        }
+    }
     return points;
 }
 
-// Cuts the largest piece in two until there are `count` pieces (or no clean cut is found).
-std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
+// Cuts `whole` in two, then the largest piece in two, until there are `count` pieces (or no clean
+// cut is found).
+std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
     std::vector<ConvexPolyhedron> pieces;
-    pieces.push_back(std::move(whole));
-    while (static_cast<int>(pieces.size()) < count) {
-        auto largest =
-            std::max_element(pieces.begin(), pieces.end(),
-                             [](const auto& a, const auto& b) { return a.Volume() < b.Volume(); });
-        const float volume = largest->Volume();
-        const glm::vec3 center = largest->Centroid();
+    // Room for every piece: `largest` points into the list while a piece is added.
+    pieces.reserve(static_cast<size_t>(std::max(count, 2)));
+    // While the list is empty the whole is the piece to cut (cut as it stands, not a copy).
+    while (static_cast<int>(pieces.size()) < count && count > 1) {
+        ConvexPolyhedron* largest = pieces.empty()
+                                        ? nullptr
+                                        : &*std::max_element(pieces.begin(), pieces.end(),
+                                                             [](const auto& a, const auto& b) {
+                                                                 return a.Volume() < b.Volume();
+                                                             });
+        const ConvexPolyhedron& cutting = largest != nullptr ? *largest : whole;
+        const float volume = cutting.Volume();
+        const glm::vec3 center = cutting.Centroid();
         bool cut = false;
         for (int attempt = 0; attempt < kCutAttempts && !cut; ++attempt) {
             const glm::vec3 normal = RandomDirection();
@@ -131,7 +169,7 @@ std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
             // The solid's extent along the normal (a corner shared by several faces counts once
             // or more: the extent is the same).
             float low = 1e30f, high = -1e30f;
-            for (const ConvexPolyhedron::Face& face : largest->Faces()) {
+            for (const ConvexPolyhedron::Face& face : cutting.Faces()) {
                 for (const glm::vec3& corner : face) {
                     low = std::min(low, glm::dot(normal, corner));
                     high = std::max(high, glm::dot(normal, corner));
@@ -140,9 +178,13 @@ std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
             const float offset =
                 glm::dot(normal, center) + Random::Range(-0.15f, 0.15f) * (high - low);
             ConvexPolyhedron front, back;
-            largest->Split(normal, offset, front, back);
+            cutting.Split(normal, offset, front, back);
             if (front.Volume() >= kMinShare * volume && back.Volume() >= kMinShare * volume) {
-                *largest = std::move(front);
+                if (largest != nullptr) {
+                    *largest = std::move(front);
+                } else {
+                    pieces.push_back(std::move(front));
+                }
                 pieces.push_back(std::move(back));
                 cut = true;
             }
@@ -150,6 +192,9 @@ std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
         if (!cut) {
             break;
         }
+    }
+    if (pieces.empty()) {
+        pieces.push_back(whole);
     }
     return pieces;
 }
@@ -181,7 +226,8 @@ void MeshFracture::FractureNow() {
     // The object's own scale goes into the pieces' shape, so that a piece turning under an
     // unscaled root keeps its true shape.
     Transform& own = object.GetTransform();
-    const ConvexPolyhedron whole = WholeSolid(object);
+    ConvexPolyhedron made;
+    const ConvexPolyhedron& whole = WholeSolid(object, made);
     if (whole.Empty()) {
         Log::Error("MeshFracture on \"" + object.Path() +
                    "\" found nothing to break: give the object a MeshRenderer with a closed "

@@ -39,5 +39,11 @@ class ConvexPolyhedron {
     void ToMesh(Mesh& mesh, const glm::vec3& origin) const;
 
   private:
+    // Drops the kept volume after the faces changed.
+    void FacesChanged() { volumeKnown_ = false; }
+
     std::vector<Face> faces_;
+    // The volume, worked out once per shape: a fracture asks for it many times.
+    mutable float volume_ = 0.0f;
+    mutable bool volumeKnown_ = false;
 };
