@@ -138,10 +138,11 @@ void PhysicsWorldImpl::AddRigidbody(Rigidbody& rigidbody) {
     PhysicsBody& body = MakeBody(rigidbody.GetGameObject(), &rigidbody, nullptr);
     rigidbody.body_ = &body;
     body.mode = WantedMode(body);
-    RebuildBody(body);
     body.rb->setLinearVelocity(ToBt(rigidbody.velocity));
     body.rb->setAngularVelocity(ToBt(rigidbody.angularVelocity));
-    // Colliders below it (and its own) move into it at the next step.
+    // Colliders below it (and its own) move into it at the next step, and it is built and joins
+    // the world then, once, with its shapes (a character's bones would be built twice).
+    body.needsRebuild = true;
     attachDirty = true;
 }
 
