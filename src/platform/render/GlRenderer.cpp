@@ -116,9 +116,9 @@ Frustum FrustumOf(const glm::mat4& clip) {
 // the radius.
 bool OutsideView(const Frustum& f, const glm::vec4& sphere) {
     const Lanes limit = Lanes{} - sphere.w;
-    const Lanes near = f.x[0] * sphere.x + f.y[0] * sphere.y + f.z[0] * sphere.z + f.w[0];
-    const Lanes far = f.x[1] * sphere.x + f.y[1] * sphere.y + f.z[1] * sphere.z + f.w[1];
-    const auto out = (near < limit) | (far < limit);
+    const Lanes first = f.x[0] * sphere.x + f.y[0] * sphere.y + f.z[0] * sphere.z + f.w[0];
+    const Lanes second = f.x[1] * sphere.x + f.y[1] * sphere.y + f.z[1] * sphere.z + f.w[1];
+    const auto out = (first < limit) | (second < limit);
     return (out[0] | out[1] | out[2] | out[3]) != 0;
 }
 
@@ -170,7 +170,6 @@ struct OpaqueRun {
     uint32_t first = 0;
     uint32_t count = 0;
     uint32_t nearest = 0;
-    uint32_t instances = 0;
 };
 
 // Lit programs come in one per fog mode (none, linear, exponential, exponential squared) for
@@ -465,7 +464,7 @@ void GlRenderer::Impl::OrderOpaque(uint32_t ids) {
         const SortEntry& e = sortEntries[i];
         lastOrder.push_back(e.id);
         if (i == 0 || e.key >> 32 != sortEntries[i - 1].key >> 32) {
-            opaqueRuns.push_back({i, 0, static_cast<uint32_t>(e.key), 0});
+            opaqueRuns.push_back({i, 0, static_cast<uint32_t>(e.key)});
         }
         opaqueRuns.back().count += 1;
     }
