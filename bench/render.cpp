@@ -2,12 +2,15 @@
 // its own colour, as the staircase build leaves them (each block a step under its staircase,
 // under the level's spawner). The blocks batch into instanced draws, so the frame time should
 // grow far slower than the block count; the CPU column is the main thread's, and "cpuPerBlock"
-// is that time per block. The culled case turns the camera away from half the blocks.
+// is that time per block. The culled case turns the camera away from half the blocks; the moving
+// case sways the camera a little every frame, as a level's camera does, so that the drawing
+// order changes from frame to frame.
 // Goal: cpuPerBlock at least 5x lower than walking the whole hierarchy each frame did.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -26,7 +29,8 @@ constexpr int kStepsPerStaircase = 10;
 // Draws the blocks each iteration, or with `engineOnly` only collects, culls and orders them
 // (GlRenderer::Prepare): llvmpipe shades vertices on the calling thread, so the full draw's CPU
 // column is mostly the software GPU's, and the engine's own share is timed apart.
-void DrawBlocks(benchmark::State& state, bool halfOutOfView, bool engineOnly = false) {
+void DrawBlocks(benchmark::State& state, bool halfOutOfView, bool engineOnly = false,
+                bool movingCamera = false) {
     std::string error;
     auto context = GlContext::Offscreen(kWidth, kHeight, error);
     if (context == nullptr) {
@@ -67,7 +71,15 @@ void DrawBlocks(benchmark::State& state, bool halfOutOfView, bool engineOnly = f
         step->GetTransform().SetLocalScale({0.9f, 0.4f, 0.6f});
     }
     renderer.Render(scene, kWidth, kHeight);
+    float time = 0.0f;
     for (auto _ : state) {
+        if (movingCamera) {
+            // A sway of a metre or so and a slow turn, a frame's worth at a time.
+            time += 1.0f / 60.0f;
+            cameraObject->GetTransform().SetPosition(
+                {1.2f * std::sin(time), 4.0f + 0.5f * std::sin(0.7f * time), -12.0f});
+            cameraObject->GetTransform().SetEulerAngles({0.0f, 8.0f * std::sin(0.4f * time), 0.0f});
+        }
         if (engineOnly) {
             renderer.Prepare(scene, kWidth, kHeight);
         } else {
@@ -96,6 +108,11 @@ void BM_PrepareStairBlocks(benchmark::State& state) {
     DrawBlocks(state, false, true);
 }
 BENCHMARK(BM_PrepareStairBlocks)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
+
+void BM_PrepareStairBlocksMovingCamera(benchmark::State& state) {
+    DrawBlocks(state, false, true, true);
+}
+BENCHMARK(BM_PrepareStairBlocksMovingCamera)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 // A frame of simulation over the same blocks standing still: nothing there updates, so the cost
 // must not grow with the block count.

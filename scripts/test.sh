@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Everything CI checks (.ci/run runs exactly this), in the order that fails soonest:
 #   1. formatting: clang-format --dry-run -Werror over every C++ source
-#   2. the debug build and the whole suite
-#   3. the asan preset (address and undefined-behaviour sanitizers) and the whole suite under it,
-#      built with the project's warnings as errors (the tests' code included)
-#   4. the release build of the engine, the game and the benchmarks, warnings as errors
-#   5. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
+#   2. the asan preset (a debug build with the address and undefined-behaviour sanitizers and the
+#      project's warnings as errors, the tests' code included) and the whole suite under it
+#   3. the release build of the engine, the game and the benchmarks, warnings as errors
+#   4. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
 # Installs what is missing first. Rendering tests need a display: without one, a private Xvfb is
-# started for the run. STAIRBLADE_QUICK=1 stops after step 2 (a developer's loop). A test that
+# started for the run. STAIRBLADE_QUICK=1 builds debug and runs the suite there instead, and
+# stops (a developer's loop: the plain debug build is the quicker one to build). A test that
 # hangs fails after 5 minutes instead of holding up the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,10 +42,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export ALSOFT_DRIVERS=null
 
-step "debug build and tests"
-scripts/build.sh debug
-ctest --preset debug -j "$(nproc)" --timeout 300
 if [ "${STAIRBLADE_QUICK:-0}" = 1 ]; then
+    step "debug build and tests"
+    scripts/build.sh debug
+    ctest --preset debug -j "$(nproc)" --timeout 300
     exit 0
 fi
 

@@ -3,11 +3,16 @@
 #include <string>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyExplosiveSpawner.h"
+#include "enemies/TargetBody.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
 #include "level/LevelData.h"
 #include "level/StairCasesSpawner.h"
+#include "platform/anim/AnimatedRagdoll.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerSetPos.h"
@@ -69,9 +74,55 @@ void EnemiesManager::Spawn() {
                    "enemy, and one staircase more for the goal");
         return;
     }
-    GameObject* enemy = GetScene().Instantiate(*level.prefabEnemies[i]->Root());
+    GameObject* enemy = TakeWaiting(i);
+    if (enemy == nullptr) {
+        enemy = GetScene().Instantiate(*level.prefabEnemies[i]->Root());
+    }
     enemy->GetComponent<Enemy>()->SetUp(level.enemyPositionsStart[i], level.enemyPositions[i],
                                         level.enemyRotations[i]);
+    if (!waitingHolder_) {
+        PrepareWaitingEnemies(level.prefabEnemies);
+        PrepareTargets(*enemy);
+    }
+}
+
+void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplate>>& templates) {
+    Scene& scene = GetScene();
+    GameObject* holder = scene.CreateObject("Enemies Waiting");
+    holder->SetActive(false);
+    waitingHolder_ = holder;
+    waiting_.assign(templates.size(), Ref<GameObject>());
+    for (size_t i = static_cast<size_t>(currentIndex) + 1; i < templates.size(); ++i) {
+        if (templates[i]) {
+            waiting_[i] = scene.Instantiate(*templates[i]->Root(), &holder->GetTransform());
+            for (AnimatedRagdoll* ragdoll :
+                 waiting_[i]->GetComponentsInChildren<AnimatedRagdoll>(true)) {
+                ragdoll->BuildBones();
+            }
+            PrepareTargets(*waiting_[i]);
+        }
+    }
+}
+
+void EnemiesManager::PrepareTargets(const GameObject& enemy) {
+    target_body::PrepareShapes(enemy);
+    for (const auto* spawner : enemy.GetComponentsInChildren<EnemyExplosiveSpawner>(true)) {
+        if (spawner->explosiveTemplate) {
+            target_body::PrepareShapes(*spawner->explosiveTemplate->Root());
+        }
+    }
+}
+
+GameObject* EnemiesManager::TakeWaiting(size_t index) {
+    if (index >= waiting_.size()) {
+        return nullptr;
+    }
+    GameObject* enemy = waiting_[index].Get();
+    waiting_[index].Reset();
+    if (enemy != nullptr) {
+        GetScene().Wake(*enemy);
+    }
+    return enemy;
 }
 
 void EnemiesManager::EnemyDead() {

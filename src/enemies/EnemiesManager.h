@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
 
 class GameObject;
+class ObjectTemplate;
 
 class EnemiesManager : public Component, public Singleton<EnemiesManager> {
     STAIRBLADE_COMPONENT(EnemiesManager)
@@ -34,4 +36,15 @@ class EnemiesManager : public Component, public Singleton<EnemiesManager> {
     void Spawn();
     void EnemyDead();
     void BossHit();
+    // Copies the enemies after the current one from their templates, inactive under one holder,
+    // so that a kill wakes the next enemy instead of copying a whole character in the frame of
+    // the hit. Done once, as the first enemy comes in with the level's build.
+    void PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplate>>& templates);
+    // Works out ahead the shapes of the targets `enemy` carries or throws.
+    void PrepareTargets(const GameObject& enemy);
+    // The copy of enemy `index` taken out of waiting (null when there is none).
+    GameObject* TakeWaiting(size_t index);
+
+    Ref<GameObject> waitingHolder_;
+    std::vector<Ref<GameObject>> waiting_;  // by enemy index; empty refs for taken ones
 };

@@ -1,8 +1,13 @@
 #include "enemies/TargetBody.h"
 
+#include "enemies/ExplosiveTarget.h"
+#include "enemies/ExtraTarget.h"
 #include "level/LevelData.h"
+#include "platform/anim/MeshFracture.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 constexpr float kHeldDrag = 10.0f;
@@ -32,4 +37,20 @@ void target_body::Drop(Component& target, Rigidbody* body) {
         body->SetDrag(kFallenDrag);
     }
     target.StopAllRoutines();
+}
+
+void target_body::PrepareShapes(const GameObject& tree) {
+    // The held body's collider takes the object's shown mesh (AddHeldBody).
+    auto prepareHeld = [](const GameObject& object) {
+        if (const auto* renderer = object.GetComponent<MeshRenderer>()) {
+            PhysicsWorld::PrepareConvexMesh(renderer->mesh.ptr);
+        }
+    };
+    for (const ExtraTarget* target : tree.GetComponentsInChildren<ExtraTarget>(true)) {
+        prepareHeld(target->GetGameObject());
+    }
+    for (const ExplosiveTarget* target : tree.GetComponentsInChildren<ExplosiveTarget>(true)) {
+        prepareHeld(target->GetGameObject());
+    }
+    MeshFracture::PrepareShapes(tree);
 }

@@ -19,5 +19,9 @@ void MoveUnderLevel(Transform& object);
 // constraints, drag 5, dynamic) and stops the target's timed routines. `body` may be null (a
 // target never shown has none).
 void Drop(Component& target, Rigidbody* body);
+// Works out ahead the shapes the carried targets in `tree` (inactive ones and object templates
+// too) will need: their held bodies' hulls and the hulls they break from, so that neither their
+// showing nor their first break costs the hull in a frame of play.
+void PrepareShapes(const GameObject& tree);
 
 }  // namespace target_body

@@ -8,6 +8,7 @@
 #include "enemies/Enemy.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
 #include "player/CameraController.h"
+#include "player/PlayerCollider.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerLives.h"
 #include "player/PlayerSetPos.h"
@@ -17,6 +18,24 @@
 namespace {
 
 constexpr float kTol = 1e-4f;
+
+// Records its wake-up: how often Awake and OnEnable ran, and whether its object's child was
+// already active when Awake ran (a copy wakes as a whole tree).
+class WakeRecorder : public Component {
+    STAIRBLADE_COMPONENT(WakeRecorder)
+
+  public:
+    int awakes = 0;
+    int enables = 0;
+    bool childActiveAtAwake = false;
+    void Awake() override {
+        ++awakes;
+        const Transform& own = GetTransform();
+        childActiveAtAwake =
+            own.ChildCount() > 0 && own.Child(0).GetGameObject().ActiveInHierarchy();
+    }
+    void OnEnable() override { ++enables; }
+};
 
 class EnemiesManagerTest : public SceneFixture {
   protected:
@@ -32,6 +51,8 @@ class EnemiesManagerTest : public SceneFixture {
         GameObject* root = made->Holder().CreateObject(name);
         root->SetTag("Enemy");
         root->AddComponent<Enemy>()->shotsToKill = shots;
+        root->AddComponent<WakeRecorder>();
+        made->Holder().CreateObject("Body", &root->GetTransform());
         return {name, made};
     }
 
@@ -105,6 +126,52 @@ TEST_F(EnemiesManagerTest, BringsEachEnemyOntoItsStaircaseInTurnThenOpensTheGoal
     EXPECT_NEAR(column.x, stand.x, kTol);
     EXPECT_NEAR(column.y, stand.y, kTol);
     EXPECT_NEAR(column.z, stand.z, kTol);
+}
+
+TEST_F(EnemiesManagerTest, LaterEnemiesWaitAsleepAndWakeOnTheirTurnAsAFreshCopyWould) {
+    BuildLevel(4, 3);
+    // The later two are copied with the level's build and wait inactive.
+    const std::vector<Enemy*> all = scene->FindObjectsOfType<Enemy>(true);
+    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(Enemies().size(), 1u);
+    Enemy* second = all[1];
+    EXPECT_EQ(second->GetGameObject().Name(), "Enemy1");
+    EXPECT_FALSE(second->GetGameObject().ActiveInHierarchy());
+    const auto* recorder = second->GetComponent<WakeRecorder>();
+    EXPECT_EQ(recorder->awakes, 0);
+    EXPECT_EQ(recorder->enables, 0);
+    // Asleep, it hears no hits: the first enemy's body shot kills only the first.
+    PlayerCollider::OnEnemyHitRagdoll.Raise(false);
+    EXPECT_TRUE(all[0]->isDead);
+    EXPECT_FALSE(second->isDead);
+    EXPECT_EQ(second->shotsToKill, 1);
+
+    // The kill woke the second, as a root, once, with its whole tree active.
+    ASSERT_EQ(Enemies().size(), 2u);
+    EXPECT_EQ(Enemies().back(), second);
+    EXPECT_EQ(second->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(recorder->awakes, 1);
+    EXPECT_EQ(recorder->enables, 1);
+    EXPECT_TRUE(recorder->childActiveAtAwake);
+    EXPECT_EQ(second->startPos.Get(), run.level->enemyPositionsStart[1].Get());
+    Step();
+    // Awake now, it takes the hits meant for the current enemy.
+    PlayerCollider::OnEnemyHitRagdoll.Raise(false);
+    EXPECT_TRUE(second->isDead);
+    EXPECT_FALSE(all[2]->isDead);
+}
+
+TEST_F(EnemiesManagerTest, WaitingEnemiesDestroyedWithTheirHolderAreMadeAfreshInTurn) {
+    BuildLevel(4, 3);
+    GameObject* holder = scene->Find("Enemies Waiting");
+    ASSERT_NE(holder, nullptr);
+    scene->Destroy(holder);
+    Step();
+    EXPECT_EQ(scene->FindObjectsOfType<Enemy>(true).size(), 1u);
+    Enemy::OnEnemyDead.Raise();
+    ASSERT_EQ(Enemies().size(), 2u);
+    EXPECT_EQ(Enemies().back()->GetGameObject().Name(), "Enemy1");
+    EXPECT_EQ(Enemies().back()->GetComponent<WakeRecorder>()->awakes, 1);
 }
 
 TEST_F(EnemiesManagerTest, ABossHitSendsThePlayerBackAndKeepsTheIndex) {

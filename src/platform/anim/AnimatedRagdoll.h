@@ -57,6 +57,9 @@ class AnimatedRagdoll : public Component {
     bool isRagdolled = false;
     float blend = 0.0f;
 
+    // Gives the bones their colliders and kinematic bodies now (else Awake does): a copy made
+    // ahead and kept inactive has them ready, so that waking it costs less.
+    void BuildBones() { Build(); }
     // Hands the bones to physics: the bodies turn dynamic (keeping the speed the animation gave
     // them) and the joints take hold; `blend` runs from 0 to `targetBlend` over `transitionTime`.
     void FreeRagdoll(float targetBlend = 1.0f, float transitionTime = 0.2f);

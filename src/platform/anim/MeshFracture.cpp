@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <glm/gtc/constants.hpp>
@@ -22,29 +24,89 @@ namespace {
 constexpr float kMinShare = 0.08f;
 constexpr int kCutAttempts = 24;
 
-// The points of the solid to break, in the object's local frame.
-std::vector<glm::vec3> SourcePoints(const GameObject& object) {
+// What the solid to break is made of, in the object's local frame: the points of a mesh, or
+// the corners of a box collider.
+struct Source {
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<glm::vec3> corners;
+};
+
+Source SourceOf(const GameObject& object) {
+    Source source;
     if (const auto* renderer = object.GetComponent<MeshRenderer>()) {
         if (renderer->mesh && renderer->mesh->positions.size() >= 4) {
-            return renderer->mesh->positions;
+            source.mesh = renderer->mesh.ptr;
+            return source;
         }
     }
     if (const auto* box = object.GetComponent<BoxCollider>()) {
-        std::vector<glm::vec3> corners;
         const glm::vec3 half = glm::abs(box->Size()) * 0.5f;
         for (int corner = 0; corner < 8; ++corner) {
-            corners.push_back(box->Center() + glm::vec3(corner & 1 ? half.x : -half.x,
-                                                        corner & 2 ? half.y : -half.y,
-                                                        corner & 4 ? half.z : -half.z));
+            source.corners.push_back(box->Center() + glm::vec3(corner & 1 ? half.x : -half.x,
+                                                               corner & 2 ? half.y : -half.y,
+                                                               corner & 4 ? half.z : -half.z));
         }
-        return corners;
+        return source;
     }
     if (const auto* collider = object.GetComponent<MeshCollider>()) {
         if (collider->GetMesh() && collider->GetMesh()->positions.size() >= 4) {
-            return collider->GetMesh()->positions;
+            source.mesh = collider->GetMesh().ptr;
         }
     }
-    return {};
+    return source;
+}
+
+// The hull of a mesh, kept from one break to the next: every fruit of a level breaks the same
+// sphere, and working out its hull costs more than the whole rest of the break. The object's
+// scale is put in afterwards (and the scaled solid kept too, for the next object of that scale),
+// so a kept hull serves any scale and is exactly a fresh one.
+struct KeptHull {
+    std::weak_ptr<const Mesh> mesh;
+    unsigned revision = 0;
+    ConvexPolyhedron hull;
+    bool scaledKnown = false;
+    glm::vec3 scale{1.0f};
+    ConvexPolyhedron scaled;
+};
+constexpr size_t kKeptHulls = 8;
+std::vector<KeptHull>& KeptHulls() {
+    static std::vector<KeptHull> kept;
+    return kept;
+}
+
+KeptHull& HullOf(const std::shared_ptr<const Mesh>& mesh) {
+    std::vector<KeptHull>& kept = KeptHulls();
+    for (KeptHull& entry : kept) {
+        if (entry.mesh.lock() == mesh && entry.revision == mesh->revision) {
+            return entry;
+        }
+    }
+    if (kept.size() == kKeptHulls) {
+        kept.erase(kept.begin());
+    }
+    KeptHull& entry = kept.emplace_back();
+    entry.mesh = mesh;
+    entry.revision = mesh->revision;
+    entry.hull = ConvexPolyhedron::FromPoints(mesh->positions);
+    return entry;
+}
+
+// The object's solid with its own scale built in (empty when there is nothing to break): a kept
+// one, or `made` for a shape that is not kept. Valid until the next call.
+const ConvexPolyhedron& WholeSolid(const GameObject& object, ConvexPolyhedron& made) {
+    const Source source = SourceOf(object);
+    const glm::vec3 scale = object.GetTransform().LocalScale();
+    if (source.mesh == nullptr) {
+        made = ConvexPolyhedron::FromPoints(source.corners).Scaled(scale);
+        return made;
+    }
+    KeptHull& kept = HullOf(source.mesh);
+    if (!kept.scaledKnown || kept.scale != scale) {
+        kept.scaled = kept.hull.Scaled(scale);
+        kept.scale = scale;
+        kept.scaledKnown = true;
+    }
+    return kept.scaled;
 }
 
 glm::vec3 RandomDirection() {
@@ -54,31 +116,75 @@ glm::vec3 RandomDirection() {
     return {ring * std::cos(angle), ring * std::sin(angle), z};
 }
 
-// Cuts the largest piece in two until there are `count` pieces (or no clean cut is found).
-std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
+// The distinct corners of a piece's mesh, for its convex collider: the same hull from a fraction
+// of the points (a flat-shaded mesh repeats each corner once per face it touches, and the faces
+// that share a corner hold it to the bit). Found with a small hash table, in first-seen order.
+std::shared_ptr<Mesh> HullPointsMesh(const Mesh& shown) {
+    auto points = std::make_shared<Mesh>();
+    const std::vector<glm::vec3>& all = shown.positions;
+    std::vector<glm::vec3>& kept = points->positions;
+    kept.reserve(all.size());
+    size_t size = 16;
+    while (size < 2 * all.size()) {
+        size *= 2;
+    }
+    std::vector<int> slots(size, -1);
+    for (const glm::vec3& p : all) {
+        uint32_t bits[3];
+        std::memcpy(bits, &p, sizeof bits);
+        size_t slot =
+            (bits[0] * 73856093u ^ bits[1] * 19349663u ^ bits[2] * 83492791u) & (size - 1);
+        while (slots[slot] >= 0 && kept[static_cast<size_t>(slots[slot])] != p) {
+            slot = (slot + 1) & (size - 1);
+        }
+        if (slots[slot] < 0) {
+            slots[slot] = static_cast<int>(kept.size());
+            kept.push_back(p);
+        }
+    }
+    return points;
+}
+
+// Cuts `whole` in two, then the largest piece in two, until there are `count` pieces (or no clean
+// cut is found).
+std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
     std::vector<ConvexPolyhedron> pieces;
-    pieces.push_back(std::move(whole));
-    while (static_cast<int>(pieces.size()) < count) {
-        auto largest =
-            std::max_element(pieces.begin(), pieces.end(),
-                             [](const auto& a, const auto& b) { return a.Volume() < b.Volume(); });
-        const float volume = largest->Volume();
-        const glm::vec3 center = largest->Centroid();
+    // Room for every piece: `largest` points into the list while a piece is added.
+    pieces.reserve(static_cast<size_t>(std::max(count, 2)));
+    // While the list is empty the whole is the piece to cut (cut as it stands, not a copy).
+    while (static_cast<int>(pieces.size()) < count && count > 1) {
+        ConvexPolyhedron* largest = pieces.empty()
+                                        ? nullptr
+                                        : &*std::max_element(pieces.begin(), pieces.end(),
+                                                             [](const auto& a, const auto& b) {
+                                                                 return a.Volume() < b.Volume();
+                                                             });
+        const ConvexPolyhedron& cutting = largest != nullptr ? *largest : whole;
+        const float volume = cutting.Volume();
+        const glm::vec3 center = cutting.Centroid();
         bool cut = false;
         for (int attempt = 0; attempt < kCutAttempts && !cut; ++attempt) {
             const glm::vec3 normal = RandomDirection();
             // Through the centre, shifted a little so that pieces differ in size.
+            // The solid's extent along the normal (a corner shared by several faces counts once
+            // or more: the extent is the same).
             float low = 1e30f, high = -1e30f;
-            for (const glm::vec3& corner : largest->Corners()) {
-                low = std::min(low, glm::dot(normal, corner));
-                high = std::max(high, glm::dot(normal, corner));
+            for (const ConvexPolyhedron::Face& face : cutting.Faces()) {
+                for (const glm::vec3& corner : face) {
+                    low = std::min(low, glm::dot(normal, corner));
+                    high = std::max(high, glm::dot(normal, corner));
+                }
             }
             const float offset =
                 glm::dot(normal, center) + Random::Range(-0.15f, 0.15f) * (high - low);
             ConvexPolyhedron front, back;
-            largest->Split(normal, offset, front, back);
+            cutting.Split(normal, offset, front, back);
             if (front.Volume() >= kMinShare * volume && back.Volume() >= kMinShare * volume) {
-                *largest = std::move(front);
+                if (largest != nullptr) {
+                    *largest = std::move(front);
+                } else {
+                    pieces.push_back(std::move(front));
+                }
                 pieces.push_back(std::move(back));
                 cut = true;
             }
@@ -86,6 +192,9 @@ std::vector<ConvexPolyhedron> Cut(ConvexPolyhedron whole, int count) {
         if (!cut) {
             break;
         }
+    }
+    if (pieces.empty()) {
+        pieces.push_back(whole);
     }
     return pieces;
 }
@@ -117,11 +226,8 @@ void MeshFracture::FractureNow() {
     // The object's own scale goes into the pieces' shape, so that a piece turning under an
     // unscaled root keeps its true shape.
     Transform& own = object.GetTransform();
-    std::vector<glm::vec3> points = SourcePoints(object);
-    for (glm::vec3& point : points) {
-        point *= own.LocalScale();
-    }
-    const ConvexPolyhedron whole = ConvexPolyhedron::FromPoints(points);
+    ConvexPolyhedron made;
+    const ConvexPolyhedron& whole = WholeSolid(object, made);
     if (whole.Empty()) {
         Log::Error("MeshFracture on \"" + object.Path() +
                    "\" found nothing to break: give the object a MeshRenderer with a closed "
@@ -167,7 +273,8 @@ void MeshFracture::FractureNow() {
         }
         pieceRenderer->SetColor("_Color", color);
         auto* collider = pieceObject->AddComponent<MeshCollider>();
-        collider->SetMesh({name, mesh});
+        collider->SetMesh({name, HullPointsMesh(*mesh)});
+        collider->SetMeshIsHull(true);
         collider->SetConvex(true);
         auto* body = pieceObject->AddComponent<Rigidbody>();
         body->SetMass(totalMass * piece.Volume() / wholeVolume);
@@ -188,6 +295,14 @@ void MeshFracture::FractureNow() {
         }
     }
     completed.Raise(record);
+}
+
+void MeshFracture::PrepareShapes(const GameObject& tree) {
+    for (const MeshFracture* fracture : tree.GetComponentsInChildren<MeshFracture>(true)) {
+        if (const Source source = SourceOf(fracture->GetGameObject()); source.mesh != nullptr) {
+            HullOf(source.mesh);
+        }
+    }
 }
 
 void MeshFracture::Fields(FieldVisitor& v) {

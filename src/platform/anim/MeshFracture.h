@@ -59,6 +59,10 @@ class MeshFracture : public Component {
     // Breaks the object now (once; later calls do nothing). Logs an error and leaves the object
     // whole when it has no mesh, box or mesh collider to cut.
     void FractureNow();
+    // Works out ahead the shape of every MeshFracture in `tree` (inactive parts and object
+    // templates too), so that their first break does not have to: code that spawns breakable
+    // objects during play calls this as the level is built.
+    static void PrepareShapes(const GameObject& tree);
 
     void Fields(FieldVisitor& v) override;
 };

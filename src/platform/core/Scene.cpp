@@ -114,6 +114,16 @@ GameObject* Scene::Instantiate(const GameObject& original, const glm::vec3& posi
     return clone;
 }
 
+void Scene::Wake(GameObject& object, Transform* parent) {
+    ++suspendDepth_;
+    object.GetTransform().SetParent(parent, false);
+    --suspendDepth_;
+    RefreshActivation(object);
+    if (!IsLifecycleSuspended()) {
+        DeliverTree(object);
+    }
+}
+
 void Scene::Destroy(GameObject* object, float delaySeconds) {
     if (object == nullptr) {
         return;

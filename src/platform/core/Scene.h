@@ -50,6 +50,10 @@ class Scene {
     // The same, then placed at the given world position and rotation.
     GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
                             const glm::quat& rotation, Transform* parent = nullptr);
+    // Moves `object` under `parent` (null: a root) keeping its local placement, and wakes it as
+    // Instantiate wakes a copy: the whole tree is made active first, then Awake and OnEnable go
+    // out in hierarchy order. For a copy made ahead under an inactive holder (kept for later).
+    void Wake(GameObject& object, Transform* parent = nullptr);
     // Destroys at the end of this frame, or after `delaySeconds` of game time. Null is ignored.
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component, float delaySeconds = 0.0f);

@@ -24,6 +24,7 @@ struct ColliderShape {
     float height = 2.0f;               // capsule: tip to tip
     int direction = 1;                 // capsule: axis 0 = x, 1 = y, 2 = z
     std::shared_ptr<const Mesh> mesh;  // convex or triangle mesh
+    bool meshIsHull = false;           // convex mesh: its points are the corners of the hull
 };
 
 class Collider : public Component {

@@ -50,10 +50,17 @@ void SortAround(std::vector<glm::vec3>& points, const glm::vec3& normal) {
     center /= static_cast<float>(points.size());
     const glm::vec3 u = glm::normalize(points[0] - center);
     const glm::vec3 v = glm::cross(normal, u);
-    std::sort(points.begin(), points.end(), [&](const glm::vec3& x, const glm::vec3& y) {
-        return std::atan2(glm::dot(x - center, v), glm::dot(x - center, u)) <
-               std::atan2(glm::dot(y - center, v), glm::dot(y - center, u));
-    });
+    // Each point's angle once, not once per comparison.
+    std::vector<std::pair<float, glm::vec3>> around;
+    around.reserve(points.size());
+    for (const glm::vec3& p : points) {
+        around.emplace_back(std::atan2(glm::dot(p - center, v), glm::dot(p - center, u)), p);
+    }
+    std::sort(around.begin(), around.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i] = around[i].second;
+    }
 }
 
 float Scale(const std::vector<ConvexPolyhedron::Face>& faces) {
@@ -100,20 +107,27 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
         }
         solid.faces_.push_back(std::move(face));
     }
+    solid.FacesChanged();
     if (solid.Volume() <= 0.0f) {
         solid.faces_.clear();
+        solid.FacesChanged();
     }
     return solid;
 }
 
 float ConvexPolyhedron::Volume() const {
+    if (volumeKnown_) {
+        return volume_;
+    }
     double volume = 0.0;
     for (const Face& face : faces_) {
         for (size_t i = 1; i + 1 < face.size(); ++i) {
             volume += glm::dot(face[0], glm::cross(face[i], face[i + 1]));
         }
     }
-    return static_cast<float>(volume / 6.0);
+    volume_ = static_cast<float>(volume / 6.0);
+    volumeKnown_ = true;
+    return volume_;
 }
 
 glm::vec3 ConvexPolyhedron::Centroid() const {
@@ -147,11 +161,15 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
                              ConvexPolyhedron& back) const {
     front.faces_.clear();
     back.faces_.clear();
+    front.FacesChanged();
+    back.FacesChanged();
     const glm::vec3 n = glm::normalize(normal);
     const float tolerance = 1e-6f * Scale(faces_);
     std::vector<glm::vec3> cap;
     for (const Face& face : faces_) {
         Face frontFace, backFace;
+        frontFace.reserve(face.size() + 1);
+        backFace.reserve(face.size() + 1);
         for (size_t i = 0; i < face.size(); ++i) {
             const glm::vec3& a = face[i];
             const glm::vec3& b = face[(i + 1) % face.size()];
@@ -192,16 +210,45 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
     }
     // A side that holds only faces lying in the plane (or nothing) has no volume.
     for (ConvexPolyhedron* part : {&front, &back}) {
+        part->FacesChanged();
         if (part->Volume() <= tolerance * tolerance * tolerance) {
             part->faces_.clear();
+            part->FacesChanged();
         }
     }
+}
+
+ConvexPolyhedron ConvexPolyhedron::Scaled(const glm::vec3& scale) const {
+    ConvexPolyhedron solid;
+    solid.faces_ = faces_;
+    solid.FacesChanged();
+    const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+    for (Face& face : solid.faces_) {
+        for (glm::vec3& p : face) {
+            p *= scale;
+        }
+        if (mirrored) {
+            std::reverse(face.begin(), face.end());
+        }
+    }
+    if (!(solid.Volume() > 0.0f)) {
+        solid.faces_.clear();
+        solid.FacesChanged();
+    }
+    return solid;
 }
 
 void ConvexPolyhedron::ToMesh(Mesh& mesh, const glm::vec3& origin) const {
     mesh.positions.clear();
     mesh.normals.clear();
     mesh.indices.clear();
+    size_t corners = 0;
+    for (const Face& face : faces_) {
+        corners += face.size();
+    }
+    mesh.positions.reserve(corners);
+    mesh.normals.reserve(corners);
+    mesh.indices.reserve(3 * (corners - std::min(corners, 2 * faces_.size())));
     for (const Face& face : faces_) {
         const glm::vec3 normal = glm::normalize(NewellNormal(face));
         const unsigned base = static_cast<unsigned>(mesh.positions.size());

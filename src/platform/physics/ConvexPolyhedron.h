@@ -30,10 +30,20 @@ class ConvexPolyhedron {
     void Split(const glm::vec3& normal, float offset, ConvexPolyhedron& front,
                ConvexPolyhedron& back) const;
 
+    // The solid stretched by `scale` along the axes (a negative factor mirrors it; the faces
+    // keep facing outwards); empty when the stretched solid has no volume.
+    ConvexPolyhedron Scaled(const glm::vec3& scale) const;
+
     // Writes the faces as flat-shaded triangles into `mesh` (replacing its data), moved so that
     // `origin` becomes the mesh's origin.
     void ToMesh(Mesh& mesh, const glm::vec3& origin) const;
 
   private:
+    // Drops the kept volume after the faces changed.
+    void FacesChanged() { volumeKnown_ = false; }
+
     std::vector<Face> faces_;
+    // The volume, worked out once per shape: a fracture asks for it many times.
+    mutable float volume_ = 0.0f;
+    mutable bool volumeKnown_ = false;
 };

@@ -14,10 +14,16 @@ void MeshCollider::SetMesh(Asset<Mesh> shapeMesh) {
     ShapeChanged();
 }
 
+void MeshCollider::SetMeshIsHull(bool corners) {
+    meshIsHull = corners;
+    ShapeChanged();
+}
+
 ColliderShape MeshCollider::Shape() const {
     ColliderShape shape;
     shape.kind = convex ? ColliderShape::Kind::CONVEX_MESH : ColliderShape::Kind::TRIANGLE_MESH;
     shape.mesh = mesh.ptr;
+    shape.meshIsHull = meshIsHull;
     return shape;
 }
 

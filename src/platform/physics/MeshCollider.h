@@ -20,6 +20,9 @@ class MeshCollider : public Collider {
     const Asset<Mesh>& GetMesh() const { return mesh; }
     // Replaces the mesh; an empty asset means "the object's renderer mesh".
     void SetMesh(Asset<Mesh> shapeMesh);
+    // Says that the mesh's points are the corners of a convex solid already (a fracture piece's
+    // are), so the convex shape takes them as they stand instead of working out their hull.
+    void SetMeshIsHull(bool corners);
 
     ColliderShape Shape() const override;
     void Fields(FieldVisitor& v) override;
@@ -28,4 +31,5 @@ class MeshCollider : public Collider {
   private:
     Asset<Mesh> mesh;
     bool convex = false;
+    bool meshIsHull = false;
 };

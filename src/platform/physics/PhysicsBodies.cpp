@@ -18,6 +18,38 @@
 
 // --- helpers ---
 namespace {
+// The corners Bullet's hull pass finds for a convex mesh, kept by mesh from one collider to the
+// next: every fruit of a level shapes its collider from the same sphere, and the pass costs a
+// third of a millisecond there. The same points in the same order make the same shape.
+struct KeptCorners {
+    std::weak_ptr<const Mesh> mesh;
+    unsigned revision = 0;
+    std::vector<btVector3> corners;
+};
+constexpr size_t kKeptCornerSets = 16;
+std::vector<KeptCorners>& KeptCornerSets() {
+    static std::vector<KeptCorners> kept;
+    return kept;
+}
+
+const std::vector<btVector3>* KeptCornersOf(const std::shared_ptr<const Mesh>& mesh) {
+    for (const KeptCorners& entry : KeptCornerSets()) {
+        if (entry.mesh.lock() == mesh && entry.revision == mesh->revision) {
+            return &entry.corners;
+        }
+    }
+    return nullptr;
+}
+
+void KeepCorners(const std::shared_ptr<const Mesh>& mesh, const btConvexHullShape& hull) {
+    std::vector<KeptCorners>& kept = KeptCornerSets();
+    if (kept.size() == kKeptCornerSets) {
+        kept.erase(kept.begin());
+    }
+    const btVector3* points = hull.getUnscaledPoints();
+    kept.push_back({mesh, mesh->revision, {points, points + hull.getNumPoints()}});
+}
+
 constexpr float kMinScale = 1e-4f;
 constexpr float kMinSize = 1e-4f;
 // A static collider that code stopped moving goes back to being static after this many steps,
@@ -106,10 +138,11 @@ void PhysicsWorldImpl::AddRigidbody(Rigidbody& rigidbody) {
     PhysicsBody& body = MakeBody(rigidbody.GetGameObject(), &rigidbody, nullptr);
     rigidbody.body_ = &body;
     body.mode = WantedMode(body);
-    RebuildBody(body);
     body.rb->setLinearVelocity(ToBt(rigidbody.velocity));
     body.rb->setAngularVelocity(ToBt(rigidbody.angularVelocity));
-    // Colliders below it (and its own) move into it at the next step.
+    // Colliders below it (and its own) move into it at the next step, and it is built and joins
+    // the world then, once, with its shapes (a character's bones would be built twice).
+    body.needsRebuild = true;
     attachDirty = true;
 }
 
@@ -250,11 +283,24 @@ void PhysicsWorldImpl::BuildShape(PhysicsShape& shape, bool dynamicBody) {
         case ColliderShape::Kind::CONVEX_MESH:
             if (hasMesh) {
                 auto hull = std::make_unique<btConvexHullShape>();
-                for (const glm::vec3& p : mesh->positions) {
-                    hull->addPoint(ToBt(p), false);
+                if (const std::vector<btVector3>* kept =
+                        desc.meshIsHull ? nullptr : KeptCornersOf(desc.mesh)) {
+                    for (const btVector3& p : *kept) {
+                        hull->addPoint(p, false);
+                    }
+                    hull->recalcLocalAabb();
+                } else {
+                    for (const glm::vec3& p : mesh->positions) {
+                        hull->addPoint(ToBt(p), false);
+                    }
+                    hull->recalcLocalAabb();
+                    // The hull pass is most of the cost of a new body (a fracture piece's
+                    // points are its corners already).
+                    if (!desc.meshIsHull) {
+                        hull->optimizeConvexHull();
+                        KeepCorners(desc.mesh, *hull);
+                    }
                 }
-                hull->recalcLocalAabb();
-                hull->optimizeConvexHull();
                 if (hull->getNumPoints() >= 4) {
                     shape.shape = std::move(hull);
                 }
@@ -722,4 +768,17 @@ void PhysicsWorldImpl::WriteBack() {
         body->component->velocity = ToGlm(body->rb->getLinearVelocity());
         body->component->angularVelocity = ToGlm(body->rb->getAngularVelocity());
     }
+}
+
+// Next to the kept corners it fills.
+void PhysicsWorld::PrepareConvexMesh(const std::shared_ptr<const Mesh>& mesh) {
+    if (mesh == nullptr || mesh->positions.size() < 4 || KeptCornersOf(mesh) != nullptr) {
+        return;
+    }
+    btConvexHullShape hull;
+    for (const glm::vec3& p : mesh->positions) {
+        hull.addPoint(ToBt(p), false);
+    }
+    hull.optimizeConvexHull();
+    KeepCorners(mesh, hull);
 }

@@ -23,6 +23,7 @@
 
 class Scene;
 class Collider;
+struct Mesh;
 class Rigidbody;
 struct PhysicsWorldImpl;
 
@@ -35,6 +36,10 @@ class PhysicsWorld : public SceneSystem {
 
     // The world of `scene`, made on first use.
     static PhysicsWorld& Of(Scene& scene);
+
+    // Works out ahead the shape a convex MeshCollider of `mesh` gets, so that the colliders made
+    // from it during play (a spawned target's) find it ready instead of working out its hull.
+    static void PrepareConvexMesh(const std::shared_ptr<const Mesh>& mesh);
 
     // Runs as many fixed steps as the accumulated frame time holds (none while time is paused).
     void EarlyUpdate(float dt) override;

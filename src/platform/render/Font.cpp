@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
@@ -186,13 +187,29 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
         bitmaps.push_back(Bitmap{cp, index, 0, 0, 0, 0, 0, 0, nullptr});
     }
 
-    // Shelf-pack their distance fields.
+    // Their distance fields, the bulk of a bake, drawn side by side: each glyph's is its own.
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const auto drawFields = [&](size_t first) {
+        for (size_t i = first; i < bitmaps.size(); i += workers) {
+            Bitmap& b = bitmaps[i];
+            b.data = stbtt_GetGlyphSDF(&baked->info, baked->scale, b.index, kPadding, kOnEdge,
+                                       kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t first = 1; first < workers; ++first) {
+        helpers.emplace_back(drawFields, first);
+    }
+    drawFields(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+
+    // Shelf-pack them.
     int penX = 1;
     int penY = 1;
     int shelf = 0;
     for (Bitmap& b : bitmaps) {
-        b.data = stbtt_GetGlyphSDF(&baked->info, baked->scale, b.index, kPadding, kOnEdge,
-                                   kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
         if (b.data != nullptr) {
             if (penX + b.w + 1 > kAtlasWidth) {
                 penX = 1;

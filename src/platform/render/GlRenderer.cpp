@@ -34,22 +34,43 @@ namespace {
 constexpr uint8_t kUnlit = 1;
 // Outline widths are given for a screen this many pixels high.
 constexpr float kOutlineReferenceHeight = 1280.0f;
+// How a renderer without a material is drawn.
+const Material kNoMaterial;
 
 // One instance as the shaders read it: model matrix, colour, and emission (outline: width).
+// It is left unset when made, so that buffers of them are sized without being cleared first.
 struct InstanceData {
+    InstanceData() {}  // NOLINT(modernize-use-equals-default): = default would clear it
     float model[16];
     float color[4];
     float extra[4];
 };
+// A renderer's slot holds its instance in the same layout, so it goes out in one copy.
+static_assert(offsetof(RenderWorld::DrawSlot, color) ==
+                  offsetof(RenderWorld::DrawSlot, model) + offsetof(InstanceData, color) &&
+              offsetof(RenderWorld::DrawSlot, emission) ==
+                  offsetof(RenderWorld::DrawSlot, model) + offsetof(InstanceData, extra));
 
 struct DrawItem {
     GpuMesh* mesh = nullptr;
+    // A renderer's slot, whose instance is written out once the order is known; null for items
+    // whose instances are collected already (particles, outline rims).
+    const RenderWorld::DrawSlot* slot = nullptr;
     uint32_t instance = 0;  // the first of its instances in the collected ones
     uint32_t count = 1;     // a particle system's cubes go as one item
+    // Who it is, the same from frame to frame while the lists stand: a renderer's slot in the
+    // lists, particle systems numbered after the renderers.
+    uint32_t id = 0;
     uint8_t flags = 0;
     float depth = 0.0f;  // along the camera's view, from the camera
+};
+
+// An opaque item as the sort moves it: small, so that moving it is cheap.
+struct SortEntry {
     // Opaque order in one number: the mesh's batch this frame, the flags, then the depth.
-    uint64_t key = 0;
+    uint64_t key;
+    uint32_t id;    // the item's id, which breaks ties
+    uint32_t item;  // where the item is in this frame's collected opaque ones
 };
 
 // A float's bits as an unsigned number that sorts as the floats do.
@@ -59,10 +80,15 @@ uint32_t SortableBits(float value) {
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+// Four floats worked on at once (SSE on desktops, NEON on phones).
+using Lanes = float __attribute__((vector_size(16)));
+
 // The camera's view volume as six world-space planes; a point p is inside when
-// dot(plane.xyz, p) + plane.w >= 0 for every plane.
+// a.x * p.x + a.y * p.y + a.z * p.z + a.w >= 0 for every plane a. Kept a component per group of
+// four planes, the last two padded with planes nothing is outside of, so that a test is a few
+// wide operations and one branch.
 struct Frustum {
-    glm::vec4 planes[6];
+    Lanes x[2], y[2], z[2], w[2];
 };
 
 Frustum FrustumOf(const glm::mat4& clip) {
@@ -70,29 +96,80 @@ Frustum FrustumOf(const glm::mat4& clip) {
         return glm::vec4(clip[0][i], clip[1][i], clip[2][i], clip[3][i]);
     };
     const glm::vec4 x = row(0), y = row(1), z = row(2), w = row(3);
-    Frustum frustum{{w + x, w - x, w + y, w - y, w + z, w - z}};
-    for (glm::vec4& plane : frustum.planes) {
-        plane /= glm::length(glm::vec3(plane));
+    const glm::vec4 planes[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+    Frustum frustum{};
+    for (int i = 0; i < 8; ++i) {
+        glm::vec4 plane(0.0f, 0.0f, 0.0f, 1.0f);
+        if (i < 6) {
+            plane = planes[i] / glm::length(glm::vec3(planes[i]));
+        }
+        frustum.x[i / 4][i % 4] = plane.x;
+        frustum.y[i / 4][i % 4] = plane.y;
+        frustum.z[i / 4][i % 4] = plane.z;
+        frustum.w[i / 4][i % 4] = plane.w;
     }
     return frustum;
 }
 
-// True only when the sphere lies wholly on the outer side of one plane, so nothing partly in
-// view is ever skipped. The planes are normalised, so a distance compares with the radius.
-bool OutsideView(const Frustum& frustum, const glm::vec3& center, float radius) {
-    for (const glm::vec4& plane : frustum.planes) {
-        if (plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w < -radius) {
-            return true;
-        }
-    }
-    return false;
+// True only when the sphere (centre, radius) lies wholly on the outer side of one plane, so
+// nothing partly in view is ever skipped. The planes are normalised, so a distance compares with
+// the radius.
+bool OutsideView(const Frustum& f, const glm::vec4& sphere) {
+    const Lanes limit = Lanes{} - sphere.w;
+    const Lanes first = f.x[0] * sphere.x + f.y[0] * sphere.y + f.z[0] * sphere.z + f.w[0];
+    const Lanes second = f.x[1] * sphere.x + f.y[1] * sphere.y + f.z[1] * sphere.z + f.w[1];
+    const auto out = (first < limit) | (second < limit);
+    return (out[0] | out[1] | out[2] | out[3]) != 0;
 }
 
-// A stretch of sorted opaque items drawn as one instanced call, and how near its nearest is.
+// A sphere around `mesh` placed by `model`, in the world. No vector grows under the matrix by
+// more than the root of the largest row sum of its columns' dot products (Gershgorin), which is
+// the largest column length itself unless a non-uniform scale under a turn shears it.
+glm::vec4 WorldSphere(const glm::mat4& model, const GpuMesh& mesh) {
+    const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.boundsCenter, 1.0f));
+    const glm::vec3 c0(model[0]), c1(model[1]), c2(model[2]);
+    const float d01 = std::abs(glm::dot(c0, c1));
+    const float d02 = std::abs(glm::dot(c0, c2));
+    const float d12 = std::abs(glm::dot(c1, c2));
+    const float stretch = std::max(
+        {glm::dot(c0, c0) + d01 + d02, glm::dot(c1, c1) + d01 + d12, glm::dot(c2, c2) + d02 + d12});
+    return {center, mesh.boundsRadius * std::sqrt(stretch)};
+}
+
+bool DrawnBefore(const SortEntry& a, const SortEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.id < b.id;
+}
+
+// Sorts `items` by key (ties by id). Fast when they are nearly in order already, as last frame's
+// order is under a camera that moved a little: an insertion sort, which hands over to a full
+// sort once it has moved items more than a few places each on average.
+void SortByKey(std::vector<SortEntry>& items) {
+    ptrdiff_t budget = 4 * static_cast<ptrdiff_t>(items.size()) + 64;
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (!DrawnBefore(items[i], items[i - 1])) {
+            continue;
+        }
+        const SortEntry moving = items[i];
+        size_t j = i;
+        while (j > 0 && DrawnBefore(moving, items[j - 1])) {
+            items[j] = items[j - 1];
+            --j;
+        }
+        items[j] = moving;
+        budget -= static_cast<ptrdiff_t>(i - j);
+        if (budget < 0) {
+            std::sort(items.begin(), items.end(), DrawnBefore);
+            return;
+        }
+    }
+}
+
+// A stretch of sorted opaque items drawn as one instanced call, and how near its nearest is
+// (the sortable bits of its depth).
 struct OpaqueRun {
     uint32_t first = 0;
     uint32_t count = 0;
-    float nearest = 0.0f;
+    uint32_t nearest = 0;
 };
 
 // Lit programs come in one per fog mode (none, linear, exponential, exponential squared) for
@@ -155,7 +232,12 @@ struct GlRenderer::Impl {
     std::vector<InstanceData> collected;
     std::vector<InstanceData> ordered;
     std::vector<DrawItem> opaque;
-    std::vector<DrawItem> sortedOpaque;
+    // The opaque instanced calls in drawing order, one item each.
+    std::vector<DrawItem> opaqueBatches;
+    // Last frame's opaque order by item id, where this frame's sort starts from.
+    std::vector<uint32_t> lastOrder;
+    std::vector<uint32_t> itemOfId;
+    std::vector<SortEntry> sortEntries;
     std::vector<OpaqueRun> opaqueRuns;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> outlines;
@@ -177,13 +259,21 @@ struct GlRenderer::Impl {
     GpuMesh* lastGpu = nullptr;
     uint32_t nextBatch = 0;
 
-    void Prepare(const Camera& camera, const RenderWorld& world, const glm::mat4& clip, int height);
+    void Prepare(const Camera& camera, RenderWorld& world, const glm::mat4& clip, int height);
     void MapOutlines(const RenderWorld& world);
     const Outline* OutlineOf(const MeshRenderer& renderer) const;
-    GpuMesh* GpuOf(const std::shared_ptr<Mesh>& mesh);
-    void AddRenderer(const MeshRenderer& renderer, const Outline* outline);
-    void AddParticles(const ParticleSystem& system);
-    void OrderOpaque();
+    GpuMesh* GpuOf(const std::shared_ptr<Mesh>& mesh) {
+        return mesh.get() == lastMesh ? lastGpu : LookUpGpu(mesh);
+    }
+    GpuMesh* LookUpGpu(const std::shared_ptr<Mesh>& mesh);
+    void AddRenderer(const MeshRenderer& renderer, RenderWorld::DrawSlot& slot, uint32_t id);
+    void AddParticles(const ParticleSystem& system, uint32_t id);
+    // Orders the opaque items, which it writes out (as Emit does) and batches.
+    void OrderOpaque(uint32_t ids);
+    // Writes the instances of `items`, in their order, after those already in `ordered`.
+    void Emit(const std::vector<DrawItem>& items);
+    // Writes one item's instances at `at` in `ordered`; returns how many.
+    uint32_t EmitItem(const DrawItem& item, size_t at);
     bool BuildLit(int smooth, int mode, std::string& error);
     // Builds the program on its first use; false (said once) where it cannot be built.
     bool EnsureLit(int smooth, int mode);
@@ -238,19 +328,20 @@ const Outline* GlRenderer::Impl::OutlineOf(const MeshRenderer& renderer) const {
     return it != outlined.end() && it->renderer == &renderer ? it->outline : nullptr;
 }
 
-GpuMesh* GlRenderer::Impl::GpuOf(const std::shared_ptr<Mesh>& mesh) {
-    if (mesh.get() != lastMesh) {
-        lastMesh = mesh.get();
-        lastGpu = meshes.Get(mesh, frame);
-        if (lastGpu->batchFrame != frame) {
-            lastGpu->batchFrame = frame;
-            lastGpu->batch = nextBatch++;
-        }
+GpuMesh* GlRenderer::Impl::LookUpGpu(const std::shared_ptr<Mesh>& mesh) {
+    lastMesh = mesh.get();
+    lastGpu = meshes.Get(mesh, frame);
+    if (lastGpu->batchFrame != frame) {
+        lastGpu->batchFrame = frame;
+        lastGpu->batch = nextBatch++;
     }
     return lastGpu;
 }
 
-void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* outline) {
+// The renderer's bounds are kept in its slot and measured again only once its transform, its
+// mesh or the mesh's contents changed: a still block costs a culling test and its item.
+void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, RenderWorld::DrawSlot& slot,
+                                   uint32_t id) {
     if (!renderer.visible || !renderer.mesh) {
         return;
     }
@@ -258,53 +349,54 @@ void GlRenderer::Impl::AddRenderer(const MeshRenderer& renderer, const Outline* 
     if (gpu->indexCount == 0) {
         return;
     }
-    static const Material fallback;
-    const Material* material = renderer.DrawnMaterial();
-    if (material == nullptr) {
-        material = &fallback;
+    // An unchanged stamp means the transform was not marked since its matrix was read here.
+    const Transform& transform = renderer.GetTransform();
+    if (slot.stamp != transform.ChangeStamp() || slot.mesh.get() != renderer.mesh.Get() ||
+        slot.meshRevision != gpu->revision) {
+        slot.model = transform.LocalToWorldMatrix();
+        slot.sphere = WorldSphere(slot.model, *gpu);
+        slot.stamp = transform.ChangeStamp();
+        if (slot.mesh.get() != renderer.mesh.Get()) {
+            slot.mesh = renderer.mesh.ptr;
+        }
+        slot.meshRevision = gpu->revision;
     }
-    const glm::mat4& model = renderer.GetTransform().LocalToWorldMatrix();
-    // The mesh's bounding sphere in the world. No vector grows under the matrix by more than
-    // the root of the largest row sum of its columns' dot products (Gershgorin), which is the
-    // largest column length itself unless a non-uniform scale under a turn shears it.
-    const glm::vec3 center = glm::vec3(model * glm::vec4(gpu->boundsCenter, 1.0f));
-    const glm::vec3 c0(model[0]), c1(model[1]), c2(model[2]);
-    const float d01 = std::abs(glm::dot(c0, c1));
-    const float d02 = std::abs(glm::dot(c0, c2));
-    const float d12 = std::abs(glm::dot(c1, c2));
-    const float stretch = std::max(
-        {glm::dot(c0, c0) + d01 + d02, glm::dot(c1, c1) + d01 + d12, glm::dot(c2, c2) + d02 + d12});
-    if (OutsideView(frustum, center, gpu->boundsRadius * std::sqrt(stretch))) {
+    if (OutsideView(frustum, slot.sphere)) {
         stats.culled += 1;
         return;
     }
-    DrawItem item;
-    item.mesh = gpu;
-    item.flags = material->unlit ? kUnlit : 0;
-    item.instance = static_cast<uint32_t>(collected.size());
-    collected.push_back(Instance(model, material->color, material->emissionColor.ToVec4()));
-    item.depth = glm::dot(glm::vec3(model[3]) - cameraPosition, cameraForward);
-    if (material->transparent) {
-        transparent.push_back(item);
-    } else {
-        opaque.push_back(item);
+    const Material* material = renderer.DrawnMaterial();
+    if (material == nullptr) {
+        material = &kNoMaterial;
     }
-    if (outline != nullptr) {
+    // Filled where it lies: an item built aside and copied in costs more than the rest of this
+    // function (its fields are read back wider than they were written).
+    DrawItem& item = (material->transparent ? transparent : opaque).emplace_back();
+    item.mesh = gpu;
+    item.slot = &slot;
+    item.id = id;
+    item.flags = material->unlit ? kUnlit : 0;
+    item.depth = glm::dot(glm::vec3(slot.model[3]) - cameraPosition, cameraForward);
+    slot.color = material->color.ToVec4();
+    slot.emission = material->emissionColor.ToVec4();
+    if (const Outline* outline = OutlineOf(renderer)) {
         DrawItem rim = item;
+        rim.slot = nullptr;
         rim.instance = static_cast<uint32_t>(collected.size());
         collected.push_back(
-            Instance(model, outline->outlineColor,
+            Instance(slot.model, outline->outlineColor,
                      glm::vec4(outline->outlineWidth * outlineScale, 0.0f, 0.0f, 0.0f)));
         outlines.push_back(rim);
     }
 }
 
 // A system's cubes go out as one instanced item, placed in depth by their middle.
-void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
+void GlRenderer::Impl::AddParticles(const ParticleSystem& system, uint32_t id) {
     if (system.particles.empty()) {
         return;
     }
     DrawItem item;
+    item.id = id;
     item.mesh = GpuOf(particleCube);
     item.instance = static_cast<uint32_t>(collected.size());
     bool seeThrough = false;
@@ -335,31 +427,64 @@ void GlRenderer::Impl::AddParticles(const ParticleSystem& system) {
 
 // Opaque surfaces go front to back so the depth test turns away the pixels they hide before any
 // shading is spent on them, while renderers sharing a mesh still draw as one instanced call: the
-// items of each batch nearest first, and the batches by their nearest item.
-void GlRenderer::Impl::OrderOpaque() {
-    for (DrawItem& item : opaque) {
-        item.key = static_cast<uint64_t>(item.mesh->batch) << 33 |
-                   static_cast<uint64_t>(item.flags & kUnlit) << 32 | SortableBits(item.depth);
-    }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
-    });
-    opaqueRuns.clear();
+// items of each batch nearest first, and the batches by their nearest item. The sort starts from
+// last frame's order (items by their `id`, below `ids`), which a still or slowly moving camera
+// leaves nearly right. Writes their instances into `ordered` and the calls into
+// `opaqueBatches`.
+void GlRenderer::Impl::OrderOpaque(uint32_t ids) {
+    constexpr uint32_t kNone = UINT32_MAX;
+    itemOfId.assign(ids, kNone);
     for (uint32_t i = 0; i < opaque.size(); ++i) {
-        if (i == 0 || opaque[i].key >> 32 != opaque[i - 1].key >> 32) {
-            opaqueRuns.push_back({i, 0, opaque[i].depth});
+        itemOfId[opaque[i].id] = i;
+    }
+    const auto entry = [&](uint32_t i) {
+        const DrawItem& item = opaque[i];
+        return SortEntry{static_cast<uint64_t>(item.mesh->batch) << 33 |
+                             static_cast<uint64_t>(item.flags & kUnlit) << 32 |
+                             SortableBits(item.depth),
+                         item.id, i};
+    };
+    // Last frame's items in last frame's order, then the ones new to this frame.
+    sortEntries.clear();
+    for (const uint32_t id : lastOrder) {
+        if (id < ids && itemOfId[id] != kNone) {
+            sortEntries.push_back(entry(itemOfId[id]));
+            itemOfId[id] = kNone;
+        }
+    }
+    for (uint32_t i = 0; i < opaque.size(); ++i) {
+        if (itemOfId[opaque[i].id] == i) {
+            sortEntries.push_back(entry(i));
+        }
+    }
+    SortByKey(sortEntries);
+    lastOrder.clear();
+    opaqueRuns.clear();
+    for (uint32_t i = 0; i < sortEntries.size(); ++i) {
+        const SortEntry& e = sortEntries[i];
+        lastOrder.push_back(e.id);
+        if (i == 0 || e.key >> 32 != sortEntries[i - 1].key >> 32) {
+            opaqueRuns.push_back({i, 0, static_cast<uint32_t>(e.key)});
         }
         opaqueRuns.back().count += 1;
     }
     std::sort(opaqueRuns.begin(), opaqueRuns.end(), [](const OpaqueRun& a, const OpaqueRun& b) {
         return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
     });
-    sortedOpaque.clear();
+    // The instances run by run, and one call per run.
+    opaqueBatches.clear();
+    size_t at = ordered.size();
+    ordered.resize(at + sortEntries.size() + collected.size());
     for (const OpaqueRun& run : opaqueRuns) {
-        sortedOpaque.insert(sortedOpaque.end(), opaque.begin() + run.first,
-                            opaque.begin() + run.first + run.count);
+        DrawItem& batch = opaqueBatches.emplace_back(opaque[sortEntries[run.first].item]);
+        batch.count = 0;
+        for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+            const uint32_t count = EmitItem(opaque[sortEntries[i].item], at);
+            at += count;
+            batch.count += count;
+        }
     }
-    opaque.swap(sortedOpaque);
+    ordered.resize(at);
 }
 
 void GlRenderer::Impl::PointInstances(size_t firstInstance) const {
@@ -510,9 +635,30 @@ void GlRenderer::Impl::DestroyPrograms() {
     boundLit = nullptr;
 }
 
+uint32_t GlRenderer::Impl::EmitItem(const DrawItem& item, size_t at) {
+    if (item.slot != nullptr) {
+        std::memcpy(static_cast<void*>(&ordered[at]), glm::value_ptr(item.slot->model),
+                    sizeof(InstanceData));
+    } else {
+        std::copy_n(collected.begin() + item.instance, item.count, ordered.begin() + at);
+    }
+    return item.count;
+}
+
+// Makes room for the most the items can hold (a renderer's one instance each, and at most every
+// collected one), then cuts back to what they did hold.
+void GlRenderer::Impl::Emit(const std::vector<DrawItem>& items) {
+    size_t at = ordered.size();
+    ordered.resize(at + items.size() + collected.size());
+    for (const DrawItem& item : items) {
+        at += EmitItem(item, at);
+    }
+    ordered.resize(at);
+}
+
 // Collects what the lists hold and the camera sees into `ordered`, in drawing order.
-void GlRenderer::Impl::Prepare(const Camera& camera, const RenderWorld& world,
-                               const glm::mat4& clip, int height) {
+void GlRenderer::Impl::Prepare(const Camera& camera, RenderWorld& world, const glm::mat4& clip,
+                               int height) {
     // Collect what the lists hold and the camera sees.
     collected.clear();
     opaque.clear();
@@ -526,34 +672,30 @@ void GlRenderer::Impl::Prepare(const Camera& camera, const RenderWorld& world,
     lastGpu = nullptr;
     nextBatch = 0;
     MapOutlines(world);
-    for (const MeshRenderer* renderer : world.Renderers()) {
-        AddRenderer(*renderer, OutlineOf(*renderer));
+    const std::vector<MeshRenderer*>& renderers = world.Renderers();
+    std::vector<RenderWorld::DrawSlot>& slots = world.DrawSlots();
+    auto id = static_cast<uint32_t>(renderers.size());
+    for (uint32_t i = 0; i < id; ++i) {
+        AddRenderer(*renderers[i], slots[i], i);
     }
     for (const ParticleSystem* system : world.ParticleSystems()) {
-        AddParticles(*system);
+        AddParticles(*system, id++);
     }
 
     // Order: opaques by mesh so that instances batch, transparents back to front.
     const auto byMesh = [](const DrawItem& a, const DrawItem& b) {
         return std::tie(a.mesh, a.flags, a.instance) < std::tie(b.mesh, b.flags, b.instance);
     };
-    OrderOpaque();
     std::sort(outlines.begin(), outlines.end(), byMesh);
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
+        return a.depth != b.depth ? a.depth > b.depth : a.id < b.id;
     });
     ordered.clear();
-    for (const auto* list : {&opaque, &outlines, &transparent}) {
-        for (const DrawItem& item : *list) {
-            ordered.insert(ordered.end(), collected.begin() + item.instance,
-                           collected.begin() + item.instance + item.count);
-        }
-        if (list == &opaque) {
-            opaqueInstances = ordered.size();
-        } else if (list == &outlines) {
-            outlineInstances = ordered.size() - opaqueInstances;
-        }
-    }
+    OrderOpaque(id);
+    opaqueInstances = ordered.size();
+    Emit(outlines);
+    outlineInstances = ordered.size() - opaqueInstances;
+    Emit(transparent);
 }
 
 // --- the public face ---
@@ -609,7 +751,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     const glm::ivec2 origin = r.viewportOrigin;
     glViewport(origin.x, origin.y, width, height);
     const Camera* camera = Camera::MainOf(scene);
-    const RenderWorld* world = RenderWorld::Of(scene);
+    RenderWorld* world = RenderWorld::Of(scene);
     const Color background = camera != nullptr ? camera->backgroundColor : Color::Black();
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
@@ -683,7 +825,7 @@ void GlRenderer::Render(Scene& scene, int width, int height) {
     r.boundLit = nullptr;
 
     glCullFace(GL_BACK);
-    r.DrawRuns(r.opaque, 0, true);
+    r.DrawRuns(r.opaqueBatches, 0, true);
 
     if (!r.outlines.empty() && r.EnsureOutline()) {
         r.outline.Use();
@@ -716,7 +858,7 @@ void GlRenderer::Prepare(Scene& scene, int width, int height) {
     Impl& r = *impl_;
     r.stats = {};
     const Camera* camera = Camera::MainOf(scene);
-    const RenderWorld* world = RenderWorld::Of(scene);
+    RenderWorld* world = RenderWorld::Of(scene);
     if (!r.ready || width <= 0 || height <= 0 || camera == nullptr || world == nullptr) {
         return;
     }

@@ -31,10 +31,6 @@ Material& MeshRenderer::GetMaterial() {
     return *materialInstance;
 }
 
-const Material* MeshRenderer::DrawnMaterial() const {
-    return materialInstance ? materialInstance.Get() : sharedMaterial.Get();
-}
-
 void MeshRenderer::SetColor(std::string_view property, const Color& value) {
     GetMaterial().SetColor(property, value);
 }

@@ -37,7 +37,9 @@ class MeshRenderer : public Component, public MeshSource {
     // when there is none); later changes to it touch this renderer only.
     Material& GetMaterial();
     // What is drawn: the own copy when one was made, else the shared material (may be null).
-    const Material* DrawnMaterial() const;
+    const Material* DrawnMaterial() const {
+        return materialInstance ? materialInstance.Get() : sharedMaterial.Get();
+    }
     // Sets a colour property ("_Color") of this renderer's own material.
     void SetColor(std::string_view property, const Color& value);
     // The colour property of the drawn material (white when there is none).

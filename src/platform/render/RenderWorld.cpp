@@ -43,10 +43,20 @@ void RenderWorld::Remove(std::vector<T*>& list, T& item) {
 }
 
 void RenderWorld::Join(MeshRenderer& renderer) {
-    Add(renderers_, renderer);
+    if (renderer.renderSlot_ < 0) {
+        Add(renderers_, renderer);
+        drawSlots_.emplace_back();
+    }
 }
 void RenderWorld::Leave(MeshRenderer& renderer) {
+    const int slot = renderer.renderSlot_;
+    const size_t before = renderers_.size();
     Remove(renderers_, renderer);
+    if (renderers_.size() < before) {
+        // The last renderer moved into the freed slot: its drawing data moves with it.
+        drawSlots_[slot] = std::move(drawSlots_.back());
+        drawSlots_.pop_back();
+    }
 }
 void RenderWorld::Join(Light& light) {
     Add(lights_, light);

@@ -3,7 +3,12 @@
 // outlines join when they are enabled on an active object and leave when they stop being so
 // (disabled, deactivated or destroyed), so a frame visits only what it draws, never the
 // whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it.
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/SceneSystem.h"
 
@@ -14,6 +19,7 @@ class Light;
 class Camera;
 class ParticleSystem;
 class Outline;
+struct Mesh;
 
 class RenderWorld : public SceneSystem {
   public:
@@ -35,8 +41,29 @@ class RenderWorld : public SceneSystem {
     void Join(Outline& outline);
     void Leave(Outline& outline);
 
+    // What the drawing keeps between frames for the renderer listed in the same slot of
+    // Renderers(): its bounds in the world, and what they were worked out from, so a renderer
+    // that stood still since is not measured again. A renderer gets a fresh slot when it joins.
+    struct DrawSlot {
+        static constexpr uint64_t kNoStamp = UINT64_MAX;
+        // The renderer's instance as the shaders read it, copied out whole: its world matrix
+        // (kept from the last measuring), then its material's colour and emission (this frame's).
+        glm::mat4 model{1.0f};
+        glm::vec4 color{1.0f};
+        glm::vec4 emission{0.0f};
+        glm::vec4 sphere{0.0f};  // centre and radius of a sphere around the renderer in the world
+        // The transform's ChangeStamp when matrix and bounds were taken; kNoStamp: not yet.
+        uint64_t stamp = kNoStamp;
+        // The mesh and its revision the bounds are for, held so that no other mesh can be made
+        // where it was while it is compared with.
+        std::shared_ptr<const Mesh> mesh;
+        unsigned meshRevision = 0;
+    };
+
     // What is listed now, in no particular order.
     const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
+    // One per listed renderer, slot for slot; the renderer fills and reads them.
+    std::vector<DrawSlot>& DrawSlots() { return drawSlots_; }
     const std::vector<Light*>& Lights() const { return lights_; }
     const std::vector<Camera*>& Cameras() const { return cameras_; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
@@ -59,6 +86,7 @@ class RenderWorld : public SceneSystem {
     static void Remove(std::vector<T*>& list, T& item);
 
     std::vector<MeshRenderer*> renderers_;
+    std::vector<DrawSlot> drawSlots_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimatedRagdoll.h"
 #include "platform/anim/HumanoidRig.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsFixture.h"
 
 namespace {
@@ -141,6 +142,38 @@ TEST_F(AnimatedRagdollTest, FreedRagdollFallsTumblesAndComesToRestInOnePiece) {
                 << name;
         }
     }
+}
+
+TEST_F(AnimatedRagdollTest, BonesBuiltAheadOnASleepingCopyJoinPhysicsOnWakingAndFallAsFresh) {
+    // The fall of a fresh ragdoll, for comparison.
+    auto fall = [this] {
+        ragdoll->FreeRagdoll(1.0f, 0.2f);
+        ragdoll->SetVelocity({1.0f, 2.0f, 0.0f});
+        StepSeconds(1.0f);
+        return BoneNamed("Head")->Position();
+    };
+    MakeCharacter({0.0f, 0.0f, 0.0f});
+    Step();
+    const glm::vec3 fresh = fall();
+
+    scene = std::make_unique<Scene>("Again");
+    Scene::SetActive(scene.get());
+    GameObject* holder = Make("Waiting");
+    holder->SetActive(false);
+    character = Make("Enemy", &holder->GetTransform());
+    BuildHumanoid(*scene, &character->GetTransform());
+    ragdoll = character->AddComponent<AnimatedRagdoll>();
+    ragdoll->BuildBones();
+    ASSERT_EQ(ragdoll->BoneBodies().size(), 11u);
+    Step();
+    EXPECT_EQ(World().BodyCount(), 0u) << "asleep, the bones are no bodies yet";
+    scene->Wake(*character);
+    Step();
+    EXPECT_EQ(World().BodyCount(), 11u);
+    for (Rigidbody* body : ragdoll->BoneBodies()) {
+        EXPECT_TRUE(body->IsKinematic()) << body->GetGameObject().Name();
+    }
+    EXPECT_EQ(fall(), fresh);
 }
 
 TEST_F(AnimatedRagdollTest, KneesBendOnlyBackAndElbowsOnlyForward) {

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "platform/anim/MeshFracture.h"
+#include "platform/core/Random.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/render/MeshRenderer.h"
@@ -41,6 +43,10 @@ bool IsConvex(const Mesh& mesh) {
     return true;
 }
 
+bool Lexically(const glm::vec3& a, const glm::vec3& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+}
+
 std::shared_ptr<Mesh> CornersMesh(const std::vector<glm::vec3>& corners) {
     auto mesh = std::make_shared<Mesh>();
     mesh->positions = corners;
@@ -67,7 +73,12 @@ class PiecesListener : public Component, public FractureListener {
     }
 };
 
-class MeshFractureTest : public PhysicsFixture {};
+class MeshFractureTest : public PhysicsFixture {
+  protected:
+    // A break of `mesh` at `scale` in 4 pieces, with the random generator at `seed`.
+    std::vector<Mesh> BreakWithSeed(std::shared_ptr<Mesh> mesh, const glm::vec3& scale,
+                                    uint64_t seed);
+};
 
 struct FractureCase {
     const char* source;  // "renderer" box, "collider" box, "octahedron" renderer mesh
@@ -138,7 +149,13 @@ TEST_P(FractureShapes, MakesConvexPiecesThatAddUpToTheObject) {
         const auto* collider = object.GetComponent<MeshCollider>();
         ASSERT_NE(collider, nullptr);
         EXPECT_TRUE(collider->IsConvex());
-        EXPECT_EQ(collider->GetMesh().Get(), &mesh);
+        // The collider holds the piece's corners, each once.
+        std::vector<glm::vec3> corners = mesh.positions;
+        std::sort(corners.begin(), corners.end(), Lexically);
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        std::vector<glm::vec3> held = collider->GetMesh()->positions;
+        std::sort(held.begin(), held.end(), Lexically);
+        EXPECT_EQ(held, corners);
         ASSERT_NE(object.GetComponent<Rigidbody>(), nullptr);
         EXPECT_FALSE(object.GetComponent<Rigidbody>()->IsKinematic());
     }
@@ -153,6 +170,80 @@ TEST_P(FractureShapes, MakesConvexPiecesThatAddUpToTheObject) {
     // A second call breaks nothing more.
     fracture->FractureNow();
     EXPECT_EQ(root->GetTransform().ChildCount(), static_cast<size_t>(c.pieces));
+}
+
+// The shown meshes of a break's pieces, in order.
+std::vector<Mesh> PiecesOf(const MeshFracture& fracture) {
+    std::vector<Mesh> meshes;
+    if (!fracture.piecesRoot) {
+        return meshes;  // not broken
+    }
+    for (const Transform* piece : fracture.piecesRoot->GetTransform().Children()) {
+        meshes.push_back(*piece->GetGameObject().GetComponent<MeshRenderer>()->mesh);
+    }
+    return meshes;
+}
+
+bool SameShapes(const std::vector<Mesh>& a, const std::vector<Mesh>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].positions != b[i].positions || a[i].indices != b[i].indices) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Mesh> MeshFractureTest::BreakWithSeed(std::shared_ptr<Mesh> mesh,
+                                                  const glm::vec3& scale, uint64_t seed) {
+    GameObject* target = Make("Target");
+    target->GetTransform().SetLocalScale(scale);
+    target->AddComponent<MeshRenderer>()->mesh.ptr = std::move(mesh);
+    auto* fracture = target->AddComponent<MeshFracture>();
+    fracture->numberOfPieces = 4;
+    Random::Seed(seed);
+    fracture->FractureNow();
+    return PiecesOf(*fracture);
+}
+
+TEST_F(MeshFractureTest, ShapeBrokenBeforeGivesTheSamePiecesAsAFreshOne) {
+    const auto sphere = Mesh::Sphere(0.5f, 12, 6);
+    // A first break of the sphere, so that the later ones find it known.
+    float unscaled = 0.0f;
+    for (const Mesh& piece : BreakWithSeed(sphere, glm::vec3(1.0f), 1)) {
+        unscaled += VolumeOf(piece);
+    }
+    for (const glm::vec3 scale : {glm::vec3(1.0f), glm::vec3(0.3f), glm::vec3(2.0f, 1.0f, 0.5f),
+                                  glm::vec3(-1.0f, 1.0f, 1.0f)}) {
+        // A copy of the mesh is a shape never seen: its hull is worked out afresh.
+        const std::vector<Mesh> fresh = BreakWithSeed(std::make_shared<Mesh>(*sphere), scale, 7);
+        const std::vector<Mesh> known = BreakWithSeed(sphere, scale, 7);
+        ASSERT_EQ(known.size(), 4u);
+        EXPECT_TRUE(SameShapes(known, fresh)) << "scale " << scale.x << ", " << scale.y;
+        // The known shape took the object's scale (a mirrored one still faces outwards).
+        float total = 0.0f;
+        for (const Mesh& piece : known) {
+            EXPECT_GT(VolumeOf(piece), 0.0f);
+            total += VolumeOf(piece);
+        }
+        EXPECT_NEAR(total, unscaled * std::abs(scale.x * scale.y * scale.z), 1e-4f);
+    }
+}
+
+TEST_F(MeshFractureTest, MeshChangedInPlaceBreaksAsItsNewShape) {
+    auto mesh = CornersMesh(BoxCorners({1.0f, 1.0f, 1.0f}));
+    BreakWithSeed(mesh, glm::vec3(1.0f), 3);
+    for (glm::vec3& p : mesh->positions) {
+        p *= 2.0f;
+    }
+    ++mesh->revision;
+    float total = 0.0f;
+    for (const Mesh& piece : BreakWithSeed(mesh, glm::vec3(1.0f), 3)) {
+        total += VolumeOf(piece);
+    }
+    EXPECT_NEAR(total, 8.0f, 1e-4f);
 }
 
 TEST_F(MeshFractureTest, CompletionNoticeCarriesThePiecesRoot) {
