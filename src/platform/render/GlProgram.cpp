@@ -273,10 +273,10 @@ void main() {
     float ring = abs(ellipse + vShape.w * 0.5) - vShape.w * 0.5;
     coverage = clamp(0.5 - (kind == 3 ? ring : ellipse), 0.0, 1.0);
 #elif SHAPES == 2
-    float cross = min(segmentDistance(p, -b, b), segmentDistance(p, vec2(-b.x, b.y), vec2(b.x, -b.y)));
-    cross = max(cross - vShape.w * 0.5, boxDistance(p, b));
+    float arms = min(segmentDistance(p, -b, b), segmentDistance(p, vec2(-b.x, b.y), vec2(b.x, -b.y)));
+    arms = max(arms - vShape.w * 0.5, boxDistance(p, b));
     float hand = handDistance(p / shortSide) * shortSide;
-    coverage = clamp(0.5 - (kind == 4 ? cross : hand), 0.0, 1.0);
+    coverage = clamp(0.5 - (kind == 4 ? arms : hand), 0.0, 1.0);
 #elif SHAPES == 3
     float field = texture(uTexture, vUv).a;
     float width = max(fwidth(field), 1e-4) * 0.75;

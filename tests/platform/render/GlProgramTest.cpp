@@ -6,10 +6,14 @@
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/Font.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
 
 namespace {
 const Color kSky{0.2f, 0.4f, 0.8f, 1.0f};
@@ -106,4 +110,63 @@ TEST_F(GlProgramTest, AnOutlineBuildsItsProgramWhenFirstShown) {
     }
     EXPECT_GT(rim, 4);
     EXPECT_EQ(DrawingErrors(), "");
+}
+
+// Under GLES 3 (a phone's GL) every program the game can ask for builds too, when first drawn:
+// each fog mode and shading, the outline, and every 2D shape with and without image and fill.
+TEST(GlProgramGlesTest, EveryProgramBuildsWhenFirstDrawnInAGlesContext) {
+    Log::Clear();
+    Log::SetEcho(false);
+    std::string error;
+    std::unique_ptr<GlContext> context = GlContext::Offscreen(64, 64, error, /*glesOnly=*/true);
+    ASSERT_NE(context, nullptr) << error;
+    ASSERT_TRUE(context->IsGles());
+    GlRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    Scene scene("Gles");
+    GameObject* cameraObject = scene.CreateObject("Camera", nullptr);
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>()->backgroundColor = kSky;
+    GameObject* box = scene.CreateObject("Box", nullptr);
+    box->GetTransform().SetPosition({0, 0, 6});
+    auto* meshRenderer = box->AddComponent<MeshRenderer>();
+    meshRenderer->GetMaterial().unlit = false;
+    box->AddComponent<Outline>()->outlineWidth = 20.0f;
+    RenderSettings& look = RenderSettings::Of(scene);
+    for (const bool smooth : {false, true}) {
+        meshRenderer->mesh = {"Box", smooth ? SmoothBox() : Mesh::Box()};
+        for (const int mode : {-1, 0, 1, 2}) {
+            look.fog = mode >= 0;
+            look.fogMode = static_cast<FogMode>(std::max(mode, 0));
+            renderer.Render(scene, 64, 64);
+        }
+    }
+    auto white = std::make_shared<Texture2D>();
+    white->width = 1;
+    white->height = 1;
+    white->pixels = {255, 255, 255, 255};
+    DrawList2D list;
+    for (int kind = 0; kind < 6; ++kind) {
+        for (int variant = 0; variant < 4; ++variant) {
+            Shape2D s;
+            s.shape = static_cast<ImageShape>(kind);
+            s.rect = Rect2D::FromCenter({32, 32}, {40, 40});
+            s.texture = (variant & 2) != 0 ? white : nullptr;
+            s.filled = (variant & 1) != 0;
+            list.Add(s);
+            renderer.DrawUi(list, 64, 64);
+            list.Clear();
+        }
+    }
+    if (std::shared_ptr<Font> font = Font::Default()) {
+        list.Text(*font, "LEVEL 4", {{0, 0}, {64, 64}}, TextStyle{});
+        renderer.DrawUi(list, 64, 64);
+    }
+    std::string errors;
+    for (const LogLine& line : Log::Lines()) {
+        errors += line.text.find("drawing:") != std::string::npos ? line.text + "\n" : "";
+    }
+    EXPECT_EQ(errors, "");
+    renderer.Shutdown();
+    Log::SetEcho(true);
 }
