@@ -174,6 +174,23 @@ TEST_F(EnemiesManagerTest, WaitingEnemiesDestroyedWithTheirHolderAreMadeAfreshIn
     EXPECT_EQ(Enemies().back()->GetComponent<WakeRecorder>()->awakes, 1);
 }
 
+TEST_F(EnemiesManagerTest, ALevelPlayedAgainStartsWithItsOwnWaitingEnemies) {
+    BuildLevel(4, 3);
+    Enemy::OnEnemyDead.Raise();
+    // The level is loaded again: the old scene goes, with its enemies awake or waiting.
+    scene = std::make_unique<Scene>("Again");
+    Scene::SetActive(scene.get());
+    run = LevelScene{};
+    BuildLevel(4, 3);
+    EXPECT_EQ(scene->FindObjectsOfType<Enemy>(true).size(), 3u);
+    ASSERT_EQ(Enemies().size(), 1u);
+    EXPECT_EQ(Enemies()[0]->GetGameObject().Name(), "Enemy0");
+    Enemy::OnEnemyDead.Raise();
+    ASSERT_EQ(Enemies().size(), 2u);
+    EXPECT_EQ(Enemies()[1]->GetGameObject().Name(), "Enemy1");
+    EXPECT_EQ(manager->currentIndex, 1);
+}
+
 TEST_F(EnemiesManagerTest, ABossHitSendsThePlayerBackAndKeepsTheIndex) {
     BuildLevel(2, 1, 3);
     const glm::vec3 takeOff = control->GetTransform().Position();

@@ -439,7 +439,9 @@ int Application::RunWindow() {
     // time ever, baked) on a helper thread while this one opens the window and its GL context,
     // the longest wait before the first frame. The two share nothing but the log: the scene and
     // the font build no GL object (meshes and textures go to the GPU when first drawn) and call
-    // no SDL function.
+    // no SDL function. Nothing may change the environment while both run (setenv can move the
+    // table the other thread's getenv is reading), so the sound output's settings go in first.
+    AudioDevice::PrepareEnvironment();
     std::future<bool> firstScene = std::async(std::launch::async, [this] {
         AudioDevice::Open();
         const bool loaded = SceneManager::LoadSceneNow(firstScene_);

@@ -29,13 +29,17 @@ Output& Current() {
 
 }  // namespace
 
+void AudioDevice::PrepareEnvironment() {
+    // OpenAL Soft reports its own failures on standard error as well; our one line says it all,
+    // unless a developer asks for OpenAL's own report by setting the level.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
 bool AudioDevice::Open(const std::string& deviceName) {
     Close();  // also clears a pause
     Output& output = Current();
     output.attempted = true;
-    // OpenAL Soft reports its own failures on standard error as well; our one line says it all,
-    // unless a developer asks for OpenAL's own report by setting the level.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    PrepareEnvironment();
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     // What the game's sounds need: they sound at the listener, unplaced, with no effects, so no
     // head-related filtering and no effect sends (each send costs OpenAL Soft some 3 KiB for

@@ -10,6 +10,10 @@ class AudioDevice {
     // Opens the output named `deviceName` (empty: the system's default), closing any open one
     // first. True when sound can play; false, with one error log line, when no output opens.
     static bool Open(const std::string& deviceName = {});
+    // Sets OpenAL Soft's environment (its log level) for the outputs to come. Open does it too,
+    // but the environment must not change beside other threads (the start-up opens the output on
+    // a helper thread while the window opens): call this first there.
+    static void PrepareEnvironment();
     // Stops every sound and closes the output. Sources and clips set themselves up again on the
     // next Open.
     static void Close();

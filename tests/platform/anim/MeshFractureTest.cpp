@@ -246,6 +246,23 @@ TEST_F(MeshFractureTest, MeshChangedInPlaceBreaksAsItsNewShape) {
     EXPECT_NEAR(total, 8.0f, 1e-4f);
 }
 
+TEST_F(MeshFractureTest, ShapeKeptFromAFreedMeshIsNeverTakenForANewOne) {
+    for (int size = 1; size <= 4; ++size) {
+        SCOPED_TRACE(size);
+        const float edge = static_cast<float>(size);
+        auto mesh = CornersMesh(BoxCorners(glm::vec3(edge)));
+        float total = 0.0f;
+        for (const Mesh& piece : BreakWithSeed(mesh, glm::vec3(1.0f), 5)) {
+            total += VolumeOf(piece);
+        }
+        EXPECT_NEAR(total, edge * edge * edge, 1e-3f);
+        // The mesh is freed last, so that the next one is likely made where it was.
+        scene = std::make_unique<Scene>("Next");
+        Scene::SetActive(scene.get());
+        mesh.reset();
+    }
+}
+
 TEST_F(MeshFractureTest, CompletionNoticeCarriesThePiecesRoot) {
     GameObject* target = Box("Fruit", {0.0f, 1.0f, 0.0f}, {0.4f, 0.4f, 0.4f});
     auto* listener = target->AddComponent<PiecesListener>();

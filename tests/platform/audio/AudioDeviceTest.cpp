@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,28 @@ TEST(AudioDeviceTest, PauseHoldsUntilResumedOrTheOutputIsOpenedAgain) {
     AudioDevice::SetPaused(true);
     AudioDevice::Close();
     EXPECT_FALSE(AudioDevice::IsPaused());
+}
+
+TEST(AudioDeviceTest, OpeningAPreparedOutputLeavesTheEnvironmentAsItIs) {
+    // The start-up opens the output on a helper thread while the window reads the environment:
+    // once prepared, opening must not add to it (that can move the table under a reader).
+    ASSERT_TRUE(kNullAudio);
+    unsetenv("ALSOFT_LOGLEVEL");
+    AudioDevice::PrepareEnvironment();
+    ASSERT_NE(std::getenv("ALSOFT_LOGLEVEL"), nullptr);
+    char** const table = environ;
+    size_t count = 0;
+    while (environ[count] != nullptr) {
+        ++count;
+    }
+    AudioDevice::Open();
+    AudioDevice::Close();
+    EXPECT_EQ(environ, table);
+    size_t after = 0;
+    while (environ[after] != nullptr) {
+        ++after;
+    }
+    EXPECT_EQ(after, count);
 }
 
 }  // namespace
