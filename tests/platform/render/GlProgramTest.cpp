@@ -32,9 +32,7 @@ class GlProgramTest : public RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject* cameraObject = Make("Camera");
-        cameraObject->SetTag("MainCamera");
-        cameraObject->AddComponent<Camera>()->backgroundColor = kSky;
+        MakeMainCamera(kSky);
         Log::Clear();
         Log::SetEcho(false);
     }

@@ -29,10 +29,7 @@ class GlRendererTest : public RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject* cameraObject = Make("Camera");
-        cameraObject->SetTag("MainCamera");
-        camera = cameraObject->AddComponent<Camera>();
-        camera->backgroundColor = kSky;
+        camera = MakeMainCamera(kSky);
         camera->fieldOfView = 60.0f;
     }
     MeshRenderer* AddBox(const char* name, glm::vec3 position, std::shared_ptr<Material> material,

@@ -23,11 +23,8 @@ class KeptDrawDataTest : public RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject* object = Make("Camera");
-        object->SetTag("MainCamera");
-        camera = object->AddComponent<Camera>();
-        camera->backgroundColor = Color::Black();
-        object->GetTransform().SetPosition({0, 0, -10});
+        camera = MakeMainCamera(Color::Black());
+        camera->GetTransform().SetPosition({0, 0, -10});
     }
     // A unit block under its own staircase object, its centre `offset` block sizes right of the
     // view's right edge at 10 along the view (negative: inside).

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "support/OffscreenGl.h"
 #include "support/SceneFixture.h"
@@ -28,6 +29,15 @@ class RenderFixture : public SceneFixture {
     void TearDown() override {
         Input::SetScreenSize({720.0f, 1280.0f});
         SceneFixture::TearDown();
+    }
+
+    // The scene's main camera, on an object of its own at the origin, clearing to `sky`.
+    Camera* MakeMainCamera(const Color& sky) {
+        GameObject* object = Make("Camera");
+        object->SetTag("MainCamera");
+        Camera* camera = object->AddComponent<Camera>();
+        camera->backgroundColor = sky;
+        return camera;
     }
 
     // Renders the scene and keeps the pixels (top row first).

@@ -13,9 +13,7 @@ class UiDrawTest : public RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject* cameraObject = Make("Camera");
-        cameraObject->SetTag("MainCamera");
-        cameraObject->AddComponent<Camera>()->backgroundColor = kSky;
+        MakeMainCamera(kSky);
     }
     void DrawList(const DrawList2D& list) {
         renderer->Render(*scene, kWidth, kHeight);
