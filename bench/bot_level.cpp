@@ -4,6 +4,9 @@
 // its clear screen, over several seeds. Each level reports the frames' median, 99th percentile
 // (nearest rank) and largest, and the 99th percentile over the median. Goals: the median under
 // 0.5 ms, the 99th percentile under twice the median.
+// BM_BotLevel runs the frames back to back, which times the game's own work. BM_BotLevelPaced
+// sleeps out each frame to 1/60 s as the window does, one seed: the thread then wakes on cold
+// caches every frame, and the same work takes longer in wall time.
 //   build/release/bench/bench_bot_level [--benchmark_filter=BM_BotLevel/6]
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,14 +30,16 @@
 namespace {
 
 constexpr int kSeeds = 3;
+constexpr double kPacedFrameMs = 1000.0 / 60.0;
 // Twice the longest a level is meant to take a first-time player, at 60 frames a second.
 constexpr int kMostFrames = 180 * 60;
 // After the bot's last throw the clear screen comes up; its frames are the level's too.
 constexpr int kFramesAfterBot = 120;
 
-// Plays `level` once with `seed`, adding each frame's update in milliseconds to `frames`. False
-// when the level does not load or the bot does not finish.
-bool PlayLevel(int level, uint64_t seed, std::vector<double>& frames) {
+// Plays `level` once with `seed`, adding each frame's update in milliseconds to `frames`; `paced`
+// sleeps out the rest of each 1/60 s. False when the level does not load or the bot does not
+// finish.
+bool PlayLevel(int level, uint64_t seed, bool paced, std::vector<double>& frames) {
     EngineContext::Reset();
     Random::Seed(seed);
     if (!SceneManager::LoadSceneNow("_Level" + std::to_string(level))) {
@@ -50,6 +56,10 @@ bool PlayLevel(int level, uint64_t seed, std::vector<double>& frames) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
         after += bot.Finished() ? 1 : 0;
+        if (paced) {
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration<double, std::milli>(kPacedFrameMs));
+        }
     }
     return bot.Finished();
 }
@@ -61,7 +71,7 @@ double Rank(const std::vector<double>& sorted, double fraction) {
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
-void BM_BotLevel(benchmark::State& state) {
+void RegisterOnce() {
     static const bool registered = [] {
         setenv("ALSOFT_DRIVERS", "null", 0);
         RegisterPlatformComponents();
@@ -69,12 +79,16 @@ void BM_BotLevel(benchmark::State& state) {
         return true;
     }();
     (void)registered;
+}
+
+void TimeLevel(benchmark::State& state, int seeds, bool paced) {
+    RegisterOnce();
     const int level = static_cast<int>(state.range(0));
     std::vector<double> frames;
     for (auto _ : state) {
         frames.clear();
-        for (int seed = 1; seed <= kSeeds; ++seed) {
-            if (!PlayLevel(level, static_cast<uint64_t>(seed), frames)) {
+        for (int seed = 1; seed <= seeds; ++seed) {
+            if (!PlayLevel(level, static_cast<uint64_t>(seed), paced, frames)) {
                 state.SkipWithError("the level did not load, or the bot did not clear it");
                 return;
             }
@@ -90,11 +104,20 @@ void BM_BotLevel(benchmark::State& state) {
     state.counters["maxMs"] = frames.back();
     state.counters["p99/median"] = p99 / median;
     std::printf(
-        "level %d: update median %.3f ms (goal under 0.5), p99 %.3f ms = %.2fx the median "
-        "(goal under 2x), max %.3f ms, over %zu frames\n",
-        level, median, p99, p99 / median, frames.back(), frames.size());
+        "level %d%s: update median %.3f ms (goal under 0.5), p99 %.3f ms = %.2fx the "
+        "median (goal under 2x), max %.3f ms, over %zu frames\n",
+        level, paced ? ", paced" : "", median, p99, p99 / median, frames.back(), frames.size());
+}
+
+void BM_BotLevel(benchmark::State& state) {
+    TimeLevel(state, kSeeds, false);
 }
 BENCHMARK(BM_BotLevel)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BotLevelPaced(benchmark::State& state) {
+    TimeLevel(state, 1, true);
+}
+BENCHMARK(BM_BotLevelPaced)->Arg(0)->Arg(3)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
