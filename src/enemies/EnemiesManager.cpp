@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerSetPos.h"
 
@@ -41,6 +42,14 @@ void EnemiesManager::OnDisable() {
 
 void EnemiesManager::OnDestroy() {
     ClearInstance();
+}
+
+void EnemiesManager::Update(float dt) {
+    (void)dt;
+    if (arrivalFrame_ >= 0 && Time::FrameCount() >= arrivalFrame_) {
+        arrivalFrame_ = -1;
+        BringOnNext();
+    }
 }
 
 void EnemiesManager::Fields(FieldVisitor& v) {
@@ -131,12 +140,32 @@ void EnemiesManager::EnemyDead() {
         return;
     }
     const LevelData& level = *data;
+    // A kill before the last one's arrival (only a test or a cheat can be that quick) brings
+    // that one on first, so that every enemy still comes in turn.
+    if (arrivalFrame_ >= 0) {
+        arrivalFrame_ = -1;
+        BringOnNext();
+    }
     const auto dead = static_cast<size_t>(currentIndex);
     PlayerSetPos* hop = PlayerSetPos::Require("EnemiesManager.EnemyDead");
     if (hop != nullptr && dead < level.knifePositions.size()) {
         hop->JumpToPos(level.knifePositions[dead]->Position());
     }
     currentIndex = currentIndex + 1;
+    if (static_cast<size_t>(currentIndex) >= level.prefabEnemies.size()) {
+        if (PlayerControl* player = PlayerControl::Require("EnemiesManager.EnemyDead")) {
+            player->isShootingToGoal = true;
+        }
+    }
+    arrivalFrame_ = Time::FrameCount() + kFramesToArrival;
+}
+
+void EnemiesManager::BringOnNext() {
+    const LevelData* data = LevelData::Require("EnemiesManager.BringOnNext");
+    if (data == nullptr) {
+        return;
+    }
+    const LevelData& level = *data;
     if (static_cast<size_t>(currentIndex) < level.prefabEnemies.size()) {
         Spawn();
         return;
@@ -149,9 +178,6 @@ void EnemiesManager::EnemyDead() {
                    std::to_string(currentIndex) +
                    " for the goal column (a level needs one staircase more than enemies); "
                    "the column stays where it is");
-    }
-    if (PlayerControl* player = PlayerControl::Require("EnemiesManager.EnemyDead")) {
-        player->isShootingToGoal = true;
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Paces a level: brings its enemies in one at a time onto the staircase of the same index, sends
 // the player on after each kill (or back after a boss survives a hit), and after the last enemy
-// moves the goal column onto the next staircase and turns the throws to the goal.
+// moves the goal column onto the next staircase and turns the throws to the goal. What a kill
+// brings on (the next enemy, or the goal column) arrives a couple of frames after the hit, so
+// that the kill's own frames (the ragdoll freed and its first fall, the hit's effects) do not
+// also pay for it; the next enemy walks in from off its staircase, out of the player's sight.
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ class EnemiesManager : public Component, public Singleton<EnemiesManager> {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Brings on what the last kill made due (see kFramesToArrival).
+    void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
     // Reports a goalMultipleSpawner that is not the goal column.
     void CheckContent(std::vector<std::string>& problems) const override;
@@ -29,12 +34,16 @@ class EnemiesManager : public Component, public Singleton<EnemiesManager> {
     Ref<GameObject> goalMultipleSpawner;
     // Index of the current enemy in LevelData's lists; read by the level progress display.
     int currentIndex = 0;
+    // Frames from a kill to the next enemy's (or the goal column's) arrival.
+    static constexpr int kFramesToArrival = 2;
 
   private:
     // Brings in enemy `currentIndex` at its staircase; an index past LevelData's lists writes
     // one error line and spawns nothing.
     void Spawn();
     void EnemyDead();
+    // Spawns enemy currentIndex, or past the last one moves the goal column onto its staircase.
+    void BringOnNext();
     void BossHit();
     // Copies the enemies after the current one from their templates, inactive under one holder,
     // so that a kill wakes the next enemy instead of copying a whole character in the frame of
@@ -47,4 +56,5 @@ class EnemiesManager : public Component, public Singleton<EnemiesManager> {
 
     Ref<GameObject> waitingHolder_;
     std::vector<Ref<GameObject>> waiting_;  // by enemy index; empty refs for taken ones
+    long arrivalFrame_ = -1;                // the frame of the next BringOnNext (-1: none due)
 };

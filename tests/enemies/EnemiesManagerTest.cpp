@@ -84,6 +84,11 @@ class EnemiesManagerTest : public SceneFixture {
     }
     // The enemies alive in the scene, oldest first.
     std::vector<Enemy*> Enemies() const { return scene->FindObjectsOfType<Enemy>(); }
+    // A kill, then the frames up to what it brings on.
+    void Kill() {
+        Enemy::OnEnemyDead.Raise();
+        Step(EnemiesManager::kFramesToArrival);
+    }
     // Lets the hop started by a kill or a boss hit land.
     void LandHop() { StepSeconds(setPos->jumpDuration + 0.1f); }
 
@@ -128,6 +133,54 @@ TEST_F(EnemiesManagerTest, BringsEachEnemyOntoItsStaircaseInTurnThenOpensTheGoal
     EXPECT_NEAR(column.z, stand.z, kTol);
 }
 
+TEST_F(EnemiesManagerTest, WhatAKillBringsOnArrivesAFewFramesLaterAndTheEnemyStillWalksIn) {
+    BuildLevel(3, 2);
+    const LevelData& level = *run.level;
+    const glm::vec3 columnBefore = goal->GetTransform().Position();
+    Enemy::OnEnemyDead.Raise();
+    EXPECT_EQ(manager->currentIndex, 1) << "the progress moves on with the hit";
+    for (int k = 1; k < EnemiesManager::kFramesToArrival; ++k) {
+        Step();
+        EXPECT_EQ(Enemies().size(), 1u) << "frame " << k;
+    }
+    Step();
+    ASSERT_EQ(Enemies().size(), 2u);
+    Enemy& next = *Enemies().back();
+    EXPECT_EQ(next.GetGameObject().Name(), "Enemy1");
+    EXPECT_TRUE(next.isMoving);
+    StepSeconds(glm::distance(level.enemyPositionsStart[1]->Position(),
+                              level.enemyPositions[1]->Position()) /
+                    next.speed +
+                0.5f);
+    EXPECT_FALSE(next.isMoving) << "it reached its standing point";
+    EXPECT_NEAR(glm::distance(next.GetTransform().Position(), level.enemyPositions[1]->Position()),
+                0.0f, 0.05f);
+
+    // The last kill turns the throws to the goal at once; the column follows with the same delay.
+    Enemy::OnEnemyDead.Raise();
+    EXPECT_TRUE(control->isShootingToGoal);
+    EXPECT_NEAR(glm::distance(goal->GetTransform().Position(), columnBefore), 0.0f, kTol);
+    Step(EnemiesManager::kFramesToArrival);
+    EXPECT_NEAR(glm::distance(goal->GetTransform().Position(), level.enemyPositions[2]->Position()),
+                0.0f, kTol);
+    EXPECT_EQ(Enemies().size(), 2u);
+}
+
+TEST_F(EnemiesManagerTest, KillsQuickerThanTheArrivalStillBringEveryEnemyInTurn) {
+    BuildLevel(4, 3);
+    Enemy::OnEnemyDead.Raise();
+    Enemy::OnEnemyDead.Raise();
+    ASSERT_EQ(Enemies().size(), 2u) << "the second kill brought on the first one's due enemy";
+    Step(EnemiesManager::kFramesToArrival);
+    const std::vector<Enemy*> enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 3u);
+    for (size_t k = 0; k < enemies.size(); ++k) {
+        EXPECT_EQ(enemies[k]->GetGameObject().Name(), "Enemy" + std::to_string(k));
+        EXPECT_EQ(enemies[k]->startPos.Get(), run.level->enemyPositionsStart[k].Get());
+    }
+    EXPECT_EQ(manager->currentIndex, 2);
+}
+
 TEST_F(EnemiesManagerTest, LaterEnemiesWaitAsleepAndWakeOnTheirTurnAsAFreshCopyWould) {
     BuildLevel(4, 3);
     // The later two are copied with the level's build and wait inactive.
@@ -145,6 +198,7 @@ TEST_F(EnemiesManagerTest, LaterEnemiesWaitAsleepAndWakeOnTheirTurnAsAFreshCopyW
     EXPECT_TRUE(all[0]->isDead);
     EXPECT_FALSE(second->isDead);
     EXPECT_EQ(second->shotsToKill, 1);
+    Step(EnemiesManager::kFramesToArrival);
 
     // The kill woke the second, as a root, once, with its whole tree active.
     ASSERT_EQ(Enemies().size(), 2u);
@@ -168,7 +222,7 @@ TEST_F(EnemiesManagerTest, WaitingEnemiesDestroyedWithTheirHolderAreMadeAfreshIn
     scene->Destroy(holder);
     Step();
     EXPECT_EQ(scene->FindObjectsOfType<Enemy>(true).size(), 1u);
-    Enemy::OnEnemyDead.Raise();
+    Kill();
     ASSERT_EQ(Enemies().size(), 2u);
     EXPECT_EQ(Enemies().back()->GetGameObject().Name(), "Enemy1");
     EXPECT_EQ(Enemies().back()->GetComponent<WakeRecorder>()->awakes, 1);
@@ -185,7 +239,7 @@ TEST_F(EnemiesManagerTest, ALevelPlayedAgainStartsWithItsOwnWaitingEnemies) {
     EXPECT_EQ(scene->FindObjectsOfType<Enemy>(true).size(), 3u);
     ASSERT_EQ(Enemies().size(), 1u);
     EXPECT_EQ(Enemies()[0]->GetGameObject().Name(), "Enemy0");
-    Enemy::OnEnemyDead.Raise();
+    Kill();
     ASSERT_EQ(Enemies().size(), 2u);
     EXPECT_EQ(Enemies()[1]->GetGameObject().Name(), "Enemy1");
     EXPECT_EQ(manager->currentIndex, 1);
@@ -226,7 +280,7 @@ TEST_F(EnemiesManagerTest, AnIndexPastTheListsWritesOneErrorAndSpawnsNothing) {
         BuildLevel(c.staircases, c.enemies);
         if (c.enemies > 0) {
             EXPECT_EQ(Enemies().size(), 1u);
-            Enemy::OnEnemyDead.Raise();  // enemy 1 has no staircase
+            Kill();  // enemy 1 has no staircase
         }
         Log::SetEcho(true);
         EXPECT_EQ(Enemies().size(), c.enemies > 0 ? 1u : 0u);
