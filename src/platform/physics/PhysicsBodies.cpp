@@ -678,6 +678,12 @@ void PhysicsWorldImpl::SyncBody(PhysicsBody& body) {
     body.lastPos = position;
     body.lastRot = rotation;
 
+    // A static collider that code moves from rest jumps there (an enemy set on its spawn point,
+    // the goal column raised from below the ground): a sweep along the jump would report
+    // everything between the two places, and costs a broadphase cast and a convex cast per
+    // candidate. From its second move in a row it is moving, and swept as a kinematic body is.
+    const bool jumpFromRest =
+        body.mode == BodyMode::STATIC || (body.mode == BodyMode::MOVED && body.restSteps > 0);
     if (body.mode == BodyMode::STATIC && moved) {
         if (!body.placed) {
             // Placed by the code that made it (instantiate, then position): still static.
@@ -699,7 +705,7 @@ void PhysicsWorldImpl::SyncBody(PhysicsBody& body) {
             if (!body.placed) {
                 rb.setWorldTransform(target);
                 rb.setInterpolationWorldTransform(target);
-            } else if (moved) {
+            } else if (moved && !(body.mode == BodyMode::MOVED && jumpFromRest)) {
                 Sweep(body, from, target);
             }
             if (body.mode == BodyMode::MOVED) {

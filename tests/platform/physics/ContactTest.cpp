@@ -57,6 +57,27 @@ TEST_P(BladeThroughBlocks, ReportsEachBlockExactlyOnceOnBothSides) {
     }
 }
 
+TEST_F(ContactTest, AStaticColliderMovedFromRestJumpsThereAndIsSweptOnceItKeepsMoving) {
+    // A goal column waiting below the ground is raised onto its step in one move, through the
+    // ground; then it slides on along +x, one unit a frame, through a thin wall.
+    GameObject* column = Box("Column", {0.0f, -20.0f, 0.0f}, {0.4f, 0.4f, 0.4f});
+    GameObject* ground = Box("Ground", {0.0f, -0.5f, 0.0f}, {30.0f, 1.0f, 30.0f});
+    GameObject* blade = Box("Blade", {0.0f, 2.0f, 0.0f}, {0.3f, 0.05f, 0.05f});
+    Body(blade, true);
+    GameObject* wall = Box("Wall", {2.5f, 2.0f, 0.0f}, {0.1f, 2.0f, 2.0f});
+    Step(5);
+    column->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    Step(5);
+    EXPECT_EQ(Reports(column).reports, (std::vector<std::string>{"Column hit Blade"}));
+    EXPECT_TRUE(Reports(ground).reports.empty()) << "a jump reports nothing on its way";
+    for (int frame = 0; frame < 5; ++frame) {
+        column->GetTransform().Translate({1.0f, 0.0f, 0.0f});
+        Step();
+    }
+    EXPECT_EQ(Reports(wall).reports, (std::vector<std::string>{"Wall hit Column"}))
+        << "a collider that keeps moving is swept through what it passes";
+}
+
 TEST_F(ContactTest, KinematicPairsReportWithTheOtherColliderObjectAndBody) {
     // An enemy: a root with two kinematic bones (body and head), and a kinematic blade flying in.
     GameObject* enemy = Make("Enemy");
