@@ -195,8 +195,16 @@ void AnimatedRagdoll::Build() {
         }
         state.frame = FrameFor(axis);
     }
-    // The bones never collide with one another, nor with colliders on the ragdoll's own object.
+    // The bones never collide with one another, nor with colliders on the ragdoll's own object or
+    // the objects above it (a character's own volume around its model): those touch every bone
+    // the whole time, and a move of that volume would be swept through all of them.
     std::vector<Collider*> colliders = GetGameObject().GetComponents<Collider>();
+    for (const Transform* above = GetTransform().Parent(); above != nullptr;
+         above = above->Parent()) {
+        for (Collider* collider : above->GetGameObject().GetComponents<Collider>()) {
+            colliders.push_back(collider);
+        }
+    }
     for (const BoneState& state : state_) {
         for (Collider* collider : state.bone->GetGameObject().GetComponents<Collider>()) {
             colliders.push_back(collider);

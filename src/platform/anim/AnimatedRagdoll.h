@@ -9,6 +9,7 @@
 //
 // With `bones` empty the ragdoll takes the humanoid's eleven bones (hips, chest, head, upper and
 // lower arms and legs) found by name below its object, sized from the humanoid's body parts.
+// Its bones never touch one another nor colliders on its object or the objects above it.
 #include <cstdint>
 #include <vector>
 

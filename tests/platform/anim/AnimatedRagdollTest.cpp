@@ -52,6 +52,28 @@ TEST_F(AnimatedRagdollTest, HumanoidGetsElevenKinematicBonesThatFollowTheAnimati
     EXPECT_EQ(Reports(blade).Count("Blade hit Chest"), 1);
 }
 
+TEST_F(AnimatedRagdollTest, TheVolumeAroundAModelTouchesNoneOfItsBonesAndStillMeetsOthers) {
+    // A character whose ragdoll is on a model below its root, the root carrying a trigger around
+    // the whole body, as a jumping enemy is made.
+    GameObject* root = Box("Root", {0.0f, 0.9f, 0.0f}, {0.7f, 1.9f, 0.5f});
+    root->GetComponent<BoxCollider>()->SetTrigger(true);
+    character = Make("Model", &root->GetTransform());
+    character->GetTransform().SetLocalPosition({0.0f, -0.9f, 0.0f});
+    BuildHumanoid(*scene, &character->GetTransform());
+    ragdoll = character->AddComponent<AnimatedRagdoll>();
+    GameObject* post = Box("Post", {1.5f, 1.0f, 0.0f}, {0.2f, 2.0f, 0.2f});
+    Body(post, true);
+    Step();
+    // It walks on, then steps onto the spot ahead in one move, as an enemy arriving does.
+    for (int i = 0; i < 30; ++i) {
+        root->GetTransform().Translate({2.0f * kFrame, 0.0f, 0.0f});
+        Step();
+    }
+    root->GetTransform().Translate({0.3f, 0.0f, 0.0f});
+    Step(3);
+    EXPECT_EQ(Reports(root).reports, (std::vector<std::string>{"Root trigger Post"}));
+}
+
 TEST_F(AnimatedRagdollTest, ImpactPushesEveryBoneForItsDuration) {
     World().SetGravity({0.0f, 0.0f, 0.0f});
     MakeCharacter({0.0f, 0.0f, 0.0f});
