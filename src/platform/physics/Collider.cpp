@@ -11,7 +11,16 @@ Transform& Collision::GetTransform() const {
     return collider->GetTransform();
 }
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+    ForgetIgnored();
+}
+
+void Collider::ForgetIgnored() {
+    for (const Collider* partner : ignoredWith_) {
+        std::erase(partner->ignoredWith_, this);
+    }
+    ignoredWith_.clear();
+}
 
 void Collider::SetTrigger(bool trigger) {
     if (isTrigger == trigger) {
@@ -54,10 +63,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-    if (PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>()) {
-        std::erase_if(world->impl_->ignored,
-                      [this](const IgnoredPair& pair) { return pair.a == this || pair.b == this; });
-    }
+    ForgetIgnored();
 }
 
 void Collider::ShapeChanged() {

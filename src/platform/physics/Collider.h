@@ -6,6 +6,7 @@
 // component (or hiding its object) takes it out of the world and ends its contacts.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -60,4 +61,11 @@ class Collider : public Component {
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     PhysicsShape* entry_ = nullptr;  // owned by the scene's PhysicsWorld while registered
+    // The colliders this one never touches (PhysicsWorld::IgnoreCollision), kept on both sides of
+    // each pair: the broadphase asks about every overlapping pair on every step, and a ragdoll's
+    // bones overlap one another all the time, so the answer is a scan of a few pointers. The
+    // world's bookkeeping, hence mutable.
+    mutable std::vector<const Collider*> ignoredWith_;
+    // Takes this collider out of its partners' lists and clears its own.
+    void ForgetIgnored();
 };

@@ -14,12 +14,6 @@ namespace {
 constexpr int kMaxStepsPerFrame = 8;
 constexpr float kStepSlack = 1e-6f;
 
-IgnoredPair Ordered(const Collider* a, const Collider* b) {
-    return a < b ? IgnoredPair{a, b} : IgnoredPair{b, a};
-}
-bool Less(const IgnoredPair& x, const IgnoredPair& y) {
-    return x.a != y.a ? x.a < y.a : x.b < y.b;
-}
 }  // namespace
 
 bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
@@ -107,13 +101,13 @@ void PhysicsWorldImpl::Step() {
 }
 
 bool PhysicsWorldImpl::IsIgnored(const PhysicsBody& a, const PhysicsBody& b) const {
-    if (ignored.empty()) {
-        return false;
-    }
     for (const PhysicsShape* x : a.shapes) {
+        const std::vector<const Collider*>& with = x->collider->ignoredWith_;
+        if (with.empty()) {
+            continue;
+        }
         for (const PhysicsShape* y : b.shapes) {
-            const IgnoredPair pair = Ordered(x->collider, y->collider);
-            if (std::binary_search(ignored.begin(), ignored.end(), pair, Less)) {
+            if (std::find(with.begin(), with.end(), y->collider) != with.end()) {
                 return true;
             }
         }
@@ -221,16 +215,20 @@ void PhysicsWorld::SetGravity(const glm::vec3& acceleration) {
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     PhysicsWorldImpl& impl = *impl_;
-    const IgnoredPair pair = Ordered(&a, &b);
-    auto it = std::lower_bound(impl.ignored.begin(), impl.ignored.end(), pair, Less);
-    const bool present = it != impl.ignored.end() && it->a == pair.a && it->b == pair.b;
+    if (&a == &b) {
+        return;
+    }
+    const bool present =
+        std::find(a.ignoredWith_.begin(), a.ignoredWith_.end(), &b) != a.ignoredWith_.end();
     if (ignore == present) {
         return;
     }
     if (ignore) {
-        impl.ignored.insert(it, pair);
+        a.ignoredWith_.push_back(&b);
+        b.ignoredWith_.push_back(&a);
     } else {
-        impl.ignored.erase(it);
+        std::erase(a.ignoredWith_, &b);
+        std::erase(b.ignoredWith_, &a);
     }
     PhysicsBody* bodyA = a.entry_ != nullptr ? a.entry_->body : nullptr;
     PhysicsBody* bodyB = b.entry_ != nullptr ? b.entry_->body : nullptr;

@@ -113,11 +113,6 @@ struct ContactEvent {
     glm::vec3 velocityB{0.0f};
 };
 
-struct IgnoredPair {
-    const Collider* a = nullptr;  // a < b
-    const Collider* b = nullptr;
-};
-
 struct JointRecord {
     uint32_t id = 0;
     JointSettings settings;
@@ -214,7 +209,6 @@ struct PhysicsWorldImpl {
     std::vector<ContactEvent> events;
     std::vector<Ref<Component>> receivers;
 
-    std::vector<IgnoredPair> ignored;  // sorted
     std::vector<JointRecord> joints;
     uint32_t nextJointId = 1;
 };

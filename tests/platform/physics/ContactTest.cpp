@@ -247,4 +247,36 @@ TEST_F(ContactTest, IgnoredPairsNeverTouch) {
     EXPECT_EQ(Reports(a).reports, (std::vector<std::string>{"A hit B"}));
 }
 
+TEST_F(ContactTest, DestroyingOneColliderOfIgnoredPairsKeepsTheOthersPairsAndForgetsItsOwn) {
+    GameObject* a = Box("A", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    GameObject* b = Box("B", {0.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    GameObject* c = Box("C", {-0.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    for (GameObject* object : {a, b, c}) {
+        Body(object, true);
+    }
+    BoxCollider& colliderA = *a->GetComponent<BoxCollider>();
+    World().IgnoreCollision(colliderA, *b->GetComponent<BoxCollider>());
+    World().IgnoreCollision(colliderA, *c->GetComponent<BoxCollider>());
+    World().IgnoreCollision(*b->GetComponent<BoxCollider>(), *c->GetComponent<BoxCollider>());
+    Step(2);
+    scene->Destroy(b);
+    // A shuffles on the spot, so that the broadphase asks about its pairs again.
+    for (int frame = 0; frame < 4; ++frame) {
+        a->GetTransform().Translate({frame % 2 == 0 ? 0.3f : -0.3f, 0.0f, 0.0f});
+        Step();
+    }
+    EXPECT_TRUE(Reports(a).reports.empty()) << "A and C stay apart";
+    // A fresh collider where B was is a stranger to both.
+    Box("Fresh", {0.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    Step(2);
+    EXPECT_EQ(Reports(a).reports, (std::vector<std::string>{"A hit Fresh"}));
+    EXPECT_EQ(Reports(c).reports, (std::vector<std::string>{"C hit Fresh"}));
+    scene->Destroy(a);
+    Step(2);
+    World().IgnoreCollision(*c->GetComponent<BoxCollider>(),
+                            *scene->Find("Fresh")->GetComponent<BoxCollider>());
+    Step(2);
+    EXPECT_EQ(Reports(c).reports.size(), 1u);
+}
+
 }  // namespace
