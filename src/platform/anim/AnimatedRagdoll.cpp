@@ -161,6 +161,10 @@ void AnimatedRagdoll::Build() {
             body = object.AddComponent<Rigidbody>();
         }
         body->SetKinematic(true);
+        // While animated the bones move a little each step, and all at once when the pose
+        // changes or the character is set on its spot: placed, not swept (a thrown blade sweeps
+        // itself onto them).
+        body->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
         body->SetMass(settings.mass);
         body->SetAngularDrag(0.5f);
         BoneState state;

@@ -624,6 +624,20 @@ void PhysicsWorldImpl::SyncBodies() {
     }
 }
 
+namespace {
+// Whether a move of `body` (kinematic, or a static collider that code moves) is swept; see
+// SyncBody and CollisionDetectionMode.
+bool SweptWhenMoved(const PhysicsBody& body, bool jumpFromRest) {
+    if (body.mode == BodyMode::MOVED) {
+        return !jumpFromRest;
+    }
+    const Rigidbody* owner = body.component != nullptr    ? body.component
+                             : body.ownerShape != nullptr ? body.ownerShape->attached
+                                                          : nullptr;
+    return owner == nullptr || owner->CollisionDetection() == CollisionDetectionMode::CONTINUOUS;
+}
+}  // namespace
+
 void PhysicsWorldImpl::SyncBody(PhysicsBody& body) {
     if (!body.inWorld) {
         return;
@@ -705,7 +719,7 @@ void PhysicsWorldImpl::SyncBody(PhysicsBody& body) {
             if (!body.placed) {
                 rb.setWorldTransform(target);
                 rb.setInterpolationWorldTransform(target);
-            } else if (moved && !(body.mode == BodyMode::MOVED && jumpFromRest)) {
+            } else if (moved && SweptWhenMoved(body, jumpFromRest)) {
                 Sweep(body, from, target);
             }
             if (body.mode == BodyMode::MOVED) {

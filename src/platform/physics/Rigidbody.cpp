@@ -185,6 +185,7 @@ void Rigidbody::Fields(FieldVisitor& v) {
     v.Field("useGravity", useGravity);
     v.Field("isKinematic", isKinematic);
     v.Field("constraints", constraints);
+    v.Field("collisionDetection", collisionDetection);
     v.Field("velocity", velocity);
     v.Field("angularVelocity", angularVelocity);
 }

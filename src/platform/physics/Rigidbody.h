@@ -19,6 +19,14 @@ struct PhysicsBody;
 //   ACCELERATION     distance / time^2 over the next fixed step, whatever the mass.
 STAIRBLADE_ENUM(ForceMode, FORCE, IMPULSE, VELOCITY_CHANGE, ACCELERATION)
 
+// How a kinematic body meets what lies along a move of its transform:
+//   CONTINUOUS  swept from its last pose to the new one, so that a fast mover (a thrown blade)
+//               meets a thin step it passes within one fixed step;
+//   DISCRETE    placed at each new pose, for bodies that follow an animation in small moves (a
+//               ragdoll's bones, where each change of pose would sweep every bone).
+// Dynamic bodies are moved by the world, which keeps fast ones from passing through thin ones.
+STAIRBLADE_ENUM(CollisionDetectionMode, CONTINUOUS, DISCRETE)
+
 // World axes along which a body may not move, and about which it may not turn.
 struct RigidbodyConstraints {
     bool freezePositionX = false;
@@ -59,6 +67,9 @@ class Rigidbody : public Component {
     // Freezes motion along / rotation about world axes; the current velocity along frozen axes
     // is dropped.
     void SetConstraints(const RigidbodyConstraints& frozen);
+    CollisionDetectionMode CollisionDetection() const { return collisionDetection; }
+    // Takes effect at the next move of the transform.
+    void SetCollisionDetection(CollisionDetectionMode mode) { collisionDetection = mode; }
 
     // World velocity in units per second.
     glm::vec3 Velocity() const;
@@ -95,6 +106,7 @@ class Rigidbody : public Component {
     bool useGravity = true;
     bool isKinematic = false;
     RigidbodyConstraints constraints;
+    CollisionDetectionMode collisionDetection = CollisionDetectionMode::CONTINUOUS;
     // Runtime state, mirrored from the world after every fixed step.
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};

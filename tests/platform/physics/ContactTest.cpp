@@ -57,6 +57,31 @@ TEST_P(BladeThroughBlocks, ReportsEachBlockExactlyOnceOnBothSides) {
     }
 }
 
+TEST_F(ContactTest, ADiscreteKinematicBodyIsPlacedAtEachPoseAndMeetsOnlyWhatItStopsIn) {
+    // A body following an animation: the fast one jumps clean over every block between two
+    // steps, the slow one stops inside each.
+    for (const float speed : {60.0f, 1.0f}) {
+        SCOPED_TRACE(speed);
+        scene = std::make_unique<Scene>("Discrete");
+        Scene::SetActive(scene.get());
+        blocks.clear();
+        GameObject* root = Make("Root");
+        root->GetTransform().SetPosition({-2.25f, 0.0f, 0.0f});
+        blade = Box("Blade", {-2.25f, 0.0f, 0.0f}, {0.3f, 0.05f, 0.05f}, &root->GetTransform());
+        Body(blade, true)->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
+        for (int i = 0; i < 3; ++i) {
+            blocks.push_back(Box(("Stair" + std::to_string(i)).c_str(),
+                                 {1.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f},
+                                 {0.1f, 1.0f, 1.0f}));
+        }
+        for (int frame = 0; frame < 600 && root->GetTransform().Position().x < 8.0f; ++frame) {
+            root->GetTransform().Translate({speed * kFrame, 0.0f, 0.0f});
+            Step();
+        }
+        EXPECT_EQ(Reports(blade).reports.size(), speed > 10.0f ? 0u : 3u);
+    }
+}
+
 TEST_F(ContactTest, AStaticColliderMovedFromRestJumpsThereAndIsSweptOnceItKeepsMoving) {
     // A goal column waiting below the ground is raised onto its step in one move, through the
     // ground; then it slides on along +x, one unit a frame, through a thin wall.
