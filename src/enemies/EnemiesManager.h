@@ -4,7 +4,8 @@
 // moves the goal column onto the next staircase and turns the throws to the goal. What a kill
 // brings on (the next enemy, or the goal column) arrives a couple of frames after the hit, so
 // that the kill's own frames (the ragdoll freed and its first fall, the hit's effects) do not
-// also pay for it; the next enemy walks in from off its staircase, out of the player's sight.
+// also pay for it. The next enemy runs in from the edge of the view either way, and the player
+// is mid-hop: two frames (33 ms) later is not seen.
 #include <string>
 #include <vector>
 
