@@ -12,6 +12,13 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // Whether `run` holds a figure to compare: an iteration run, or the median of repetitions
+    // when only aggregates are reported, and not one that failed.
+    static bool IsFigure(const Run& run) {
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        return (run.run_type == Run::RT_Iteration || median) && !run.error_occurred;
+    }
+
     enum class Clock { CPU, REAL };
 
     // Prints `format` with the ratio of `numerator`'s time to `denominator`'s (benchmark
@@ -25,8 +32,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
+            if (!IsFigure(run)) {
                 continue;
             }
             const double time =

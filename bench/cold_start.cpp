@@ -164,8 +164,7 @@ class BareRatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
+            if (!RatioReporter::IsFigure(run)) {
                 continue;
             }
             times_.emplace_back(run.run_name.function_name, run.GetAdjustedRealTime());

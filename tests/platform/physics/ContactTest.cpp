@@ -7,14 +7,17 @@ namespace {
 class ContactTest : public PhysicsFixture {
   protected:
     // A blade (thin box) on a child of a root that is moved along +x each frame, through three
-    // thin static blocks; `kinematicBody` puts a kinematic Rigidbody on the blade.
-    void FlyBladeThroughBlocks(float speed, bool kinematicBody) {
+    // thin static blocks; `kinematicBody` puts a kinematic Rigidbody on the blade, detecting
+    // collisions by `detection`.
+    void FlyBladeThroughBlocks(
+        float speed, bool kinematicBody,
+        CollisionDetectionMode detection = CollisionDetectionMode::CONTINUOUS) {
         GameObject* root = Make("Root");
         // Started off the grid so that the fast blade's stops fall between the blocks.
         root->GetTransform().SetPosition({-2.25f, 0.0f, 0.0f});
         blade = Box("Blade", {-2.25f, 0.0f, 0.0f}, {0.3f, 0.05f, 0.05f}, &root->GetTransform());
         if (kinematicBody) {
-            Body(blade, true);
+            Body(blade, true)->SetCollisionDetection(detection);
         }
         for (int i = 0; i < 3; ++i) {
             blocks.push_back(Box(("Stair" + std::to_string(i)).c_str(),
@@ -65,19 +68,7 @@ TEST_F(ContactTest, ADiscreteKinematicBodyIsPlacedAtEachPoseAndMeetsOnlyWhatItSt
         scene = std::make_unique<Scene>("Discrete");
         Scene::SetActive(scene.get());
         blocks.clear();
-        GameObject* root = Make("Root");
-        root->GetTransform().SetPosition({-2.25f, 0.0f, 0.0f});
-        blade = Box("Blade", {-2.25f, 0.0f, 0.0f}, {0.3f, 0.05f, 0.05f}, &root->GetTransform());
-        Body(blade, true)->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
-        for (int i = 0; i < 3; ++i) {
-            blocks.push_back(Box(("Stair" + std::to_string(i)).c_str(),
-                                 {1.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f},
-                                 {0.1f, 1.0f, 1.0f}));
-        }
-        for (int frame = 0; frame < 600 && root->GetTransform().Position().x < 8.0f; ++frame) {
-            root->GetTransform().Translate({speed * kFrame, 0.0f, 0.0f});
-            Step();
-        }
+        FlyBladeThroughBlocks(speed, true, CollisionDetectionMode::DISCRETE);
         EXPECT_EQ(Reports(blade).reports.size(), speed > 10.0f ? 0u : 3u);
     }
 }
