@@ -16,6 +16,11 @@
 namespace {
 // How quickly a held bone turns back to its pose: the error is closed over this many seconds.
 constexpr float kHoldTime = 0.08f;
+// A freed bone's angular drag and the speeds below which it may sleep (units and radians per
+// second): the values physics engines give ragdolls, well above a single body's.
+constexpr float kBoneAngularDrag = 2.0f;
+constexpr float kBoneSleepSpeed = 1.6f;
+constexpr float kBoneSleepAngularSpeed = 2.5f;
 
 struct HumanoidRagdollBone {
     const char* name;
@@ -166,7 +171,11 @@ void AnimatedRagdoll::Build() {
         // itself onto them).
         body->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
         body->SetMass(settings.mass);
-        body->SetAngularDrag(0.5f);
+        // A limb resting against its joint's limit trembles a little; with the usual drag and
+        // sleep speeds of a ragdoll it settles, and one that lies still sleeps instead of being
+        // stepped for the rest of the level.
+        body->SetAngularDrag(kBoneAngularDrag);
+        body->SetSleepSpeeds(kBoneSleepSpeed, kBoneSleepAngularSpeed);
         BoneState state;
         state.bone = bone;
         state.body = body;

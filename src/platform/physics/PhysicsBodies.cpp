@@ -536,6 +536,7 @@ void PhysicsWorldImpl::ApplyMaterial(PhysicsBody& body) {
             rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
             rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
             rb.setDamping(DampingFor(settings.drag), DampingFor(settings.angularDrag));
+            rb.setSleepingThresholds(settings.sleepSpeed, settings.sleepAngularSpeed);
             if (settings.useGravity) {
                 rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
                 rb.setGravity(world.getGravity());

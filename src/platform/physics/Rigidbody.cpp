@@ -70,6 +70,14 @@ void Rigidbody::SetAngularDrag(float value) {
     }
 }
 
+void Rigidbody::SetSleepSpeeds(float linear, float angular) {
+    sleepSpeed = std::max(linear, 0.0f);
+    sleepAngularSpeed = std::max(angular, 0.0f);
+    if (body_ != nullptr) {
+        World()->RigidbodyChanged(*this);
+    }
+}
+
 void Rigidbody::SetConstraints(const RigidbodyConstraints& frozen) {
     constraints = frozen;
     const btVector3 linear =
@@ -182,6 +190,8 @@ void Rigidbody::Fields(FieldVisitor& v) {
     v.Field("mass", mass);
     v.Field("drag", drag);
     v.Field("angularDrag", angularDrag);
+    v.Field("sleepSpeed", sleepSpeed);
+    v.Field("sleepAngularSpeed", sleepAngularSpeed);
     v.Field("useGravity", useGravity);
     v.Field("isKinematic", isKinematic);
     v.Field("constraints", constraints);

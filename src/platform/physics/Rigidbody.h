@@ -63,6 +63,11 @@ class Rigidbody : public Component {
     float AngularDrag() const { return angularDrag; }
     // The same rule for the angular velocity.
     void SetAngularDrag(float value);
+    // Below both speeds (units and radians per second) for two seconds, a body and everything
+    // touching or joined to it that is as slow go to sleep until something wakes them.
+    float SleepSpeed() const { return sleepSpeed; }
+    float SleepAngularSpeed() const { return sleepAngularSpeed; }
+    void SetSleepSpeeds(float linear, float angular);
     const RigidbodyConstraints& Constraints() const { return constraints; }
     // Freezes motion along / rotation about world axes; the current velocity along frozen axes
     // is dropped.
@@ -103,6 +108,8 @@ class Rigidbody : public Component {
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
+    float sleepSpeed = 0.8f;
+    float sleepAngularSpeed = 1.0f;
     bool useGravity = true;
     bool isKinematic = false;
     RigidbodyConstraints constraints;

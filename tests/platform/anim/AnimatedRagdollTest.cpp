@@ -137,6 +137,10 @@ TEST_F(AnimatedRagdollTest, BlendRisesOverTheTransitionAndFades) {
 TEST_F(AnimatedRagdollTest, FreedRagdollFallsTumblesAndComesToRestInOnePiece) {
     Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
     MakeCharacter({0.0f, 0.0f, 0.0f});
+    // The size of the levels' enemies: the smaller a limb, the faster it turns for the same
+    // tremble at a joint's limit.
+    constexpr float kScale = 0.3f;
+    character->GetTransform().SetLocalScale(glm::vec3(kScale));
     Step();
     std::vector<float> reach;  // each bone's distance to its parent bone at rest
     const auto bodies = ragdoll->BoneBodies();
@@ -149,18 +153,18 @@ TEST_F(AnimatedRagdollTest, FreedRagdollFallsTumblesAndComesToRestInOnePiece) {
     ragdoll->SetVelocity({2.0f, 3.0f, 0.5f});
     ragdoll->ApplyTorque({0.0f, 0.0f, 2.0f}, 0.1f, true);
     StepSeconds(1.0f);
-    EXPECT_LT(BoneNamed("Head")->Position().y, 1.0f);  // it has fallen over
+    EXPECT_LT(BoneNamed("Head")->Position().y, 1.0f * kScale);  // it has fallen over
     StepSeconds(7.0f);
     for (size_t i = 0; i < bodies.size(); ++i) {
         Rigidbody* body = bodies[i];
         const std::string& name = body->GetGameObject().Name();
         EXPECT_TRUE(body->IsSleeping()) << name;
         EXPECT_LT(glm::length(body->Velocity()), 0.01f) << name;
-        EXPECT_GT(body->GetTransform().Position().y, -0.05f) << name;  // on, not in, the ground
+        EXPECT_GT(body->GetTransform().Position().y, -0.05f * kScale) << name;  // on the ground
         if (body->GetTransform().Parent() != &character->GetTransform()) {
             EXPECT_NEAR(glm::distance(body->GetTransform().Position(),
                                       body->GetTransform().Parent()->Position()),
-                        reach[i], 0.05f)
+                        reach[i], 0.05f * kScale)
                 << name;
         }
     }

@@ -85,6 +85,35 @@ TEST_F(RigidbodyTest, DragDividesVelocityEachStep) {
     EXPECT_LT(bodies[2]->GetTransform().Position().x, 1.2f);  // drag 10 stops it within ~1 unit
 }
 
+TEST_F(RigidbodyTest, SleepsOnlyBelowItsOwnSleepSpeeds) {
+    // Floating boxes turning or drifting steadily, with no drag to slow them down.
+    struct Case {
+        glm::vec3 spin, drift;
+        float sleepSpeed, sleepAngularSpeed;
+        bool sleeps;
+    };
+    const Case cases[] = {
+        {{0.0f, 1.5f, 0.0f}, {}, 0.8f, 1.0f, false},
+        {{0.0f, 1.5f, 0.0f}, {}, 0.8f, 2.0f, true},
+        {{}, {1.2f, 0.0f, 0.0f}, 0.8f, 1.0f, false},
+        {{}, {1.2f, 0.0f, 0.0f}, 1.6f, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* box = Box("Turning", {0.0f, 5.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
+        Rigidbody* body = Body(box, false);
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0.0f);
+        body->SetSleepSpeeds(c.sleepSpeed, c.sleepAngularSpeed);
+        Step();
+        body->SetAngularVelocity(c.spin);
+        body->SetVelocity(c.drift);
+        StepSeconds(3.0f);
+        EXPECT_EQ(body->IsSleeping(), c.sleeps)
+            << "sleep speeds " << c.sleepSpeed << ", " << c.sleepAngularSpeed;
+        scene->DestroyImmediate(box);
+    }
+}
+
 TEST_F(RigidbodyTest, ForceModesScaleByMassOrNot) {
     struct Case {
         ForceMode mode;
