@@ -593,12 +593,15 @@ void PhysicsWorldImpl::SetMode(PhysicsBody& body, BodyMode mode) {
     }
     const btVector3 velocity = body.rb->getLinearVelocity();
     const btVector3 spin = body.rb->getAngularVelocity();
+    const BodyMode from = body.mode;
     body.mode = mode;
     if (mode == BodyMode::KINEMATIC || mode == BodyMode::MOVED) {
         body.motion.pose = body.rb->getWorldTransform();
         body.rb->setInterpolationWorldTransform(body.motion.pose);
     }
-    RebuildBody(body);
+    if (!TurnInPlace(body, from)) {
+        RebuildBody(body);
+    }
     if (mode == BodyMode::DYNAMIC) {
         // A body let go keeps the motion it had while it followed its transform.
         body.rb->setLinearVelocity(velocity * body.rb->getLinearFactor());
@@ -608,6 +611,31 @@ void PhysicsWorldImpl::SetMode(PhysicsBody& body, BodyMode mode) {
         body.rb->setAngularVelocity(btVector3(0, 0, 0));
     }
     writeOrderDirty = true;
+}
+
+// A body turned between kinematic and dynamic meets the same groups either way, so it keeps its
+// place in the broadphase and every pair it is in; only its group, material and mass change.
+// Taking it out and back in would drop and find again all those pairs, and a ragdoll let go
+// turns eleven bodies at once. False when the body's shapes must be built again (a concave mesh
+// cannot move) or it is not in the world: then it is rebuilt.
+bool PhysicsWorldImpl::TurnInPlace(PhysicsBody& body, BodyMode from) {
+    const auto movable = [](BodyMode mode) {
+        return mode == BodyMode::KINEMATIC || mode == BodyMode::DYNAMIC;
+    };
+    if (!movable(from) || !movable(body.mode) || !body.inWorld || body.needsRebuild ||
+        body.children.empty()) {
+        return false;
+    }
+    for (const PhysicsShape* shape : body.children) {
+        if (!shape->shape || shape->shape->isConcave()) {
+            return false;
+        }
+    }
+    btBroadphaseProxy* proxy = body.rb->getBroadphaseHandle();
+    proxy->m_collisionFilterGroup =
+        body.mode == BodyMode::DYNAMIC ? kGroupDynamic : kGroupKinematic;
+    ApplyMaterial(body);
+    return true;
 }
 
 // --- sync ---

@@ -161,6 +161,7 @@ struct PhysicsWorldImpl {
     void RemoveFromWorld(PhysicsBody& body);
     void AddToWorld(PhysicsBody& body);
     void SetMode(PhysicsBody& body, BodyMode mode);
+    bool TurnInPlace(PhysicsBody& body, BodyMode from);
     BodyMode WantedMode(const PhysicsBody& body) const;
     void ApplyMaterial(PhysicsBody& body);
     btTransform ChildTransform(const PhysicsBody& body, PhysicsShape& shape) const;
