@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -76,6 +77,19 @@ class GameObject : public Object {
 
 #include "platform/core/Component.h"
 
+// `component` as a T, or null. A final component class is told by its type descriptor: a
+// dynamic_cast that fails walks the class tree and compares type names, and a lookup fails on
+// most of the components it passes.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return &component->Type() == &ComponentType::For<T>() ? static_cast<T*>(component)
+                                                              : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
 template <class T>
 T* GameObject::AddComponent() {
     return static_cast<T*>(AddComponent(std::make_unique<T>()));
@@ -84,7 +98,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = ComponentAs<T>(component.get())) {
             return match;
         }
     }
@@ -95,7 +109,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = ComponentAs<T>(component.get())) {
             found.push_back(match);
         }
     }
@@ -108,7 +122,7 @@ bool GameObject::VisitComponentsInChildren(bool includeInactive, Visit&& visit) 
         return true;
     }
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = ComponentAs<T>(component.get())) {
             if (!visit(match)) {
                 return false;
             }

@@ -81,7 +81,7 @@ btScalar DampingFor(float drag) {
 Rigidbody* NearestBody(const Collider& collider) {
     for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->Parent()) {
         for (const auto& component : t->GetGameObject().Components()) {
-            auto* rigidbody = dynamic_cast<Rigidbody*>(component.get());
+            auto* rigidbody = ComponentAs<Rigidbody>(component.get());
             if (rigidbody != nullptr && rigidbody->IsInWorld()) {
                 return rigidbody;
             }

@@ -42,7 +42,7 @@ struct RigidbodyConstraints {
     static RigidbodyConstraints FreezeRotation() { return {false, false, false, true, true, true}; }
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
     STAIRBLADE_COMPONENT(Rigidbody)
 
   public:
