@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/PlayerControl.h"
 
@@ -79,14 +80,25 @@ void PlayerObjectModel::HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragd
     (void)connectedBody;
     (void)ragdoll;
     isResettingPosAfterHitEnemy = true;
+    // Nothing the blade meets on its ride back counts, and it moves slowly: placed at each pose
+    // rather than swept through the ragdoll it just felled, until its next throw.
+    SetSwept(false);
 }
 
 void PlayerObjectModel::OnThrow() {
+    SetSwept(true);
     // A collider that leaves the world and comes back starts its contacts anew.
     Collider* collider = GetComponent<Collider>();
     if (collider != nullptr && collider->Enabled()) {
         collider->SetEnabled(false);
         collider->SetEnabled(true);
+    }
+}
+
+void PlayerObjectModel::SetSwept(bool swept) {
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+        body->SetCollisionDetection(swept ? CollisionDetectionMode::CONTINUOUS
+                                          : CollisionDetectionMode::DISCRETE);
     }
 }
 

@@ -30,7 +30,8 @@ class PlayerObjectModel : public Component {
     // Stuck in a goal block: the same three steps as HitWall.
     void HitGoal();
     // Struck an enemy: contacts ignored until the next rest position is recorded. The arguments
-    // name what was struck; the blade does not attach itself.
+    // name what was struck; the blade does not attach itself. Until its next throw the blade is
+    // placed at each pose rather than swept (see CollisionDetectionMode).
     void HitEnemy(Rigidbody* connectedBody, AnimatedRagdoll* ragdoll);
     // The throw begins: whatever the blade already touches (a step or an enemy it spun into) is
     // met afresh, so the flight's first physics step reports it instead of the blade passing
@@ -51,6 +52,9 @@ class PlayerObjectModel : public Component {
     bool hasHitExtraTarget = false;
 
   private:
+    // Whether the blade's body is swept along its moves (a throw) or placed at each pose.
+    void SetSwept(bool swept);
+
     // The steps HitWall and HitGoal share.
     void Stick();
 };

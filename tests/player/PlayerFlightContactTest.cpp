@@ -34,26 +34,31 @@ class PlayerFlightContactTest : public PlayerFixture,
         return false;
     }
     float FrameTravel() const { return GetParam().shootSpeed / 60.0f; }
+    // Throws the resting blade at a step thinner than a frame's travel: it strikes the step and
+    // sticks there.
+    void ThrowAtAThinStep() {
+        GameObject* step = Make("Step");
+        step->SetTag("Stair");
+        step->GetTransform().SetPosition({1.5f, 2.0f, 0.0f});
+        step->AddComponent<BoxCollider>()->SetSize({0.02f, 0.3f, 1.0f});
+        Step();
+        PlayerObjectModel* thrown = player.Model();
+        ThrowAt(90.0f);
+        ASSERT_TRUE(FlyFor(2.0f)) << "the throw never ended";
+        EXPECT_EQ(outcomes.hitWall, 1);
+        EXPECT_EQ(outcomes.afterExtraTarget, 0);
+        EXPECT_TRUE(thrown->isDead);
+        // Stuck where it struck: its tip no further in than one frame's travel, and left there.
+        const glm::vec3 tip = thrown->GetTransform().TransformPoint({0.0f, 0.82f, 0.0f});
+        EXPECT_GT(tip.x, 1.49f - 0.01f);
+        EXPECT_LT(tip.x, 1.51f + FrameTravel() + 0.01f);
+        EXPECT_EQ(thrown->GetTransform().Parent(), nullptr) << "the spent blade stays in the world";
+        EXPECT_NE(player.Model(), thrown) << "a fresh blade rests on the root";
+    }
 };
 
 TEST_P(PlayerFlightContactTest, AThinStepIsStruckNotSkipped) {
-    GameObject* step = Make("Step");
-    step->SetTag("Stair");
-    step->GetTransform().SetPosition({1.5f, 2.0f, 0.0f});
-    step->AddComponent<BoxCollider>()->SetSize({0.02f, 0.3f, 1.0f});
-    Step();
-    PlayerObjectModel* thrown = player.Model();
-    ThrowAt(90.0f);
-    ASSERT_TRUE(FlyFor(2.0f)) << "the throw never ended";
-    EXPECT_EQ(outcomes.hitWall, 1);
-    EXPECT_EQ(outcomes.afterExtraTarget, 0);
-    EXPECT_TRUE(thrown->isDead);
-    // Stuck where it struck: its tip no further in than one frame's travel, and left there.
-    const glm::vec3 tip = thrown->GetTransform().TransformPoint({0.0f, 0.82f, 0.0f});
-    EXPECT_GT(tip.x, 1.49f - 0.01f);
-    EXPECT_LT(tip.x, 1.51f + FrameTravel() + 0.01f);
-    EXPECT_EQ(thrown->GetTransform().Parent(), nullptr) << "the spent blade stays in the world";
-    EXPECT_NE(player.Model(), thrown) << "a fresh blade rests on the root";
+    ThrowAtAThinStep();
 }
 
 TEST_P(PlayerFlightContactTest, AHeadInThePathIsAHeadshot) {
@@ -90,6 +95,23 @@ TEST_P(PlayerFlightContactTest, AnEnemyTheBladeSpunIntoIsStruckWhenThrown) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerFlightContactTest,
                          ::testing::Values(SpeedCase{"Default", 2.0f}, SpeedCase{"Scenes", 8.0f},
                                            SpeedCase{"VeryFast", 40.0f}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A throw that travels further in a frame than the blade is long meets a thin step only when it
+// is swept.
+class PlayerSweptThrowTest : public PlayerFlightContactTest {};
+
+TEST_P(PlayerSweptThrowTest, AThinStepIsStruckByTheThrowAfterAnEnemyHit) {
+    // The blade rode back from an enemy placed, not swept; its next throw is swept again.
+    player.Model()->HitEnemy(nullptr, nullptr);
+    player.lives->UpdatePlayerRestPos(Root().Position());
+    ThrowAtAThinStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerSweptThrowTest,
+                         ::testing::Values(SpeedCase{"PastItsLength", 120.0f}),
                          [](const ::testing::TestParamInfo<SpeedCase>& info) {
                              return std::string(info.param.name);
                          });
