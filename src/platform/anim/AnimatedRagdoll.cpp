@@ -21,6 +21,13 @@ constexpr float kHoldTime = 0.08f;
 constexpr float kBoneAngularDrag = 2.0f;
 constexpr float kBoneSleepSpeed = 1.6f;
 constexpr float kBoneSleepAngularSpeed = 2.5f;
+// A ragdoll lying on the ground trembles a little at its joints' limits, at times faster than
+// those speeds, for as long as it lies there. One whose root bone has not moved off its place over
+// kRestSteps fixed steps (kRestDrift of the character's size, kRestTurn degrees) is put to sleep
+// whole, limbs and all.
+constexpr int kRestSteps = 60;
+constexpr float kRestDrift = 0.05f;
+constexpr float kRestTurn = 5.0f;
 
 struct HumanoidRagdollBone {
     const char* name;
@@ -343,6 +350,42 @@ void AnimatedRagdoll::FixedStep(float step) {
         --push.stepsLeft;
     }
     std::erase_if(pushes_, [](const Push& push) { return push.stepsLeft <= 0; });
+    SleepWhenAtRest();
+}
+
+void AnimatedRagdoll::SleepWhenAtRest() {
+    Rigidbody* root = nullptr;
+    for (const BoneState& state : state_) {
+        if (state.parent < 0 && state.body) {
+            root = state.body.Get();
+            break;
+        }
+    }
+    if (blend < 1.0f || !pushes_.empty() || root == nullptr || root->IsKinematic() ||
+        root->IsSleeping()) {
+        restSteps_ = 0;
+        return;
+    }
+    const Transform& pose = root->GetTransform();
+    if (restSteps_ == 0) {
+        restPosition_ = pose.Position();
+        restRotation_ = pose.Rotation();
+    }
+    if (++restSteps_ < kRestSteps) {
+        return;
+    }
+    restSteps_ = 0;
+    const float size = GetTransform().LossyScale().y;
+    const glm::quat turned = glm::normalize(glm::conjugate(restRotation_) * pose.Rotation());
+    const float turn = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(turned.w))));
+    if (glm::distance(pose.Position(), restPosition_) > kRestDrift * size || turn > kRestTurn) {
+        return;
+    }
+    for (BoneState& state : state_) {
+        if (Rigidbody* body = state.body.Get()) {
+            body->Sleep();
+        }
+    }
 }
 
 void AnimatedRagdoll::Drive(float strength) {

@@ -108,6 +108,8 @@ class AnimatedRagdoll : public Component {
     void Build();
     void UseHumanoidBones();
     void FixedStep(float step);
+    // Puts the whole ragdoll to sleep once its root bone has stayed in its place a while.
+    void SleepWhenAtRest();
     void Drive(float strength);
     void MakeJoints();
     void DropJoints();
@@ -119,5 +121,9 @@ class AnimatedRagdoll : public Component {
     float blendDuration_ = 0.0f;
     float blendElapsed_ = 0.0f;
     float blendDelay_ = 0.0f;
+    // The root bone's pose at the start of the current rest check, and the steps since.
+    glm::vec3 restPosition_{0.0f};
+    glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    int restSteps_ = 0;
     bool built_ = false;
 };

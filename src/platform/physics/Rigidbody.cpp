@@ -180,6 +180,17 @@ bool Rigidbody::IsSleeping() const {
     return body_ != nullptr && body_->mode == BodyMode::DYNAMIC && !body_->rb->isActive();
 }
 
+void Rigidbody::Sleep() {
+    if (body_ == nullptr || body_->mode != BodyMode::DYNAMIC) {
+        return;
+    }
+    btRigidBody& rb = *body_->rb;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    velocity = angularVelocity = glm::vec3(0.0f);
+    rb.setActivationState(ISLAND_SLEEPING);
+}
+
 void Rigidbody::WakeUp() {
     if (body_ != nullptr) {
         body_->rb->activate(true);

@@ -92,6 +92,10 @@ class Rigidbody final : public Component {
     // True while the world has put the body to rest (it wakes on any push or contact).
     bool IsSleeping() const;
     void WakeUp();
+    // Stops a dynamic body and puts it to rest now, as the world does with a body slower than its
+    // sleep speeds; it wakes as a sleeping body does. It stays awake while anything joined to it
+    // or touching it is awake.
+    void Sleep();
     // True while the body is part of its scene's physics world (enabled on an active object).
     bool IsInWorld() const { return body_ != nullptr; }
 

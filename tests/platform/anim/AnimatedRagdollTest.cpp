@@ -170,6 +170,34 @@ TEST_F(AnimatedRagdollTest, FreedRagdollFallsTumblesAndComesToRestInOnePiece) {
     }
 }
 
+TEST_F(AnimatedRagdollTest, ARagdollLyingStillSleepsWholeEvenWithATremblingLimbAndWakesWhenPushed) {
+    Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    MakeCharacter({0.0f, 0.0f, 0.0f});
+    character->GetTransform().SetLocalScale(glm::vec3(0.3f));
+    Step();
+    ragdoll->FreeRagdoll(1.0f, 0.2f);
+    // A limb that never counts as slow enough to sleep, as one pressed against its joint's
+    // limit may tremble: the world alone would keep the whole ragdoll awake.
+    Rigidbody* arm = BoneNamed("LowerArm.L")->GetGameObject().GetComponent<Rigidbody>();
+    arm->SetSleepSpeeds(0.0f, 0.0f);
+    StepSeconds(6.0f);
+    for (Rigidbody* body : ragdoll->BoneBodies()) {
+        EXPECT_TRUE(body->IsSleeping()) << body->GetGameObject().Name();
+    }
+    const glm::vec3 lying = BoneNamed("Hips")->Position();
+    StepSeconds(1.0f);
+    EXPECT_EQ(BoneNamed("Hips")->Position(), lying);
+
+    BoneNamed("Hips")->GetGameObject().GetComponent<Rigidbody>()->AddForce(
+        {0.0f, 3.0f, 0.0f}, ForceMode::VELOCITY_CHANGE);
+    Step();
+    for (Rigidbody* body : ragdoll->BoneBodies()) {
+        EXPECT_FALSE(body->IsSleeping()) << body->GetGameObject().Name();
+    }
+    StepSeconds(0.1f);
+    EXPECT_GT(BoneNamed("Hips")->Position().y, lying.y + 0.02f);
+}
+
 TEST_F(AnimatedRagdollTest, BonesBuiltAheadOnASleepingCopyJoinPhysicsOnWakingAndFallAsFresh) {
     // The fall of a fresh ragdoll, for comparison.
     auto fall = [this] {
