@@ -4,9 +4,12 @@
 // its clear screen, over several seeds. Each level reports the frames' median, 99th percentile
 // (nearest rank) and largest, and the 99th percentile over the median. Goals: the median under
 // 0.5 ms, the 99th percentile under twice the median.
-// BM_BotLevel runs the frames back to back, which times the game's own work. BM_BotLevelPaced
-// sleeps out each frame to 1/60 s as the window does, one seed: the thread then wakes on cold
-// caches every frame, and the same work takes longer in wall time.
+// BM_BotLevel runs the frames back to back, which times the game's own work. BM_BotLevelLeast
+// plays each seed five times and keeps each frame's least time: a seed plays the same frames
+// every time, so what remains is the frame's own work, without what else the machine was doing
+// (on a shared machine that alone can move a single run's 99th percentile by a third).
+// BM_BotLevelPaced sleeps out each frame to 1/60 s as the window does, one seed: the thread then
+// wakes on cold caches every frame, and the same work takes longer in wall time.
 //   build/release/bench/bench_bot_level [--benchmark_filter=BM_BotLevel/6]
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,7 @@
 #include "GameModules.h"
 #include "bot/AutoPlayer.h"
 #include "platform/app/HeadlessDriver.h"
+#include "platform/app/InputProvider.h"
 #include "platform/app/PlatformModule.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/Random.h"
@@ -36,25 +40,51 @@ constexpr int kMostFrames = 180 * 60;
 // After the bot's last throw the clear screen comes up; its frames are the level's too.
 constexpr int kFramesAfterBot = 120;
 
-// Plays `level` once with `seed`, adding each frame's update in milliseconds to `frames`; `paced`
-// sleeps out the rest of each 1/60 s. False when the level does not load or the bot does not
-// finish.
-bool PlayLevel(int level, uint64_t seed, bool paced, std::vector<double>& frames) {
+// Each frame's update in milliseconds, and the part of it the bot spent reading the scene and
+// choosing its touch (which a player's hands do not cost the game).
+struct FrameTimes {
+    std::vector<double> frame;
+    std::vector<double> bot;
+};
+
+// Times the bot's turn in each frame.
+class TimedBot final : public InputProvider {
+  public:
+    explicit TimedBot(AutoPlayer& bot) : bot_(bot) {}
+    void Feed(InputMapper& mapper) override {
+        const auto start = std::chrono::steady_clock::now();
+        bot_.Feed(mapper);
+        lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+    bool Finished() const override { return bot_.Finished(); }
+    Json Report() const override { return bot_.Report(); }
+    double lastMs = 0.0;
+
+  private:
+    AutoPlayer& bot_;
+};
+
+// Plays `level` once with `seed`, adding each frame's times to `times`; `paced` sleeps out the
+// rest of each 1/60 s. False when the level does not load or the bot does not finish.
+bool PlayLevel(int level, uint64_t seed, bool paced, FrameTimes& times) {
     EngineContext::Reset();
     Random::Seed(seed);
     if (!SceneManager::LoadSceneNow("_Level" + std::to_string(level))) {
         return false;
     }
     AutoPlayer bot(AutoPlayer::Mode::HEAD);
+    TimedBot timed(bot);
     HeadlessDriver driver;
-    driver.SetInputProvider(&bot);
+    driver.SetInputProvider(&timed);
     int after = 0;
     for (int frame = 0; frame < kMostFrames && after < kFramesAfterBot; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         driver.StepFrame();
-        frames.push_back(
+        times.frame.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        times.bot.push_back(timed.lastMs);
         after += bot.Finished() ? 1 : 0;
         if (paced) {
             std::this_thread::sleep_until(start +
@@ -81,41 +111,93 @@ void RegisterOnce() {
     (void)registered;
 }
 
-void TimeLevel(benchmark::State& state, int seeds, bool paced) {
+// How a level is timed: seeds 1..seeds, each played `plays` times (each frame's least time kept),
+// the frames paced to 1/60 s or back to back.
+struct Plan {
+    int seeds = kSeeds;
+    int plays = 1;
+    bool paced = false;
+    const char* label = "";
+};
+
+// Keeps in `least` the smaller of each of its values and the same one of `times`.
+void KeepLeast(std::vector<double>& least, const std::vector<double>& times) {
+    for (size_t i = 0; i < least.size(); ++i) {
+        least[i] = std::min(least[i], times[i]);
+    }
+}
+
+// Plays `seed` plan.plays times and appends each frame's least times to `all`. False, with `why`
+// set, when a play fails or the plays differ in length.
+bool PlaySeed(int level, uint64_t seed, const Plan& plan, FrameTimes& all, const char*& why) {
+    FrameTimes least;
+    for (int play = 0; play < plan.plays; ++play) {
+        FrameTimes times;
+        if (!PlayLevel(level, seed, plan.paced, times)) {
+            why = "the level did not load, or the bot did not clear it";
+            return false;
+        }
+        if (play == 0) {
+            least = std::move(times);
+        } else if (times.frame.size() != least.frame.size()) {
+            why = "two plays of one seed ran different frames";
+            return false;
+        } else {
+            KeepLeast(least.frame, times.frame);
+            KeepLeast(least.bot, times.bot);
+        }
+    }
+    all.frame.insert(all.frame.end(), least.frame.begin(), least.frame.end());
+    all.bot.insert(all.bot.end(), least.bot.begin(), least.bot.end());
+    return true;
+}
+
+void TimeLevel(benchmark::State& state, const Plan& plan) {
     RegisterOnce();
     const int level = static_cast<int>(state.range(0));
-    std::vector<double> frames;
+    FrameTimes times;
     for (auto _ : state) {
-        frames.clear();
-        for (int seed = 1; seed <= seeds; ++seed) {
-            if (!PlayLevel(level, static_cast<uint64_t>(seed), paced, frames)) {
-                state.SkipWithError("the level did not load, or the bot did not clear it");
+        times = {};
+        for (int seed = 1; seed <= plan.seeds; ++seed) {
+            const char* why = nullptr;
+            if (!PlaySeed(level, static_cast<uint64_t>(seed), plan, times, why)) {
+                state.SkipWithError(why);
                 return;
             }
         }
     }
     EngineContext::Reset();
+    std::vector<double>& frames = times.frame;
     std::sort(frames.begin(), frames.end());
+    std::sort(times.bot.begin(), times.bot.end());
     const double median = Rank(frames, 0.5);
     const double p99 = Rank(frames, 0.99);
+    const double botMedian = Rank(times.bot, 0.5);
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["medianMs"] = median;
     state.counters["p99Ms"] = p99;
     state.counters["maxMs"] = frames.back();
     state.counters["p99/median"] = p99 / median;
+    state.counters["botMedianMs"] = botMedian;
     std::printf(
         "level %d%s: update median %.3f ms (goal under 0.5), p99 %.3f ms = %.2fx the "
-        "median (goal under 2x), max %.3f ms, over %zu frames\n",
-        level, paced ? ", paced" : "", median, p99, p99 / median, frames.back(), frames.size());
+        "median (goal under 2x), max %.3f ms, over %zu frames; the bot's own turn: median "
+        "%.3f ms\n",
+        level, plan.label, median, p99, p99 / median, frames.back(), frames.size(), botMedian);
 }
 
 void BM_BotLevel(benchmark::State& state) {
-    TimeLevel(state, kSeeds, false);
+    TimeLevel(state, Plan{});
 }
 BENCHMARK(BM_BotLevel)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_BotLevelLeast(benchmark::State& state) {
+    TimeLevel(state, Plan{.plays = 5, .label = ", least of 5 plays"});
+}
+BENCHMARK(BM_BotLevelLeast)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_BotLevelPaced(benchmark::State& state) {
-    TimeLevel(state, 1, true);
+    TimeLevel(state, Plan{.seeds = 1, .paced = true, .label = ", paced"});
 }
 BENCHMARK(BM_BotLevelPaced)->Arg(0)->Arg(3)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
