@@ -167,12 +167,20 @@ void TimeLevel(benchmark::State& state, const Plan& plan) {
         }
     }
     EngineContext::Reset();
+    // The game's own part of each frame: the frame less the bot's turn.
+    std::vector<double> game(times.frame.size());
+    for (size_t i = 0; i < game.size(); ++i) {
+        game[i] = times.frame[i] - times.bot[i];
+    }
     std::vector<double>& frames = times.frame;
     std::sort(frames.begin(), frames.end());
     std::sort(times.bot.begin(), times.bot.end());
+    std::sort(game.begin(), game.end());
     const double median = Rank(frames, 0.5);
     const double p99 = Rank(frames, 0.99);
     const double botMedian = Rank(times.bot, 0.5);
+    const double gameMedian = Rank(game, 0.5);
+    const double gameP99 = Rank(game, 0.99);
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["medianMs"] = median;
     state.counters["p99Ms"] = p99;
@@ -182,8 +190,9 @@ void TimeLevel(benchmark::State& state, const Plan& plan) {
     std::printf(
         "level %d%s: update median %.3f ms (goal under 0.5), p99 %.3f ms = %.2fx the "
         "median (goal under 2x), max %.3f ms, over %zu frames; the bot's own turn: median "
-        "%.3f ms\n",
-        level, plan.label, median, p99, p99 / median, frames.back(), frames.size(), botMedian);
+        "%.3f ms; the game's part alone: median %.3f ms, p99 %.3f ms = %.2fx\n",
+        level, plan.label, median, p99, p99 / median, frames.back(), frames.size(), botMedian,
+        gameMedian, gameP99, gameP99 / gameMedian);
 }
 
 void BM_BotLevel(benchmark::State& state) {
