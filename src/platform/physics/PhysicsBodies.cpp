@@ -41,13 +41,21 @@ const std::vector<btVector3>* KeptCornersOf(const std::shared_ptr<const Mesh>& m
     return nullptr;
 }
 
-void KeepCorners(const std::shared_ptr<const Mesh>& mesh, const btConvexHullShape& hull) {
+// Works out the corners of `mesh`'s convex hull and keeps them for it.
+const std::vector<btVector3>& KeepCorners(const std::shared_ptr<const Mesh>& mesh) {
+    btConvexHullShape hull;
+    for (const glm::vec3& p : mesh->positions) {
+        hull.addPoint(ToBt(p), false);
+    }
+    hull.optimizeConvexHull();
+    std::vector<btVector3> corners(hull.getUnscaledPoints(),
+                                   hull.getUnscaledPoints() + hull.getNumPoints());
     std::vector<KeptCorners>& kept = KeptCornerSets();
     if (kept.size() == kKeptCornerSets) {
         kept.erase(kept.begin());
     }
-    const btVector3* points = hull.getUnscaledPoints();
-    kept.push_back({mesh, mesh->revision, {points, points + hull.getNumPoints()}});
+    kept.push_back({mesh, mesh->revision, std::move(corners)});
+    return kept.back().corners;
 }
 
 constexpr float kMinScale = 1e-4f;
@@ -283,24 +291,19 @@ void PhysicsWorldImpl::BuildShape(PhysicsShape& shape, bool dynamicBody) {
         case ColliderShape::Kind::CONVEX_MESH:
             if (hasMesh) {
                 auto hull = std::make_unique<btConvexHullShape>();
-                if (const std::vector<btVector3>* kept =
-                        desc.meshIsHull ? nullptr : KeptCornersOf(desc.mesh)) {
-                    for (const btVector3& p : *kept) {
-                        hull->addPoint(p, false);
-                    }
-                    hull->recalcLocalAabb();
-                } else {
+                if (desc.meshIsHull) {
+                    // A fracture piece's points are its corners already.
                     for (const glm::vec3& p : mesh->positions) {
                         hull->addPoint(ToBt(p), false);
                     }
-                    hull->recalcLocalAabb();
-                    // The hull pass is most of the cost of a new body (a fracture piece's
-                    // points are its corners already).
-                    if (!desc.meshIsHull) {
-                        hull->optimizeConvexHull();
-                        KeepCorners(desc.mesh, *hull);
+                } else {
+                    // The hull pass is most of the cost of a new body: done once per mesh.
+                    const std::vector<btVector3>* kept = KeptCornersOf(desc.mesh);
+                    for (const btVector3& p : kept != nullptr ? *kept : KeepCorners(desc.mesh)) {
+                        hull->addPoint(p, false);
                     }
                 }
+                hull->recalcLocalAabb();
                 if (hull->getNumPoints() >= 4) {
                     shape.shape = std::move(hull);
                 }
@@ -824,10 +827,5 @@ void PhysicsWorld::PrepareConvexMesh(const std::shared_ptr<const Mesh>& mesh) {
     if (mesh == nullptr || mesh->positions.size() < 4 || KeptCornersOf(mesh) != nullptr) {
         return;
     }
-    btConvexHullShape hull;
-    for (const glm::vec3& p : mesh->positions) {
-        hull.addPoint(ToBt(p), false);
-    }
-    hull.optimizeConvexHull();
-    KeepCorners(mesh, hull);
+    KeepCorners(mesh);
 }
