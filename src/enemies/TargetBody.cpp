@@ -18,6 +18,10 @@ Rigidbody* target_body::AddHeldBody(GameObject& object, const RigidbodyConstrain
     object.AddComponent<MeshCollider>()->SetConvex(true);
     auto* body = object.AddComponent<Rigidbody>();
     body->SetKinematic(true);
+    // Held, it follows its carrier's animation as the bones do: placed at each pose, not swept
+    // (a sweep of a round hull through the carrier's own bones as it falls dead costs a third of
+    // a millisecond; a thrown blade sweeps itself onto the target).
+    body->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
     body->SetConstraints(frozen);
     body->SetDrag(kHeldDrag);
     return body;

@@ -10,7 +10,8 @@ class Transform;
 namespace target_body {
 
 // Gives `object` a convex collider from its own mesh and a kinematic body with drag 10, frozen
-// as `frozen` says; returns the body (owned by the object).
+// as `frozen` says, placed rather than swept as it moves; returns the body (owned by the
+// object).
 Rigidbody* AddHeldBody(GameObject& object, const RigidbodyConstraints& frozen);
 // Moves `object` under the level's object, keeping its world pose, so it no longer follows the
 // enemy (a dropped target, the pieces of a broken one).

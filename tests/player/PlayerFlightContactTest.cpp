@@ -2,7 +2,9 @@
 // thin the thing and however fast the throw, and the blade sticks where it struck.
 #include <string>
 
+#include "enemies/TargetBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/PlayerFixture.h"
 
 namespace {
@@ -108,6 +110,19 @@ TEST_P(PlayerSweptThrowTest, AThinStepIsStruckByTheThrowAfterAnEnemyHit) {
     player.Model()->HitEnemy(nullptr, nullptr);
     player.lives->UpdatePlayerRestPos(Root().Position());
     ThrowAtAThinStep();
+}
+
+TEST_P(PlayerSweptThrowTest, ATargetHeldInTheHandIsStruckThoughItIsPlacedNotSwept) {
+    GameObject* fruit = Make("Fruit");
+    fruit->SetTag("Enemy");
+    fruit->GetTransform().SetPosition({-1.2f, 2.0f, 0.0f});
+    fruit->GetTransform().SetLocalScale(glm::vec3(0.3f));
+    fruit->AddComponent<MeshRenderer>()->mesh = {"Sphere", Mesh::Sphere()};
+    target_body::AddHeldBody(*fruit, RigidbodyConstraints::None());
+    Step();
+    ThrowAt(-90.0f);
+    Step(3);
+    EXPECT_EQ(outcomes.enemyHits, std::vector<bool>{false});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerSweptThrowTest,
