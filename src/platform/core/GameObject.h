@@ -83,8 +83,9 @@ class GameObject : public Object {
 template <class T>
 T* ComponentAs(Component* component) {
     if constexpr (std::is_final_v<T>) {
-        return &component->Type() == &ComponentType::For<T>() ? static_cast<T*>(component)
-                                                              : nullptr;
+        return &component->Type() == &ComponentType::For<std::remove_cv_t<T>>()
+                   ? static_cast<T*>(component)
+                   : nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

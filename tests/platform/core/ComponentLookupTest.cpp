@@ -28,6 +28,7 @@ TEST_F(ComponentLookupTest, FinalClassesAreFoundAsThemselvesAndThroughTheirBases
     Wheel* inner = axle->AddComponent<Wheel>();
 
     EXPECT_EQ(cart->GetComponent<Seat>(), seat);
+    EXPECT_EQ(cart->GetComponent<const Seat>(), seat);
     EXPECT_EQ(cart->GetComponent<Wheel>(), wheel) << "the plain part before it is no wheel";
     EXPECT_EQ(cart->GetComponent<Part>(), plain);
     EXPECT_EQ(cart->GetComponents<Part>(), (std::vector<Part*>{plain, wheel}));
