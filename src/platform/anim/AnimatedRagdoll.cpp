@@ -178,9 +178,6 @@ void AnimatedRagdoll::Build() {
         // itself onto them).
         body->SetCollisionDetection(CollisionDetectionMode::DISCRETE);
         body->SetMass(settings.mass);
-        // A limb resting against its joint's limit trembles a little; with the usual drag and
-        // sleep speeds of a ragdoll it settles, and one that lies still sleeps instead of being
-        // stepped for the rest of the level.
         body->SetAngularDrag(kBoneAngularDrag);
         body->SetSleepSpeeds(kBoneSleepSpeed, kBoneSleepAngularSpeed);
         BoneState state;
