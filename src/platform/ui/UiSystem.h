@@ -51,6 +51,7 @@ class UiSystem : public SceneSystem {
     // Lays out every canvas, from each canvas down through its active objects.
     void LayoutAll();
     // Lays out, then reads this frame's Input for the buttons.
+    SystemStage Stage() const override { return SystemStage::INPUT; }
     void EarlyUpdate(float dt) override;
     // The buttons' handling of this frame's Input, and the marks of the presses the UI takes.
     void ProcessInput();
