@@ -7,6 +7,7 @@
 #include "level/LevelData.h"
 #include "platform/app/InputScript.h"
 #include "player/PlayerControl.h"
+#include "support/PointerLag.h"
 #include "ui/UIPause.h"
 
 namespace {
@@ -198,18 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 true}),
     [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
-// One finger read as a touch and as the pointer, the pointer's edge coming `lag` frames after
-// the touch's (its press, or its release).
-struct LagCase {
-    const char* name;
-    int pressLag;
-    int releaseLag;
-};
-
-class MenuLagTest : public MenuTouchTest, public ::testing::WithParamInterface<LagCase> {};
+class MenuLagTest : public MenuTouchTest, public ::testing::WithParamInterface<PointerLag> {};
 
 TEST_P(MenuLagTest, OneFingerIsOnePressWhateverFrameEachReadingReportsIt) {
-    const LagCase& c = GetParam();
+    const PointerLag& c = GetParam();
     // Two taps of one finger: the first starts the spin, the second (a press and a release
     // during it) throws.
     const auto tap = [&](int down, int up) {
@@ -228,10 +221,6 @@ TEST_P(MenuLagTest, OneFingerIsOnePressWhateverFrameEachReadingReportsIt) {
     EXPECT_EQ(Blade(), PLAYER_STATE::SHOOTING) << "the second tap throws";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuLagTest,
-    ::testing::Values(LagCase{"SameFrames", 0, 0}, LagCase{"PointerReleaseLate", 0, 1},
-                      LagCase{"PointerPressLate", 1, 0}, LagCase{"BothLate", 1, 2}),
-    [](const ::testing::TestParamInfo<LagCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuLagTest, PointerLags(), PointerLagName);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "player/Controls.h"
 #include "support/FlowScene.h"
+#include "support/PointerLag.h"
 #include "support/SceneFixture.h"
 #include "ui/UIPause.h"
 
@@ -80,18 +81,10 @@ TEST_F(ControlsTest, ThePointerPressFrameRaisesBeganThenHoldAndEveryDownFrameHol
     EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "hold", "end"}));
 }
 
-// One finger that the platform reports as a touch and as the pointer too, the pointer's press
-// and release coming `pressLag` and `releaseLag` frames after the touch's.
-struct MirrorCase {
-    const char* name;
-    int pressLag;
-    int releaseLag;
-};
+class ControlsMirrorTest : public ControlsTest, public ::testing::WithParamInterface<PointerLag> {};
 
-class ControlsMirrorTest : public ControlsTest, public ::testing::WithParamInterface<MirrorCase> {};
-
-TEST_P(ControlsMirrorTest, IsOnePressReadAsTheTouch) {
-    const MirrorCase& c = GetParam();
+TEST_P(ControlsMirrorTest, OneFingerReadAsTouchAndPointerIsOnePress) {
+    const PointerLag& c = GetParam();
     const glm::vec2 at{300.0f, 400.0f};
     constexpr int kEnd = 3;  // the touch ends on frame 3 of 0..
     for (int frame = 0; frame <= kEnd + c.releaseLag; ++frame) {
@@ -111,11 +104,7 @@ TEST_P(ControlsMirrorTest, IsOnePressReadAsTheTouch) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "end"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ControlsMirrorTest,
-    ::testing::Values(MirrorCase{"SameFrames", 0, 0}, MirrorCase{"PointerReleaseLate", 0, 1},
-                      MirrorCase{"PointerPressLate", 1, 0}, MirrorCase{"BothLate", 1, 2}),
-    [](const ::testing::TestParamInfo<MirrorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ControlsMirrorTest, PointerLags(), PointerLagName);
 
 TEST_F(ControlsTest, AKeyHeldWhileAFingerIsDownIsThePointerStill) {
     InputState touch = Touching(TouchPhase::BEGAN, {10.0f, 10.0f});
