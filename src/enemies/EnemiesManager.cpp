@@ -15,13 +15,16 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "player/PlayerControl.h"
-#include "player/PlayerSetPos.h"
+
+namespace {
+constexpr const char* kHop = "PlayerSetPos";
+constexpr const char* kPlayer = "PlayerControl";
+}  // namespace
 
 void EnemiesManager::DeclareNeeds(ComponentType& type) {
     type.NeedsInstance<LevelData>("add a LevelData with the level's enemies and staircases");
-    type.NeedsInstance<PlayerSetPos>("add the template player/Player, whose root hops on");
-    type.NeedsInstance<PlayerControl>("add the template player/Player");
+    type.NeedsInstance(kHop, "add the template player/Player, whose root hops on");
+    type.NeedsInstance(kPlayer, "add the template player/Player");
 }
 
 void EnemiesManager::Awake() {
@@ -147,15 +150,15 @@ void EnemiesManager::EnemyDead() {
         BringOnNext();
     }
     const auto dead = static_cast<size_t>(currentIndex);
-    PlayerSetPos* hop = PlayerSetPos::Require("EnemiesManager.EnemyDead");
-    if (hop != nullptr && dead < level.knifePositions.size()) {
-        hop->JumpToPos(level.knifePositions[dead]->Position());
+    if (dead < level.knifePositions.size()) {
+        RaiseForManager(OnHopToNext, "EnemiesManager.EnemyDead", kHop,
+                        level.knifePositions[dead]->Position());
+    } else if (OnHopToNext.Count() == 0) {
+        ReportMissingManager("EnemiesManager.EnemyDead", kHop);
     }
     currentIndex = currentIndex + 1;
     if (static_cast<size_t>(currentIndex) >= level.prefabEnemies.size()) {
-        if (PlayerControl* player = PlayerControl::Require("EnemiesManager.EnemyDead")) {
-            player->isShootingToGoal = true;
-        }
+        RaiseForManager(OnLastEnemyDead, "EnemiesManager.EnemyDead", kPlayer);
     }
     arrivalFrame_ = Time::FrameCount() + kFramesToArrival;
 }
@@ -182,7 +185,5 @@ void EnemiesManager::BringOnNext() {
 }
 
 void EnemiesManager::BossHit() {
-    if (PlayerSetPos* hop = PlayerSetPos::Require("EnemiesManager.BossHit")) {
-        hop->JumpBackToSamePos();
-    }
+    RaiseForManager(OnHopBack, "EnemiesManager.BossHit", kHop);
 }

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include <glm/vec3.hpp>
+
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
 
@@ -21,6 +24,14 @@ class EnemiesManager : public Component, public Singleton<EnemiesManager> {
     STAIRBLADE_COMPONENT(EnemiesManager)
   public:
     static void DeclareNeeds(ComponentType& type);
+
+    // For the player above this folder (PlayerSetPos and PlayerControl listen; each raised
+    // through RaiseForManager). After a kill, the blade hops to the next staircase's point.
+    static inline Event<const glm::vec3&> OnHopToNext;
+    // A boss survived a hit: the blade hops back onto its own step.
+    static inline Event<> OnHopBack;
+    // The last enemy died: the throws go to the goal from now on.
+    static inline Event<> OnLastEnemyDead;
 
     void Awake() override;
     void OnEnable() override;

@@ -17,8 +17,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "player/PlayerCollider.h"
-#include "ui/UIBossHealth.h"
 
 namespace {
 constexpr float kArrivalDistance = 0.1f;
@@ -29,14 +27,28 @@ constexpr float kImpactSeconds = 0.15f;
 constexpr float kTorqueSeconds = 0.125f;
 constexpr float kRagdollTransition = 0.2f;
 constexpr float kRagdollFadeSeconds = 1.0f;
+
+LevelData::EnemyTemplateInfo ReadEnemyTemplate(const GameObject& root) {
+    const Enemy* enemy = root.GetComponent<Enemy>();
+    if (enemy == nullptr) {
+        return {};
+    }
+    return {true, !enemy->isBoss && enemy->shotsToKill <= 1};
+}
+
+// The level's content check, a folder below, tells its enemy templates apart through this.
+[[maybe_unused]] const bool kLevelReadsEnemyTemplates = [] {
+    LevelData::readEnemyTemplate = &ReadEnemyTemplate;
+    return true;
+}();
 }  // namespace
 
 void Enemy::OnEnable() {
-    PlayerCollider::OnEnemyHitRagdoll.Subscribe(this, &Enemy::Hit);
+    OnStruck.Subscribe(this, &Enemy::Hit);
 }
 
 void Enemy::OnDisable() {
-    PlayerCollider::OnEnemyHitRagdoll.Unsubscribe(this, &Enemy::Hit);
+    OnStruck.Unsubscribe(this, &Enemy::Hit);
 }
 
 void Enemy::Start() {
@@ -196,9 +208,7 @@ void Enemy::Hit(bool isHeadshot) {
 }
 
 void Enemy::ShowBossDamage(int damage) {
-    if (UIBossHealth::Instance != nullptr) {
-        UIBossHealth::Instance->Hit(damage);
-    }
+    OnBossDamaged.Raise(damage);
 }
 
 void Enemy::Die() {

@@ -27,6 +27,12 @@ class Enemy : public Component {
     static inline Event<int> OnBossArrived;
     // A boss took a hit and is still alive.
     static inline Event<> OnBossHit;
+    // The thrown blade struck an enemy's body (false) or head (true). Raised by the player's
+    // contact rules as PlayerCollider::OnEnemyHitRagdoll; declared here, in the folder below
+    // theirs, for the enemies to listen to.
+    static inline Event<bool> OnStruck;
+    // A boss lost `damage` shots (the boss bar listens).
+    static inline Event<int> OnBossDamaged;
 
     void OnEnable() override;
     void Start() override;

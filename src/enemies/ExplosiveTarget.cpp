@@ -14,9 +14,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/tween/Tweens.h"
-#include "player/PlayerControl.h"
-#include "player/PlayerLives.h"
-#include "player/PlayerObjectModel.h"
 
 namespace {
 constexpr float kArrivalDistance = 0.2f;
@@ -59,9 +56,7 @@ void ExplosiveTarget::StartMove() {
     Transform& transform = GetTransform();
     transform.SetParent(nullptr, true);
     transform.SetEulerAngles(localRot);
-    if (PlayerLives::Instance != nullptr) {
-        target = PlayerLives::Instance->currentPlayerRestPosition;
-    }
+    OnAimAtPlayer.Raise(target);
     switch (tWEEN_TYPE) {
         case TWEEN_TYPE::THROW:
             Tweens::Jump(transform, target, throwPower, 1, moveX_TweeenDuration, false)
@@ -100,12 +95,10 @@ void ExplosiveTarget::Update(float dt) {
 }
 
 void ExplosiveTarget::OnCollisionEnter(const Collision& collision) {
-    PlayerObjectModel* model = collision.gameObject->GetComponentInParent<PlayerObjectModel>();
-    if (model == nullptr || model->isDead || PlayerControl::Instance == nullptr ||
-        PlayerControl::Instance->playerState == PLAYER_STATE::SHOOTING) {
-        return;
-    }
-    model->Fracture();
+    OnTouched.Raise(*this, *collision.gameObject);
+}
+
+void ExplosiveTarget::Detonate() {
     if (GameManager::Instance != nullptr) {
         enemy_effects::Spawn(GetScene(), GameManager::Instance->prefabExplosionFX,
                              GetTransform().Position());

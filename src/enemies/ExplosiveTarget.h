@@ -14,6 +14,7 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Rigidbody.h"
 
+class GameObject;
 class Transform;
 
 class ExplosiveTarget : public Component, public FractureListener {
@@ -26,6 +27,11 @@ class ExplosiveTarget : public Component, public FractureListener {
     static inline Event<> OnExplosiveHit;
     // An explosive touched the player object while it was not being thrown.
     static inline Event<> OnExplosiveDetonated;
+    // For the player, above this folder. An explosive sets off: where should it go? PlayerLives
+    // answers with the rest position; with no answer the target stays as it is.
+    static inline Event<glm::vec3&> OnAimAtPlayer;
+    // An explosive touched `other`; PlayerControl detonates it when that is the blade at rest.
+    static inline Event<ExplosiveTarget&, GameObject&> OnTouched;
 
     static void RegisterMethods(ComponentType& type);
 
@@ -39,6 +45,8 @@ class ExplosiveTarget : public Component, public FractureListener {
     // Starts travelling towards the player's rest position of this moment (after the growth, or
     // when the holding enemy reaches its step).
     void StartMove();
+    // Sets it off on the blade it touched: explosion, OnExplosiveDetonated, gone.
+    void Detonate();
     // Completion of the travel tween; nothing to do.
     void TweenDone();
     // Its spawner's enemy died: hide it and stop its tweens.

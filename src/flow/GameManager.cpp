@@ -10,12 +10,12 @@
 #include "platform/core/Fields.h"
 #include "platform/io/SettingsStore.h"
 #include "platform/render/RenderSettings.h"
-#include "ui/UILevelDisplay.h"
-#include "ui/UIManager.h"
 
 namespace {
 constexpr float kFogDensity = 0.001f;
 constexpr float kNextLevelDelaySeconds = 2.0f;
+constexpr const char* kUi = "UIManager";
+constexpr const char* kLevelDisplay = "UILevelDisplay";
 }  // namespace
 
 void GameManager::RegisterMethods(ComponentType& type) {
@@ -25,9 +25,9 @@ void GameManager::RegisterMethods(ComponentType& type) {
 }
 
 void GameManager::DeclareNeeds(ComponentType& type) {
-    type.NeedsInstance<UIManager>("add the template flow/Canvas, which holds the UIManager");
-    type.NeedsInstance<UILevelDisplay>(
-        "add the template flow/Canvas, which holds the level display");
+    type.NeedsInstance(kUi, "add the template flow/Canvas, which holds the UIManager");
+    type.NeedsInstance(kLevelDisplay,
+                       "add the template flow/Canvas, which holds the level display");
     type.NeedsInstance<SoundManager>("add a SoundManager; the template flow/Managers holds one");
 }
 
@@ -51,18 +51,12 @@ void GameManager::Start() {
     render.fogDensity = kFogDensity;
 
     currentLevel = PlayedLevel();
-    if (UIManager* ui = UIManager::Require("GameManager.Start")) {
-        ui->SetLevelText(currentLevel);
-    }
+    RaiseForManager(OnLevelKnown, "GameManager.Start", kUi, currentLevel);
     if (currentLevel > 0) {
-        if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Start")) {
-            display->SetUp(currentLevel);
-        }
+        RaiseForManager(OnLevelIntro, "GameManager.Start", kLevelDisplay, currentLevel);
     }
     coinsCount = SettingsStore::GetInt(keyCoins);
-    if (UIManager* ui = UIManager::Require("GameManager.Start")) {
-        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
-    }
+    RaiseForManager(OnCoinsChanged, "GameManager.Start", kUi, coinsCount, coinsEarnedInThisLevel);
 }
 
 void GameManager::OnDisable() {
@@ -114,42 +108,34 @@ void GameManager::AddCoinsOnClear_NoMultiplier() {
     const int earned = coin_math::Multiply(coinsEarnedInThisLevel, currentGoalMultiple);
     coinsEarnedInThisLevel = earned;
     coinsCount = coin_math::Add(coinsCount, earned);
-    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClear_NoMultiplier")) {
-        ui->SetCoins(coinsCount, earned);
-    }
+    RaiseForManager(OnCoinsChanged, "GameManager.AddCoinsOnClear_NoMultiplier", kUi, coinsCount,
+                    earned);
     StoreAndAdvance();
 }
 
 void GameManager::AddCoinsOnClear(int count) {
     coinsCount = coin_math::Add(coinsCount, count);
-    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClear")) {
-        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
-    }
+    RaiseForManager(OnCoinsChanged, "GameManager.AddCoinsOnClear", kUi, coinsCount,
+                    coinsEarnedInThisLevel);
     StoreAndAdvance();
     WaitAndShowNextLevel();
 }
 
 void GameManager::AddCoinsOnClearBONUS_LEVEL() {
-    if (UIManager* ui = UIManager::Require("GameManager.AddCoinsOnClearBONUS_LEVEL")) {
-        ui->SetCoins(coinsCount, coinsEarnedInThisLevel);
-    }
+    RaiseForManager(OnCoinsChanged, "GameManager.AddCoinsOnClearBONUS_LEVEL", kUi, coinsCount,
+                    coinsEarnedInThisLevel);
     StoreAndAdvance();
 }
 
 void GameManager::ReduceCoinsOnUpgrade(int count) {
     coinsCount = coin_math::Subtract(coinsCount, count);
     SettingsStore::SetInt(keyCoins, coinsCount);
-    if (UIManager* ui = UIManager::Require("GameManager.ReduceCoinsOnUpgrade")) {
-        ui->SetCoins(coinsCount, 0);
-    }
+    RaiseForManager(OnCoinsChanged, "GameManager.ReduceCoinsOnUpgrade", kUi, coinsCount, 0);
 }
 
 void GameManager::WaitAndShowNextLevel() {
-    StartRoutine(kNextLevelDelaySeconds, [] {
-        if (UIManager* ui = UIManager::Require("GameManager.WaitAndShowNextLevel")) {
-            ui->OnTapPlayNext();
-        }
-    });
+    StartRoutine(kNextLevelDelaySeconds,
+                 [] { RaiseForManager(OnNextLevelDue, "GameManager.WaitAndShowNextLevel", kUi); });
 }
 
 void GameManager::StoreAndAdvance() {
@@ -176,12 +162,9 @@ int GameManager::PlayedLevel() const {
 
 void GameManager::Started() {
     // The balance is read from the store again rather than from coinsCount.
-    if (UIManager* ui = UIManager::Require("GameManager.Started")) {
-        ui->SetCoins(SettingsStore::GetInt(keyCoins), coinsEarnedInThisLevel);
-    }
-    if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Started")) {
-        display->SetUpLevelTextInGame(currentLevel);
-    }
+    RaiseForManager(OnCoinsChanged, "GameManager.Started", kUi, SettingsStore::GetInt(keyCoins),
+                    coinsEarnedInThisLevel);
+    RaiseForManager(OnLevelStarted, "GameManager.Started", kLevelDisplay, currentLevel);
 }
 
 void GameManager::Cleared() {

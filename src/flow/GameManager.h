@@ -9,6 +9,7 @@
 #include "flow/EventManager.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Singleton.h"
 
@@ -21,6 +22,19 @@ class GameManager : public Component, public Singleton<GameManager> {
     static void RegisterMethods(ComponentType& type);
     // The managers this one calls: the UI, the level display and the sound.
     static void DeclareNeeds(ComponentType& type);
+
+    // What the UI shows of the progress. The UIManager and the level display, in the folder
+    // above, listen; each is raised through RaiseForManager, so a missing one costs Require's line.
+    // UIManager.SetLevelText: the level this scene plays.
+    static inline Event<int> OnLevelKnown;
+    // UIManager.SetCoins: the balance and the coins earned in this level.
+    static inline Event<int, int> OnCoinsChanged;
+    // UIManager.OnTapPlayNext: the next level is to load now.
+    static inline Event<> OnNextLevelDue;
+    // UILevelDisplay.SetUp: the level's number before the start (levels from 1 on).
+    static inline Event<int> OnLevelIntro;
+    // UILevelDisplay.SetUpLevelTextInGame: the level's number once the start is tapped.
+    static inline Event<int> OnLevelStarted;
     // --check: both popup text lists need a text to pick from.
     void CheckContent(std::vector<std::string>& problems) const override;
 

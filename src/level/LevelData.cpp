@@ -1,14 +1,11 @@
 #include "level/LevelData.h"
 
-#include "enemies/Enemy.h"
 #include "flow/EventManager.h"
 #include "flow/GameManager.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "player/PlayerLives.h"
-#include "ui/PlayerLivesUI.h"
 
 void LevelData::RegisterMethods(ComponentType& type) {
     type.Method("UpdateStairDir", &LevelData::UpdateStairDir);
@@ -75,15 +72,13 @@ void LevelData::Missed_ReduceLife() {
     lives = lives - 1;
     // A scene without the lives display or the respawn (a test bench, a menu scene) still
     // counts and ends the game.
-    if (PlayerLivesUI::Instance != nullptr) {
-        PlayerLivesUI::Instance->LostLife();
-    }
+    OnLifeLost.Raise();
     if (lives <= 0) {
         if (const GameManager* game = GameManager::Require("LevelData.Missed_ReduceLife")) {
             EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER, game->gameOverMissedTooMany);
         }
-    } else if (PlayerLives::Instance != nullptr) {
-        PlayerLives::Instance->ResetPlayer();
+    } else {
+        OnRespawn.Raise();
     }
 }
 
@@ -97,11 +92,13 @@ void LevelData::CheckContent(std::vector<std::string>& problems) const {
     int ordinary = 0;
     for (size_t i = 0; i < prefabEnemies.size(); ++i) {
         const GameObject* root = prefabEnemies[i] ? prefabEnemies[i]->Root() : nullptr;
-        const Enemy* enemy = root != nullptr ? root->GetComponent<Enemy>() : nullptr;
-        if (enemy == nullptr) {
+        const EnemyTemplateInfo enemy = root != nullptr && readEnemyTemplate != nullptr
+                                            ? readEnemyTemplate(*root)
+                                            : EnemyTemplateInfo{};
+        if (!enemy.isEnemy) {
             problems.push_back("prefabEnemies[" + std::to_string(i) +
                                "] must name an enemy template whose root has an Enemy");
-        } else if (!enemy->isBoss && enemy->shotsToKill <= 1) {
+        } else if (enemy.ordinary) {
             ++ordinary;
         }
     }

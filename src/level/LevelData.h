@@ -11,11 +11,13 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumInfo.h"
+#include "platform/core/Event.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
 #include "platform/render/Material.h"
 
+class GameObject;
 class Transform;
 
 // On which side of the player the current target lies. The numbers are stored in scenes.
@@ -26,6 +28,20 @@ class LevelData : public Component, public Singleton<LevelData> {
   public:
     static void RegisterMethods(ComponentType& type);
     static void DeclareNeeds(ComponentType& type);
+
+    // Missed_ReduceLife took a life: the lives display, above this folder, marks a cross.
+    static inline Event<> OnLifeLost;
+    // ... and lives are left: the player, above this folder, puts a fresh blade on its root.
+    static inline Event<> OnRespawn;
+
+    // What the content check needs to know of an enemy template's root. The enemies, in the
+    // folder above, tell it when their component types register (readEnemyTemplate).
+    struct EnemyTemplateInfo {
+        bool isEnemy = false;  // the root has an Enemy
+        bool ordinary = false;  // neither a boss nor more than one shot to kill: draws a colour
+    };
+    using EnemyTemplateReader = EnemyTemplateInfo (*)(const GameObject& root);
+    static inline EnemyTemplateReader readEnemyTemplate = nullptr;
 
     void Awake() override;
     void OnDestroy() override;

@@ -23,8 +23,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
-#include "ui/TextUI.h"
-#include "ui/UIScoreTextSpawner.h"
 
 namespace {
 constexpr float kScoreTextScale = 2.0f;
@@ -60,15 +58,11 @@ bool IsShooting() {
 }
 
 void FloatingScore(int score, const glm::vec3& pos) {
-    if (UIScoreTextSpawner::Instance != nullptr) {
-        UIScoreTextSpawner::Instance->SpawnText(score, pos, kScoreTextScale, kScorePrefix);
-    }
+    PlayerCollider::OnScorePopup.Raise(score, pos, kScoreTextScale, kScorePrefix);
 }
 
 void Popup(const std::string& text) {
-    if (TextUI::Instance != nullptr) {
-        TextUI::Instance->TweenText(text);
-    }
+    PlayerCollider::OnTextPopup.Raise(text);
 }
 
 // One of the cheers, picked at random; an empty list (not a valid scene) shows nothing.

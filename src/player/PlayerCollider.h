@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/Enemy.h"
 #include "platform/core/Callback.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -33,12 +34,17 @@ class PlayerCollider : public Component {
     static inline Event<> OnHitWall;
     // The same after an extra or explosive target was broken in this throw.
     static inline Event<> OnHitWall_AfterExtraTarget;
-    // An enemy's body (false) or head (true) was struck; raised first.
-    static inline Event<bool> OnEnemyHitRagdoll;
+    // An enemy's body (false) or head (true) was struck; raised first. The enemies' own event.
+    static inline Event<bool>& OnEnemyHitRagdoll = Enemy::OnStruck;
     // The same contact; raised second.
     static inline Event<bool> OnEnemyHit;
     // A goal block was struck; its multiplier truncated towards zero.
     static inline Event<int> OnHitGoal;
+    // For the UI, above this folder. A hit's floating score: the amount, the world point, the
+    // text's final scale and what precedes the amount (UIScoreTextSpawner.SpawnText).
+    static inline Event<int, const glm::vec3&, float, const std::string&> OnScorePopup;
+    // The centre popup's text ("HEADSHOT!", a cheer; TextUI.TweenText).
+    static inline Event<const std::string&> OnTextPopup;
 
     void Awake() override;
     // Resolves what the last physics step reported, if PlayerShoot has not already.

@@ -1,6 +1,7 @@
 #include "player/PlayerControl.h"
 #include "player/Controls.h"
 
+#include "enemies/EnemiesManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/ExplosiveTarget.h"
 #include "flow/EventManager.h"
@@ -16,7 +17,6 @@
 #include "player/PlayerObjectModel.h"
 #include "player/PlayerSetPos.h"
 #include "player/PlayerShoot.h"
-#include "ui/UIManager.h"
 
 void PlayerControl::DeclareNeeds(ComponentType& type) {
     type.NeedsSibling<PlayerFlip>("the spin moves the player root: add PlayerFlip to it");
@@ -35,6 +35,8 @@ void PlayerControl::RegisterMethods(ComponentType& type) {
 
 void PlayerControl::Awake() {
     RegisterInstance();
+    EnemiesManager::OnLastEnemyDead.Subscribe(this, &PlayerControl::AimAtGoal);
+    ExplosiveTarget::OnTouched.Subscribe(this, &PlayerControl::ExplosiveTouched);
 }
 
 void PlayerControl::OnEnable() {
@@ -75,6 +77,8 @@ void PlayerControl::OnDisable() {
 }
 
 void PlayerControl::OnDestroy() {
+    EnemiesManager::OnLastEnemyDead.Unsubscribe(this, &PlayerControl::AimAtGoal);
+    ExplosiveTarget::OnTouched.Unsubscribe(this, &PlayerControl::ExplosiveTouched);
     ClearInstance();
 }
 
@@ -155,9 +159,7 @@ void PlayerControl::EnemyHit(bool isHeadShot) {
 
 void PlayerControl::Goal(int value) {
     playerState = PLAYER_STATE::GOAL;
-    if (UIManager* ui = UIManager::Require("PlayerControl.Goal")) {
-        ui->HideTutorial();
-    }
+    RaiseForManager(OnReachedGoal, "PlayerControl.Goal", "UIManager");
     if (GameManager* game = GameManager::Require("PlayerControl.Goal")) {
         game->currentGoalMultiple = value;
     }
@@ -170,6 +172,19 @@ void PlayerControl::BossHit() {
 
 void PlayerControl::EnemyDead() {
     isShootingToBoss = false;
+}
+
+void PlayerControl::AimAtGoal() {
+    isShootingToGoal = true;
+}
+
+void PlayerControl::ExplosiveTouched(ExplosiveTarget& explosive, GameObject& other) {
+    PlayerObjectModel* model = other.GetComponentInParent<PlayerObjectModel>();
+    if (model == nullptr || model->isDead || playerState == PLAYER_STATE::SHOOTING) {
+        return;
+    }
+    model->Fracture();
+    explosive.Detonate();
 }
 
 void PlayerControl::ResetState() {

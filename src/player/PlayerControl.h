@@ -19,6 +19,8 @@ STAIRBLADE_ENUM(PLAYER_STATE, IDLE = 0, FLIPING = 1, SHOOTING = 2, HIT_WALL = 3,
                 GOAL = 5, IDLE_FALLING = 6, FAILED = 7)
 STAIRBLADE_ENUM(SWIPE_STATE, NONE = 0, LEFT = 1, RIGHT = 2)
 
+class ExplosiveTarget;
+class GameObject;
 class PlayerFlip;
 
 class PlayerControl : public Component, public Singleton<PlayerControl> {
@@ -28,6 +30,8 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
     using ChangeSwipeState = Callback<SWIPE_STATE>;
     // Declared for scene bindings; nothing in the game raises it.
     static inline Event<SWIPE_STATE> OnChangeSwipeState;
+    // A goal block was hit: the UI, above this folder, hides the tutorial (RaiseForManager).
+    static inline Event<> OnReachedGoal;
 
     static void RegisterMethods(ComponentType& type);
 
@@ -62,6 +66,11 @@ class PlayerControl : public Component, public Singleton<PlayerControl> {
     void BossHit();
     // Enemy.OnEnemyDead: the boss fight (if any) is over.
     void EnemyDead();
+    // EnemiesManager.OnLastEnemyDead: the throws go to the goal.
+    void AimAtGoal();
+    // ExplosiveTarget.OnTouched: an explosive that touched the blade while it was not thrown
+    // breaks it and goes off.
+    void ExplosiveTouched(ExplosiveTarget& explosive, GameObject& other);
     // Back to IDLE; for scene bindings only.
     void ResetState();
     // Ends the game as lost to a detonation (FAILED, GAME_OVER "EXPLOSIVE DETONATED"). No event

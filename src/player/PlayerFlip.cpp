@@ -7,7 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerControl.h"
-#include "ui/TutorialData.h"
 
 void PlayerFlip::DeclareNeeds(ComponentType& type) {
     type.NeedsInstance<PlayerControl>("add PlayerControl to the player root");
@@ -23,13 +22,6 @@ void PlayerFlip::OnDestroy() {
 }
 
 namespace {
-// A level without a tutorial simply shows no prompts.
-void ShowTutorial(TUTORIAL_TYPE type) {
-    if (TutorialData::Instance != nullptr) {
-        TutorialData::Instance->ShowTutorial(type);
-    }
-}
-
 bool TargetIsRight() {
     return LevelData::Instance == nullptr ||
            LevelData::Instance->targetStairDirection == STAIR_DIR::RIGHT;
@@ -43,7 +35,7 @@ void PlayerFlip::Update(float dt) {
     switch (PlayerControl::Instance->playerState) {
         case PLAYER_STATE::IDLE:
             // Asked every frame; the tutorial shows each prompt once.
-            ShowTutorial(TUTORIAL_TYPE::ONE);
+            OnResting.Raise();
             break;
         case PLAYER_STATE::FLIPING:
             // The direction is read afresh: the spin sweeps towards the side the target is on.
@@ -74,7 +66,7 @@ void PlayerFlip::Flip() {
     rot = 0.0f;
     isSlowAiming = false;
     currentRotSpeed = rotSpeed;
-    ShowTutorial(TUTORIAL_TYPE::TWO);
+    OnSpinStarted.Raise();
     Transform& root = GetTransform();
     const PlayerControl* player = PlayerControl::Instance;
     const float power = player != nullptr && player->isShootingToGoal ? jumpPowerOnGoal : jumpPower;
@@ -105,7 +97,5 @@ void PlayerFlip::StopFlip() {
     isSlowAiming = false;
     // Killed, not completed: JumpComplete must not snap the aim upright.
     Tweens::Kill(GetTransform());
-    if (TutorialData::Instance != nullptr) {
-        TutorialData::Instance->HideTutorial();
-    }
+    OnSpinStopped.Raise();
 }

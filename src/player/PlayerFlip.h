@@ -3,12 +3,21 @@
 // world z axis; the angle at the next tap is the aim. A hold slows the spin and freezes the jump;
 // a jump that lands untouched snaps the root upright and the player rests again.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
 
 class PlayerFlip : public Component, public Singleton<PlayerFlip> {
     STAIRBLADE_COMPONENT(PlayerFlip)
   public:
     static void DeclareNeeds(ComponentType& type);
+
+    // For the tutorial, in the UI above this folder. The blade rests (raised every such frame).
+    static inline Event<> OnResting;
+    // A spin began.
+    static inline Event<> OnSpinStarted;
+    // The spin stopped for the throw.
+    static inline Event<> OnSpinStopped;
+
     void Awake() override;
     void OnDestroy() override;
     // IDLE: first tutorial prompt; FLIPING: the spin step.

@@ -1,5 +1,7 @@
 #include "player/PlayerLives.h"
 
+#include "enemies/ExplosiveTarget.h"
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -12,6 +14,8 @@ void PlayerLives::DeclareNeeds(ComponentType& type) {
 
 void PlayerLives::Awake() {
     RegisterInstance();
+    LevelData::OnRespawn.Subscribe(this, &PlayerLives::ResetPlayer);
+    ExplosiveTarget::OnAimAtPlayer.Subscribe(this, &PlayerLives::AimAtRest);
 }
 
 void PlayerLives::Start() {
@@ -26,7 +30,13 @@ void PlayerLives::Start() {
 }
 
 void PlayerLives::OnDestroy() {
+    LevelData::OnRespawn.Unsubscribe(this, &PlayerLives::ResetPlayer);
+    ExplosiveTarget::OnAimAtPlayer.Unsubscribe(this, &PlayerLives::AimAtRest);
     ClearInstance();
+}
+
+void PlayerLives::AimAtRest(glm::vec3& target) {
+    target = currentPlayerRestPosition;
 }
 
 void PlayerLives::Fields(FieldVisitor& v) {

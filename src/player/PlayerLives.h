@@ -32,6 +32,8 @@ class PlayerLives : public Component, public Singleton<PlayerLives> {
     // Leaves the spent blade where it is and puts a fresh one on the root at the rest position;
     // the state ends IDLE within the call.
     void ResetPlayer();
+    // ExplosiveTarget.OnAimAtPlayer: an explosive aims at the current rest position.
+    void AimAtRest(glm::vec3& target);
 
     Ref<GameObject> startModel;
     Asset<ObjectTemplate> prefabModel;

@@ -1,5 +1,6 @@
 #include "player/PlayerSetPos.h"
 
+#include "enemies/EnemiesManager.h"
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -17,9 +18,13 @@ void PlayerSetPos::DeclareNeeds(ComponentType& type) {
 
 void PlayerSetPos::Awake() {
     RegisterInstance();
+    EnemiesManager::OnHopToNext.Subscribe(this, &PlayerSetPos::JumpToPos);
+    EnemiesManager::OnHopBack.Subscribe(this, &PlayerSetPos::JumpBackToSamePos);
 }
 
 void PlayerSetPos::OnDestroy() {
+    EnemiesManager::OnHopToNext.Unsubscribe(this, &PlayerSetPos::JumpToPos);
+    EnemiesManager::OnHopBack.Unsubscribe(this, &PlayerSetPos::JumpBackToSamePos);
     ClearInstance();
 }
 

@@ -18,6 +18,7 @@ void PlayerLivesUI::DeclareNeeds(ComponentType& type) {
 
 void PlayerLivesUI::Awake() {
     RegisterInstance();
+    LevelData::OnLifeLost.Subscribe(this, &PlayerLivesUI::LostLife);
 }
 
 void PlayerLivesUI::Start() {
@@ -27,6 +28,7 @@ void PlayerLivesUI::Start() {
 }
 
 void PlayerLivesUI::OnDestroy() {
+    LevelData::OnLifeLost.Unsubscribe(this, &PlayerLivesUI::LostLife);
     ClearInstance();
 }
 

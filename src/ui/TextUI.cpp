@@ -1,6 +1,7 @@
 #include "ui/TextUI.h"
 
 #include "platform/core/Fields.h"
+#include "player/PlayerCollider.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -12,9 +13,11 @@ constexpr float kFadeSeconds = 0.5f;
 
 void TextUI::Awake() {
     RegisterInstance();
+    PlayerCollider::OnTextPopup.Subscribe(this, &TextUI::TweenText);
 }
 
 void TextUI::OnDestroy() {
+    PlayerCollider::OnTextPopup.Unsubscribe(this, &TextUI::TweenText);
     ClearInstance();
 }
 

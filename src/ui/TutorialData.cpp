@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "player/PlayerFlip.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -32,6 +33,9 @@ void TutorialData::DeclareNeeds(ComponentType& type) {
 
 void TutorialData::Awake() {
     RegisterInstance();
+    PlayerFlip::OnResting.Subscribe(this, &TutorialData::ShowRestingTutorial);
+    PlayerFlip::OnSpinStarted.Subscribe(this, &TutorialData::ShowSpinningTutorial);
+    PlayerFlip::OnSpinStopped.Subscribe(this, &TutorialData::HideTutorial);
     onStarted = EventManager::Listener(this, &TutorialData::Started);
     onCleared = EventManager::Listener(this, &TutorialData::Cleared);
     onGameOver = EventManager::TextListener(this, &TutorialData::GameOver);
@@ -64,7 +68,18 @@ void TutorialData::OnDisable() {
 }
 
 void TutorialData::OnDestroy() {
+    PlayerFlip::OnResting.Unsubscribe(this, &TutorialData::ShowRestingTutorial);
+    PlayerFlip::OnSpinStarted.Unsubscribe(this, &TutorialData::ShowSpinningTutorial);
+    PlayerFlip::OnSpinStopped.Unsubscribe(this, &TutorialData::HideTutorial);
     ClearInstance();
+}
+
+void TutorialData::ShowRestingTutorial() {
+    ShowTutorial(TUTORIAL_TYPE::ONE);
+}
+
+void TutorialData::ShowSpinningTutorial() {
+    ShowTutorial(TUTORIAL_TYPE::TWO);
 }
 
 void TutorialData::Fields(FieldVisitor& v) {

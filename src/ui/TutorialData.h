@@ -41,6 +41,9 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     void ShowTutorial(TUTORIAL_TYPE t);
     // The throw: hides the tutorial hand.
     void HideTutorial();
+    // PlayerFlip.OnResting and OnSpinStarted: the resting and the spinning prompt.
+    void ShowRestingTutorial();
+    void ShowSpinningTutorial();
     // Stepping operations (no caller in the game): show step 2, 1 or 0 and set indexTutorial,
     // leaving currentTutorialType as it is.
     void ShowTutorial();

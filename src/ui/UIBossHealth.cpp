@@ -15,6 +15,7 @@ void UIBossHealth::DeclareNeeds(ComponentType& type) {
 
 void UIBossHealth::Awake() {
     RegisterInstance();
+    Enemy::OnBossDamaged.Subscribe(this, &UIBossHealth::Hit);
 }
 
 void UIBossHealth::OnEnable() {
@@ -41,6 +42,7 @@ void UIBossHealth::OnDisable() {
 }
 
 void UIBossHealth::OnDestroy() {
+    Enemy::OnBossDamaged.Unsubscribe(this, &UIBossHealth::Hit);
     ClearInstance();
 }
 

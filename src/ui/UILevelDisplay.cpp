@@ -5,15 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "flow/GameManager.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 void UILevelDisplay::Awake() {
     RegisterInstance();
+    GameManager::OnLevelIntro.Subscribe(this, &UILevelDisplay::SetUp);
+    GameManager::OnLevelStarted.Subscribe(this, &UILevelDisplay::SetUpLevelTextInGame);
 }
 
 void UILevelDisplay::OnDestroy() {
+    GameManager::OnLevelIntro.Unsubscribe(this, &UILevelDisplay::SetUp);
+    GameManager::OnLevelStarted.Unsubscribe(this, &UILevelDisplay::SetUpLevelTextInGame);
     ClearInstance();
 }
 

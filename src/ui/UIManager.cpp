@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelScenes.h"
+#include "player/PlayerControl.h"
 #include "platform/core/Fields.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
@@ -32,6 +33,10 @@ void UIManager::RegisterMethods(ComponentType& type) {
 
 void UIManager::Awake() {
     RegisterInstance();
+    GameManager::OnLevelKnown.Subscribe(this, &UIManager::SetLevelText);
+    GameManager::OnCoinsChanged.Subscribe(this, &UIManager::SetCoins);
+    GameManager::OnNextLevelDue.Subscribe(this, &UIManager::OnTapPlayNext);
+    PlayerControl::OnReachedGoal.Subscribe(this, &UIManager::HideTutorial);
     onCleared = EventManager::Listener(this, &UIManager::LevelCleared);
     onGameOver = EventManager::TextListener(this, &UIManager::GameOver);
 }
@@ -51,6 +56,10 @@ void UIManager::OnDisable() {
 }
 
 void UIManager::OnDestroy() {
+    GameManager::OnLevelKnown.Unsubscribe(this, &UIManager::SetLevelText);
+    GameManager::OnCoinsChanged.Unsubscribe(this, &UIManager::SetCoins);
+    GameManager::OnNextLevelDue.Unsubscribe(this, &UIManager::OnTapPlayNext);
+    PlayerControl::OnReachedGoal.Unsubscribe(this, &UIManager::HideTutorial);
     ClearInstance();
 }
 

@@ -3,14 +3,17 @@
 #include <utility>
 
 #include "platform/core/Fields.h"
+#include "player/PlayerCollider.h"
 #include "platform/core/Scene.h"
 #include "ui/UIScoreText.h"
 
 void UIScoreTextSpawner::Awake() {
     RegisterInstance();
+    PlayerCollider::OnScorePopup.Subscribe(this, &UIScoreTextSpawner::SpawnText);
 }
 
 void UIScoreTextSpawner::OnDestroy() {
+    PlayerCollider::OnScorePopup.Unsubscribe(this, &UIScoreTextSpawner::SpawnText);
     ClearInstance();
 }
 

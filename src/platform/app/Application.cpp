@@ -459,7 +459,9 @@ int Application::RunWindow() {
     }
     Window& w = *window_;
     BeginRecording(w.drawable);
-    w.mapper.SetRecorder(recorder_.get());
+    if (recorder_ != nullptr) {
+        recorder_->Observe(w.mapper);
+    }
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(now_());
     FrameTimes::Reset();

@@ -20,7 +20,9 @@ HeadlessDriver::HeadlessDriver(glm::vec2 screenSize) : screenSize_(screenSize) {
 
 void HeadlessDriver::SetRecorder(InputRecorder* recorder) {
     recorder_ = recorder;
-    mapper_.SetRecorder(recorder);
+    if (recorder != nullptr) {
+        recorder->Observe(mapper_);
+    }
 }
 
 void HeadlessDriver::StepFrame() {

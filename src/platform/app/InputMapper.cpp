@@ -115,15 +115,13 @@ void InputMapper::Handle(const SDL_Event& event) {
 }
 
 void InputMapper::PointerMove(glm::vec2 position) {
-    if (recorder_ != nullptr) {
-        recorder_->PointerMove(position, drawableSize_);
-    }
+    operations.pointerMove.Raise(position, drawableSize_);
     state_.pointerPosition = area_.FromDrawable(position);
 }
 
 void InputMapper::PointerButton(bool down, glm::vec2 position) {
-    if (recorder_ != nullptr && ((pointerHolders_ & kMouse) != 0) != down) {
-        recorder_->Pointer(down, position, drawableSize_);
+    if (((pointerHolders_ & kMouse) != 0) != down) {
+        operations.pointer.Raise(down, position, drawableSize_);
     }
     state_.pointerPosition = area_.FromDrawable(position);
     HoldPointer(kMouse, down);
@@ -159,9 +157,7 @@ void InputMapper::TouchBegin(int fingerId, glm::vec2 position) {
     if (FindSlot(fingerId) != nullptr) {
         return;
     }
-    if (recorder_ != nullptr) {
-        recorder_->Touch(fingerId, TouchPhase::BEGAN, position, drawableSize_);
-    }
+    operations.touch.Raise(fingerId, TouchPhase::BEGAN, position, drawableSize_);
     Slot slot;
     slot.touch.fingerId = fingerId;
     slot.touch.phase = TouchPhase::BEGAN;
@@ -174,9 +170,7 @@ void InputMapper::TouchMove(int fingerId, glm::vec2 position) {
     if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
         return;
     }
-    if (recorder_ != nullptr) {
-        recorder_->Touch(fingerId, TouchPhase::MOVED, position, drawableSize_);
-    }
+    operations.touch.Raise(fingerId, TouchPhase::MOVED, position, drawableSize_);
     slot->touch.position = area_.FromDrawable(position);
     if (slot->touch.phase != TouchPhase::BEGAN) {
         slot->touch.phase = TouchPhase::MOVED;
@@ -188,10 +182,8 @@ void InputMapper::TouchEnd(int fingerId, glm::vec2 position, bool cancelled) {
     if (slot == nullptr || IsOver(slot->touch.phase) || slot->endPending) {
         return;
     }
-    if (recorder_ != nullptr) {
-        recorder_->Touch(fingerId, cancelled ? TouchPhase::CANCELLED : TouchPhase::ENDED, position,
-                         drawableSize_);
-    }
+    operations.touch.Raise(fingerId, cancelled ? TouchPhase::CANCELLED : TouchPhase::ENDED,
+                           position, drawableSize_);
     slot->touch.position = area_.FromDrawable(position);
     if (slot->touch.phase == TouchPhase::BEGAN) {
         slot->endPending = true;
@@ -225,9 +217,7 @@ void InputMapper::Key(std::string_view name, bool down) {
     }
     std::vector<std::string>& keys = down ? state_.keysDown : state_.keysUp;
     AddKey(keys, name);
-    if (recorder_ != nullptr) {
-        recorder_->Key(keys.back(), down);
-    }
+    operations.key.Raise(keys.back(), down);
     for (size_t i = 0; i < std::size(kFingerKeys); ++i) {
         if (keys.back() == kFingerKeys[i]) {
             HoldPointer(kFirstKeyBit << i, down);
@@ -242,9 +232,7 @@ void InputMapper::ControllerButton(int controller, std::string_view button, bool
     std::string name = "controller ";
     name += button;
     AddKey(down ? state_.keysDown : state_.keysUp, name);
-    if (recorder_ != nullptr) {
-        recorder_->Key((down ? state_.keysDown : state_.keysUp).back(), down);
-    }
+    operations.key.Raise((down ? state_.keysDown : state_.keysUp).back(), down);
     if (button == "a") {
         const int bit = (controller % kControllerBits + kControllerBits) % kControllerBits;
         HoldPointer(kFirstControllerBit << bit, down);
@@ -255,8 +243,8 @@ void InputMapper::ReleaseAll() {
     for (Slot& slot : slots_) {
         TouchEnd(slot.touch.fingerId, area_.ToDrawable(slot.touch.position), true);
     }
-    if (recorder_ != nullptr && (pointerHolders_ & kMouse) != 0) {
-        recorder_->Pointer(false, area_.ToDrawable(state_.pointerPosition), drawableSize_);
+    if ((pointerHolders_ & kMouse) != 0) {
+        operations.pointer.Raise(false, area_.ToDrawable(state_.pointerPosition), drawableSize_);
     }
     HoldPointer(~0u, false);
 }

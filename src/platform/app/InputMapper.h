@@ -20,9 +20,9 @@
 #include <glm/vec2.hpp>
 
 #include "platform/app/PlayArea.h"
+#include "platform/core/Event.h"
 #include "platform/core/Input.h"
 
-class InputRecorder;
 union SDL_Event;
 
 class InputMapper {
@@ -67,9 +67,19 @@ class InputMapper {
     // button holding it, since their ends may never arrive.
     void ReleaseAll();
 
-    // Tells `recorder` (not owned; null for none) of every pointer, touch, key and controller
-    // operation from now on, as it arrives (--record).
-    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    // Every pointer, touch, key and controller operation as it arrives, for whoever observes
+    // the input (the recorder of --record): positions in drawable pixels (y up), then the
+    // drawable's size.
+    struct Operations {
+        // A press (true) or release of the mouse's button; a repeat of its state is not raised.
+        Event<bool, glm::vec2, glm::vec2> pointer;
+        Event<glm::vec2, glm::vec2> pointerMove;
+        // Only the changes the mapper applies (not a begin for a finger that is down, ...).
+        Event<int, TouchPhase, glm::vec2, glm::vec2> touch;
+        // Lower-case; "controller <button>" for a controller's button.
+        Event<std::string_view, bool> key;
+    };
+    Operations operations;
 
     // The state of the current frame.
     const InputState& State();
@@ -104,7 +114,6 @@ class InputMapper {
     void Key(std::string_view name, bool down);
     static void AddKey(std::vector<std::string>& keys, std::string_view name);
 
-    InputRecorder* recorder_ = nullptr;
     std::vector<Slot> slots_;
     InputState state_;
     glm::vec2 windowSize_{720.0f, 1280.0f};

@@ -28,6 +28,13 @@ int InputRecorder::FrameFor(const std::string& source) {
     return frame;
 }
 
+void InputRecorder::Observe(InputMapper& mapper) {
+    mapper.operations.pointer.Subscribe(this, &InputRecorder::Pointer);
+    mapper.operations.pointerMove.Subscribe(this, &InputRecorder::PointerMove);
+    mapper.operations.touch.Subscribe(this, &InputRecorder::Touch);
+    mapper.operations.key.Subscribe(this, &InputRecorder::Key);
+}
+
 void InputRecorder::Pointer(bool down, glm::vec2 position, glm::vec2 drawable) {
     events_.push_back({{"frame", FrameFor("pointer")},
                        {"type", down ? "press" : "release"},

@@ -2,8 +2,8 @@
 // Writes what a player did as an input script (--record FILE): every pointer, touch, key and
 // controller button operation the input mapper receives, by frame, each frame's measured time,
 // and how the run began (seed, scene, window, settings), so that `--headless --inputs FILE`
-// replays the run to the same end. The mapper tells it of each operation; the frame loop tells
-// it the frame number before a frame's events and the frame's time after.
+// replays the run to the same end. It observes the operations the mapper raises; the frame loop
+// tells it the frame number before a frame's events and the frame's time after.
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/app/InputMapper.h"
 #include "platform/core/Input.h"
 #include "platform/io/JsonText.h"
 
@@ -22,6 +23,10 @@ class InputRecorder {
     void BeginFrame(int frame) { frame_ = frame; }
     // The measured time of the frame just run.
     void FrameTime(float seconds) { frameTimes_.push_back(seconds); }
+
+    // From now on, records every operation `mapper` raises (InputMapper::operations). The
+    // recorder must outlive the mapper's input.
+    void Observe(InputMapper& mapper);
 
     // Operations as the mapper receives them, positions in drawable pixels (y up) of a drawable
     // of `drawable` pixels.

@@ -56,6 +56,11 @@ class ComponentType {
     void NeedsInstance(std::string fix = {}) {
         needs_.push_back({ComponentNeed::Kind::INSTANCE, T::kTypeName, std::move(fix)});
     }
+    // The same for a manager named by its registered type, for a component whose folder lies
+    // below the manager's and so cannot include it.
+    void NeedsInstance(std::string typeName, std::string fix) {
+        needs_.push_back({ComponentNeed::Kind::INSTANCE, std::move(typeName), std::move(fix)});
+    }
     // Declares that components of this type need a T on their own object.
     template <class T>
     void NeedsSibling(std::string fix = {}) {

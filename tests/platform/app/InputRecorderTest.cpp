@@ -23,7 +23,7 @@ TEST(InputRecorderTest, WhatTheMapperReceivesReadsBackAsAPlayableScript) {
                    {{"int", {{"levelNumber", 3}}}, {"float", Json::object()}});
     InputMapper mapper;
     mapper.SetWindowSize({720, 1280}, {720, 1280});
-    mapper.SetRecorder(&recorder);
+    recorder.Observe(mapper);
 
     recorder.BeginFrame(4);
     mapper.PointerMove({100, 100});
