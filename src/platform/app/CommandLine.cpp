@@ -143,16 +143,23 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     CLI::Option* autoplay =
         app.add_option("--autoplay", parsed.autoplay,
                        "Let the bot play the level it starts in, through the same input a player "
-                       "gives (head: aims at heads, body: at bodies, miss: throws at the ground); "
-                       "it stops at the clear or game-over screen, where a headless run ends two "
+                       "gives (head: aims at heads, body: at bodies, miss: throws at the ground; "
+                       "human: at a person's pace, with a person's reactions and scatter, as a "
+                       "newcomer (the default) or a practised player, drawn from the seed); it "
+                       "stops at the clear or game-over screen, where a headless run ends two "
                        "seconds later; --report adds what it did")
-            ->type_name("[=head|body|miss]")
+            ->type_name("[=head|body|miss|human[:newcomer|practised]]")
             ->expected(0, 1)
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return text.empty() || text == "head" || text == "body" || text == "miss"
-                               ? std::string()
-                               : "--autoplay is head, body or miss, not " + text;
+                    for (const char* mode : {"", "head", "body", "miss", "human",
+                                             "human:newcomer", "human:practised"}) {
+                        if (text == mode) {
+                            return std::string();
+                        }
+                    }
+                    return "--autoplay is head, body, miss or human[:newcomer|practised], not " +
+                           text;
                 },
                 ""));
     app.add_flag("--check", parsed.check,
