@@ -57,10 +57,10 @@ def run_all(game, jobs, runs):
     return results
 
 
-def table(results):
+def table(results, levels):
     lines = ["| level | player | cleared | lives lost | throws | seconds |",
              "|---|---|---|---|---|---|"]
-    for level in LEVELS:
+    for level in levels:
         for skill in SKILLS:
             runs = results[(level, "human:" + skill)]
             count = len(runs)
@@ -92,6 +92,7 @@ def main():
     parser.add_argument("--seeds", type=int, default=200, help="seeds per level and skill")
     parser.add_argument("--jobs", type=int, default=4, help="games run at once")
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "play", "stairblade"))
+    parser.add_argument("--levels", default="0-6", help="levels to play, as 2 or 1-3 (0-6)")
     parser.add_argument("--write", action="store_true", help="write docs/difficulty.md")
     parser.add_argument("--bots", action="store_true",
                         help="also check the head, body and miss bots on every level")
@@ -99,9 +100,13 @@ def main():
     if not os.access(options.game, os.X_OK):
         sys.exit(f"{options.game}: no game to run (build it: scripts/build.sh play)")
 
+    first, _, last = options.levels.partition("-")
+    levels = range(int(first), int(last or first) + 1)
+    if options.write and list(levels) != list(LEVELS):
+        sys.exit("--write needs every level")
     runs = [(level, "human:" + skill, seed)
-            for level in LEVELS for skill in SKILLS for seed in range(options.seeds)]
-    text = table(run_all(options.game, options.jobs, runs))
+            for level in levels for skill in SKILLS for seed in range(options.seeds)]
+    text = table(run_all(options.game, options.jobs, runs), levels)
     print(text)
     if options.write:
         command = f"scripts/difficulty.py --seeds {options.seeds}"
