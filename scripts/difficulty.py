@@ -121,8 +121,8 @@ DOC = """# How hard each level is
 The human-paced bot (`--autoplay=human:newcomer` and `--autoplay=human:practised`, see
 `src/bot/HumanSkill.h` for its figures and where they come from) played each level headless
 with seeds 0 to {seeds_less}, each run from the level's title screen to its clear or game-over
-screen. "cleared" is the share of runs that cleared the level; lives lost, throws and seconds
-(game time, title screen included) are the mean per run.
+screen. "cleared" is the share of runs that cleared the level; lives lost (misses and bombs set
+off), throws and seconds (game time, title screen included) are the mean per run.
 
 Made with:
 

@@ -94,6 +94,9 @@ Json AutoPlayer::Report() const {
 Json AutoPlayer::Describe(Scene* scene) const {
     Json out = Json::object();
     out["mode"] = human_ ? "human:" + human_->name : std::string(ModeName(mode_));
+    if (hand_) {
+        out["seed"] = hand_->Seed();  // where the person's reactions and scatter were drawn from
+    }
     out["level"] = level_;
     out["finished"] = finished_;
     out["endFrame"] = frame_;
@@ -332,9 +335,9 @@ void AutoPlayer::PlayAsPerson(Scene& scene, InputMapper& mapper, const BotTarget
     view.spinning = state == PLAYER_STATE::FLIPING;
     view.targetReady = target.valid && stillFrames_ >= kSettleFrames;
     bool clear = true;
-    const glm::vec3 point =
-        target.valid && !target.isAngle ? sight_.ClearPoint(scene, target, rootPosition, clear)
-                                        : target.point;
+    const glm::vec3 point = target.valid && !target.isAngle
+                                ? sight_.ClearPoint(scene, target, rootPosition, clear)
+                                : target.point;
     view.aimable = target.valid && (clear || blockedSpins_ >= kBlockedSpinsBeforeAnyThrow);
     view.angle = angle;
     view.turnRate = lastStep_ / dt;

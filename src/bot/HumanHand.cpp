@@ -16,7 +16,7 @@ constexpr uint64_t kHandStream = 0x68756d616e68616eULL;
 }  // namespace
 
 HumanHand::HumanHand(HumanSkill skill, uint64_t seed)
-    : skill_(std::move(skill)), random_(seed ^ kHandStream) {}
+    : skill_(std::move(skill)), seed_(seed), random_(seed ^ kHandStream) {}
 
 HumanHand::Act HumanHand::Decide(const HumanView& view) {
     threw_ = false;

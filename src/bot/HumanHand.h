@@ -40,6 +40,8 @@ class HumanHand {
     float PromptTime() const { return promptTime_; }
     float PressTime() const { return pressTime_; }
     const HumanSkill& Skill() const { return skill_; }
+    // The seed its draws come from.
+    uint64_t Seed() const { return seed_; }
 
   private:
     enum class Step { REST, TAPPING, JUMPED, WILL_PRESS, HOLDING, LETTING_GO, LANDING, THROWN };
@@ -56,6 +58,7 @@ class HumanHand {
     float Normal();
 
     HumanSkill skill_;
+    uint64_t seed_;
     std::mt19937_64 random_;
     std::deque<HumanView> views_;
     Step step_ = Step::REST;
