@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 extern char** environ;
 
@@ -51,6 +52,19 @@ std::string ReadDisplayNumber(int fd) {
     return number;
 }
 
+// The environment without LD_PRELOAD: the sanitizer build preloads its runtime into the tests,
+// and a system program started with it preloaded can hang.
+std::vector<char*> EnvironmentWithoutPreload() {
+    std::vector<char*> kept;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "LD_PRELOAD=", 11) != 0) {
+            kept.push_back(*entry);
+        }
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 }  // namespace
 
 bool PrivateDisplay::Launch(std::string& error) {
@@ -74,7 +88,9 @@ bool PrivateDisplay::Launch(std::string& error) {
     char noListen[] = "-nolisten";
     char tcp[] = "tcp";
     char* argv[] = {program, displayFd, three, screen, zero, size, noListen, tcp, nullptr};
-    const int spawned = posix_spawnp(&serverPid, program, &actions, nullptr, argv, environ);
+    std::vector<char*> environment = EnvironmentWithoutPreload();
+    const int spawned =
+        posix_spawnp(&serverPid, program, &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
