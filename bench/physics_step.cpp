@@ -56,6 +56,20 @@ void CountAllocationsPerStep(benchmark::State& state, long before) {
                            benchmark::Counter::kAvgIterations);
 }
 
+// A cube of `size` at `position` broken into `count` pieces, whose bodies are added to `pieces`.
+void Break(Scene& scene, const char* name, const glm::vec3& position, float size, int count,
+           std::vector<Rigidbody*>& pieces) {
+    GameObject* whole = scene.CreateObject(name, nullptr);
+    whole->GetTransform().SetPosition(position);
+    whole->AddComponent<BoxCollider>()->SetSize({size, size, size});
+    auto* fracture = whole->AddComponent<MeshFracture>();
+    fracture->numberOfPieces = count;
+    fracture->FractureNow();
+    for (const Transform* piece : fracture->piecesRoot->GetTransform().Children()) {
+        pieces.push_back(piece->GetGameObject().GetComponent<Rigidbody>());
+    }
+}
+
 struct Level {
     std::unique_ptr<Scene> scene = std::make_unique<Scene>("Bench");
     PhysicsWorld* world = nullptr;
@@ -85,15 +99,8 @@ struct Level {
         }
         // Crates broken on the first staircase's lower steps.
         for (int c = 0; c < kCrates; ++c) {
-            GameObject* crate = scene->CreateObject("Crate", nullptr);
-            crate->GetTransform().SetPosition({1.0f + 0.8f * static_cast<float>(c), 2.5f, 0.0f});
-            crate->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
-            auto* fracture = crate->AddComponent<MeshFracture>();
-            fracture->numberOfPieces = 4;
-            fracture->FractureNow();
-            for (const Transform* piece : fracture->piecesRoot->GetTransform().Children()) {
-                pieces.push_back(piece->GetGameObject().GetComponent<Rigidbody>());
-            }
+            Break(*scene, "Crate", {1.0f + 0.8f * static_cast<float>(c), 2.5f, 0.0f}, 0.4f, 4,
+                  pieces);
         }
         // An enemy standing on the second staircase.
         enemy = scene->CreateObject("Enemy", nullptr);
@@ -171,15 +178,7 @@ struct BusiestMoment {
             BuildHumanoid(*level.scene, &enemy->GetTransform());
             ragdolls.push_back(enemy->AddComponent<AnimatedRagdoll>());
         }
-        GameObject* target = level.scene->CreateObject("Target", nullptr);
-        target->GetTransform().SetPosition({4.0f, 4.0f, 6.0f});
-        target->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
-        auto* fracture = target->AddComponent<MeshFracture>();
-        fracture->numberOfPieces = 8;
-        fracture->FractureNow();
-        for (const Transform* piece : fracture->piecesRoot->GetTransform().Children()) {
-            moving.push_back(piece->GetGameObject().GetComponent<Rigidbody>());
-        }
+        Break(*level.scene, "Target", {4.0f, 4.0f, 6.0f}, 0.8f, 8, moving);
         for (int c = 0; c < 12; ++c) {
             GameObject* coin = level.scene->CreateObject("Coin", nullptr);
             coin->GetTransform().SetPosition({4.0f + 0.1f * c, 4.5f, 6.0f});
