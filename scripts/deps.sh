@@ -39,9 +39,10 @@ test_packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
-    # a private X display for the rendering tests
+    # a private X display for the rendering tests, and a player's mouse and keys in it
     xvfb
     xauth
+    xdotool
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
     # runtimes; llvm for llvm-symbolizer, so sanitizer reports name files and lines)
     clang-format
