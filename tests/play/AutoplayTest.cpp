@@ -162,10 +162,10 @@ TEST_F(AutoplayProgramTest, TheSameSeedAndInputsEndTheSameWayAndAnotherSeedDoesN
     EXPECT_EQ(GameEnd(first), GameEnd(second));
     // The seed is what repeats the run: another one plays the level otherwise (the enemies'
     // animations, taunts and colours and the goal column's multipliers are drawn from it), and
-    // this one ends at another frame.
+    // this one ends otherwise: other hits, another multiplier, other coins.
     const ProgramRun other = RunGame(arguments + " --seed 12", folder / "other.json");
     ASSERT_EQ(other.code, 0);
-    EXPECT_NE(first.report["frames"], other.report["frames"]) << GameEnd(other);
+    EXPECT_NE(first.report["autoplay"].dump(1), other.report["autoplay"].dump(1));
 }
 
 }  // namespace
