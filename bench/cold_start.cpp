@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -110,6 +111,9 @@ const std::vector<std::string> kGame = {STAIRBLADE_GAME, "--scene", "_Level0", "
 
 // One program's starts over the rounds.
 struct Starts {
+    Starts(const char* programName, std::vector<std::string> command, bool withoutAtlas)
+        : name(programName), argv(std::move(command)), emptyCache(withoutAtlas) {}
+
     const char* name;
     std::vector<std::string> argv;
     bool emptyCache;  // its font atlas removed before each start
