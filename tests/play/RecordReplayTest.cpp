@@ -1,9 +1,9 @@
 // A run recorded with --record (in the window, at the machine's own frame times, or headless)
 // replays with --headless --inputs to the same end: the same state, store, texts and fields.
-#include <cstdlib>
 #include <string>
 
 #include "play/ProgramRun.h"
+#include "support/PrivateDisplay.h"
 
 namespace {
 
@@ -13,6 +13,8 @@ constexpr const char* kFields =
 
 class RecordReplayTest : public ProgramRunTest {
   protected:
+    static void SetUpTestSuite() { PrivateDisplay::Start(); }
+    static void TearDownTestSuite() { PrivateDisplay::Stop(); }
     // The report as far as the game is concerned: what a window run logs about its window and
     // sound device, how long the machine took for each frame, and the bot's own account are not
     // the game's end.
@@ -44,10 +46,19 @@ TEST_F(RecordReplayTest, AHeadlessRunReplaysFromItsRecording) {
     ExpectReplaysAlike(first);
 }
 
+TEST_F(RecordReplayTest, AHumanPacedRunReplaysFromItsRecording) {
+    // The human-paced player's presses and releases are pointer events like any other: played
+    // back without it, they end the level the same way.
+    const ProgramRun first = RunGame(
+        "--headless --scene _Level1 --autoplay=human:newcomer --seed 4 --frames 4000 --record " +
+            (folder / "run.json").string() + kFields,
+        folder / "recorded.json");
+    ASSERT_GT(first.report["autoplay"]["throws"].get<int>(), 0) << first.report.dump(1);
+    ExpectReplaysAlike(first);
+}
+
 TEST_F(RecordReplayTest, AWindowRunAtItsOwnFrameTimesReplaysHeadless) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
-    }
+    ASSERT_TRUE(PrivateDisplay::Ready());
     // The bot's taps stand in for a player's: they reach the game through the same mapper as
     // the window's events, at the window's uneven frame times.
     const ProgramRun first =
