@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Asset.h"
 #include <glm/vec3.hpp>
+#include "platform/core/Asset.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

@@ -35,9 +35,10 @@ class LevelData : public Component, public Singleton<LevelData> {
     static inline Event<> OnRespawn;
 
     // What the content check needs to know of an enemy template's root. The enemies, in the
-    // folder above, tell it when their component types register (readEnemyTemplate).
+    // folder above, set readEnemyTemplate as their code starts (Enemy.cpp); unset, no template
+    // counts as an enemy.
     struct EnemyTemplateInfo {
-        bool isEnemy = false;  // the root has an Enemy
+        bool isEnemy = false;   // the root has an Enemy
         bool ordinary = false;  // neither a boss nor more than one shot to kill: draws a colour
     };
     using EnemyTemplateReader = EnemyTemplateInfo (*)(const GameObject& root);

@@ -1,6 +1,6 @@
 #pragma once
 // One cross per life on the HUD: each lost life turns the next cross red and shows its effect.
-// The life counter (LevelData.Missed_ReduceLife) calls LostLife through Instance.
+// LostLife listens to the life counter (LevelData::OnLifeLost, raised by Missed_ReduceLife).
 #include <string>
 #include <vector>
 

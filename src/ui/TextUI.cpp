@@ -1,11 +1,11 @@
 #include "ui/TextUI.h"
 
 #include "platform/core/Fields.h"
-#include "player/PlayerCollider.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "player/PlayerCollider.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.5f;

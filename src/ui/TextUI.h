@@ -1,6 +1,7 @@
 #pragma once
 // The centre popup ("HEADSHOT!", the cheers for broken targets): it grows from startScale to
-// targetScale, then fades out. Contact resolution calls TweenText through Instance.
+// targetScale, then fades out. TweenText listens to the contact rules
+// (PlayerCollider::OnTextPopup).
 #include <string>
 
 #include <glm/vec3.hpp>

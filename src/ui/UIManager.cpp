@@ -2,7 +2,6 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelScenes.h"
-#include "player/PlayerControl.h"
 #include "platform/core/Fields.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SettingsStore.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "player/PlayerControl.h"
 
 namespace {
 constexpr float kMultiplierTweenSeconds = 2.0f;

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/core/Fields.h"
-#include "player/PlayerCollider.h"
 #include "platform/core/Scene.h"
+#include "player/PlayerCollider.h"
 #include "ui/UIScoreText.h"
 
 void UIScoreTextSpawner::Awake() {

@@ -1,7 +1,7 @@
 #pragma once
 // Makes the floating score texts ("$" and the amount) on the screen point of a hit. Its own object
-// is the parent of every text, so it must cover the camera's view. Contact resolution calls
-// SpawnText through Instance.
+// is the parent of every text, so it must cover the camera's view. SpawnText listens to the
+// contact rules (PlayerCollider::OnScorePopup).
 #include <string>
 #include <vector>
 

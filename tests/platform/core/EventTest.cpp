@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/core/Singleton.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -65,6 +66,25 @@ TEST_F(EventTest, DestroyedListenerIsSkipped) {
     scene->DestroyImmediate(&gone->GetGameObject());
     numberRaised.Raise(3);
     EXPECT_TRUE(calls.empty());
+}
+
+// A lower folder's call to a manager above it: the listener gets it as a call through Instance
+// would, and with no listener the caller gets Require's line and nothing runs.
+TEST_F(EventTest, AManagerReachedThroughAnEventIsCalledOrNamedAsMissing) {
+    Log::SetEcho(false);
+    Listener* manager = MakeListener(4);
+    numberRaised.Subscribe(manager, &Listener::Heard);
+    RaiseForManager(numberRaised, "Caller.Step", "Listener", 2);
+    EXPECT_EQ(calls, (std::vector<int>{402}));
+    EXPECT_FALSE(LogHas("there is no"));
+
+    numberRaised.Unsubscribe(manager, &Listener::Heard);
+    RaiseForManager(numberRaised, "Caller.Step", "Listener", 3);
+    EXPECT_EQ(calls, (std::vector<int>{402}));
+    EXPECT_TRUE(
+        LogHas("Caller.Step: there is no Listener in the scene (it was destroyed, or the "
+               "scene never had one); skipped"));
+    Log::SetEcho(true);
 }
 
 }  // namespace
