@@ -8,9 +8,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/EngineContext.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+AtomicFile::RenameGate& Gate() {
+    static AtomicFile::RenameGate gate;
+    return gate;
+}
+
+[[maybe_unused]] const bool kResetHooked = EngineContext::AddResetHook([] { Gate() = {}; });
 
 std::string ErrnoText() {
     return std::strerror(errno);
@@ -99,6 +108,11 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
         return false;
     }
     const std::string path = dir + "/" + fileName;
+    if (Gate() && !Gate()(path)) {
+        error = "the write to " + path + " was cut before its rename";
+        ::unlink(tempPath.c_str());
+        return false;
+    }
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
         error = "cannot rename " + tempPath + " to " + path + " (" + ErrnoText() + ")";
         ::unlink(tempPath.c_str());
@@ -115,6 +129,10 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
     }
     ::close(dirFd);
     return true;
+}
+
+void AtomicFile::SetRenameGate(RenameGate gate) {
+    Gate() = std::move(gate);
 }
 
 std::string AtomicFile::TempPrefix(const std::string& fileName) {

@@ -30,6 +30,9 @@ struct StoreState {
     // Set when a file exists that we could neither read nor move aside: saving would overwrite
     // it, so nothing is saved this run.
     bool writeBlocked = false;
+    // Open batches, and whether a change waits for the outermost one to end.
+    int batchDepth = 0;
+    bool batchChanged = false;
     std::string dir;
     SettingsStore::Values values;
 };
@@ -292,7 +295,33 @@ bool Persist() {
     return true;
 }
 
+// A change is saved at once, or when the batch it belongs to ends.
+void SaveChange() {
+    StoreState& state = State();
+    if (state.batchDepth > 0) {
+        state.batchChanged = true;
+        return;
+    }
+    Persist();
+}
+
 }  // namespace
+
+SettingsStore::Batch::Batch() {
+    EnsureLoaded();
+    ++State().batchDepth;
+}
+
+SettingsStore::Batch::~Batch() {
+    StoreState& state = State();
+    if (state.batchDepth == 0) {
+        return;  // the store was reset while this batch was open; it has nothing left to save
+    }
+    if (--state.batchDepth == 0 && state.batchChanged) {
+        state.batchChanged = false;
+        Persist();
+    }
+}
 
 int SettingsStore::GetInt(std::string_view key, int fallback) {
     EnsureLoaded();
@@ -319,7 +348,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     if (const auto other = values.floats.find(key); other != values.floats.end()) {
         values.floats.erase(other);
     }
-    Persist();
+    SaveChange();
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
@@ -338,7 +367,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
     if (const auto other = values.ints.find(key); other != values.ints.end()) {
         values.ints.erase(other);
     }
-    Persist();
+    SaveChange();
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
@@ -361,7 +390,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
         changed = true;
     }
     if (changed) {
-        Persist();
+        SaveChange();
     }
 }
 
@@ -372,7 +401,7 @@ void SettingsStore::DeleteAll() {
         return;
     }
     values = {};
-    Persist();
+    SaveChange();
 }
 
 bool SettingsStore::Save() {

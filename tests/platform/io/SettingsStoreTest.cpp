@@ -16,6 +16,7 @@
 
 #include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +108,37 @@ TEST_F(SettingsStoreTest, MissingKeysReadZeroAndOneKeyHoldsOneValue) {
     SettingsStore::SetDataDir(dir);
     EXPECT_FALSE(SettingsStore::HasKey("cameraZoom"));
     EXPECT_EQ(SettingsStore::GetInt("cameraZoom"), 0);
+}
+
+TEST_F(SettingsStoreTest, ABatchSavesAllItsChangesInOneWriteWhenTheOutermostEnds) {
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 10);
+    const std::string old = ReadFile(File());
+    int writes = 0;
+    AtomicFile::SetRenameGate([&](const std::string&) { return ++writes > 0; });
+    {
+        const SettingsStore::Batch purchase;
+        SettingsStore::SetInt("coins", 4);
+        {
+            const SettingsStore::Batch inner;
+            SettingsStore::SetInt("blade2Owned", 1);
+            SettingsStore::DeleteKey("bladeTrial");
+        }
+        SettingsStore::SetFloat("bladeSpin", 1.5f);
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(ReadFile(File()), old) << "nothing reaches the disk before the batch ends";
+        EXPECT_EQ(SettingsStore::GetInt("coins"), 4) << "but the values read are the new ones";
+    }
+    EXPECT_EQ(writes, 1);
+    {
+        const SettingsStore::Batch unchanged;
+        SettingsStore::SetInt("coins", 4);
+    }
+    EXPECT_EQ(writes, 1) << "a batch that changed nothing writes nothing";
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 4);
+    EXPECT_EQ(SettingsStore::GetInt("blade2Owned"), 1);
+    EXPECT_EQ(SettingsStore::GetFloat("bladeSpin"), 1.5f);
 }
 
 TEST_F(SettingsStoreTest, NonFiniteFloatIsRefusedSoTheFileStaysReadable) {
