@@ -103,7 +103,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v.Field("coinsEarnedInThisLevel", coinsEarnedInThisLevel);
     v.Field("currentGoalMultiple", currentGoalMultiple);
     v.Field("currentLevel", currentLevel);
-    v.Field("totalNumOfLevels", totalNumOfLevels);
+    v.Field("totalNumOfLevels", totalNumOfLevels, FieldRange{1, 10000});
 }
 
 void GameManager::AddCoin(int count) {

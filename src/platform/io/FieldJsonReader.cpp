@@ -1,6 +1,7 @@
 #include "platform/io/FieldJsonReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -236,6 +237,24 @@ class Reader final : public FieldVisitor {
         }
         ReadObject(*j, Name() + ".", {}, [&] { fields.VisitFields(*this); });
     }
+    void VisitRange(const char* key, const double* values, size_t count,
+                    const FieldRange& range) override {
+        // Only what this file sets is judged here; a template's own values were judged when it
+        // was read.
+        if (failed_ || foundKey_ != key) {
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (!(values[i] >= range.min && values[i] <= range.max)) {
+                const std::string low = NumberText(range.min);
+                const std::string high = NumberText(range.max);
+                return Fail(
+                    Name(),
+                    "is " + NumberText(values[i]) + ", outside its range " + low + " to " + high,
+                    "write a value from " + low + " to " + high);
+            }
+        }
+    }
     void VisitHandler(const char* key, Handler& handler) override {
         const Json* j = Lookup(key);
         if (j == nullptr) {
@@ -277,6 +296,7 @@ class Reader final : public FieldVisitor {
     // The JSON value for `key` in the current object (or the current list element for a null
     // key), or null when the file does not set it. Remembers the key as a field name.
     const Json* Lookup(const char* key) {
+        foundKey_ = nullptr;
         if (failed_) {
             return nullptr;
         }
@@ -293,10 +313,25 @@ class Reader final : public FieldVisitor {
             return nullptr;
         }
         name_ = frame.prefix + key;
+        foundKey_ = key;
         return &*it;
     }
     const std::string& Name() const { return name_; }
 
+    // A whole number as such (2147483647), anything else as the float it was read into, in the
+    // shortest text that reads back as it (0.0001, 3e+38).
+    static std::string NumberText(double number) {
+        const double size = std::fabs(number);
+        if (number == std::floor(number) && size < 1e15) {
+            return std::to_string(static_cast<int64_t>(number));
+        }
+        const auto format =
+            size >= 1e-4 && size < 1e15 ? std::chars_format::fixed : std::chars_format::scientific;
+        char text[64];
+        const auto result =
+            std::to_chars(text, text + sizeof(text), static_cast<float>(number), format);
+        return std::string(text, result.ptr);
+    }
     static bool ReadInt(const Json& j, int& value) {
         if (j.is_number_integer()) {
             const auto wide =
@@ -358,6 +393,8 @@ class Reader final : public FieldVisitor {
     const ReferenceResolver* resolver_;
     std::vector<Frame> frames_;
     const Json* element_ = nullptr;
+    // The key of the last field this file sets, while its visit is the latest.
+    const char* foundKey_ = nullptr;
     std::string elementName_;
     std::string name_;
     bool failed_ = false;

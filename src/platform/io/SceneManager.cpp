@@ -1,5 +1,6 @@
 #include "platform/io/SceneManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/EngineContext.h"
@@ -66,7 +67,14 @@ void ReadList(ManagerState& state) {
             state.names.clear();
             return;
         }
-        state.names.push_back(name.get<std::string>());
+        const std::string& text = name.get_ref<const std::string&>();
+        if (std::find(state.names.begin(), state.names.end(), text) != state.names.end()) {
+            Log::Error("scene list: " + path + ": the scene " + JsonText::Quote(text) +
+                       " is named twice (name each scene once: its place is its build index)");
+            state.names.clear();
+            return;
+        }
+        state.names.push_back(text);
     }
 }
 
