@@ -223,12 +223,13 @@ void LoadFromDisk(StoreState& state) {
         for (const std::string& line : dropped) {
             Log::Error("settings: " + path + ": " + line);
         }
-        // The next save writes only what was read; the original stays on disk beside it.
+        // The next save writes only what was read; the original stays on disk beside it. The
+        // copy is written as a save is, so a full disk leaves no copy rather than a torn one.
         const std::string aside = CorruptName(state.dir);
-        fs::copy_file(path, aside, ec);
-        if (ec) {
+        std::string copyError;
+        if (!AtomicFile::Replace(state.dir, fs::path(aside).filename().string(), text, copyError)) {
             state.writeBlocked = true;
-            Log::Error("settings: could not keep a copy of " + path + " (" + ec.message() +
+            Log::Error("settings: could not keep a copy of " + path + " (" + copyError +
                        "); nothing will be saved this run so the left-out entries are not lost");
             return;
         }

@@ -158,6 +158,8 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndTheStoreStartsEmpty) 
         "[1, 2, 3]",                                          // not an object
         "{\"int\": {\"coins\": 1e400}}",                      // beyond a double
         std::string(100000, '[') + std::string(100000, ']'),  // nested without end
+        std::string("{\"int\": {\"coins\": 12}}\0junk", 27),  // junk after the end
+        std::string("\0{\"int\": {}}", 13),                   // damaged from the start
     };
     for (const std::string& text : broken) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -208,6 +210,26 @@ TEST_F(SettingsStoreTest, FailedWriteOnAFullDiskKeepsTheLastGoodFile) {
     SettingsStore::SetDataDir(dir);
     EXPECT_EQ(SettingsStore::GetInt("coins"), 999);
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 2);
+}
+
+TEST_F(SettingsStoreTest, OnAFullDiskNoTornCopyOfADamagedFileIsLeft) {
+    const std::string text = R"({"int": {"levelNumber": 3, "coins": "many"}})";
+    WriteFile(File(), text);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    SettingsStore::SetDataDir(dir);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 3);
+    EXPECT_TRUE(Others().empty()) << Others().front();
+    EXPECT_NE(ErrorLines().back().find("could not keep a copy"), std::string::npos);
+    SettingsStore::SetInt("coins", 5);
+    EXPECT_EQ(ReadFile(File()), text) << "without its copy the original is not overwritten";
 }
 
 TEST_F(SettingsStoreTest, FailedWriteInAReadOnlyFolderKeepsTheLastGoodFile) {
