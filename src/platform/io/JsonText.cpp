@@ -326,6 +326,22 @@ bool JsonText::ReadFile(const std::string& path, std::string& text, std::string&
     return true;
 }
 
+bool JsonText::ToInt(const Json& value, int& out, int low, int high) {
+    if (!value.is_number_integer()) {
+        return false;
+    }
+    if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() > static_cast<uint64_t>(std::max(high, 0)) ||
+            static_cast<int64_t>(value.get<uint64_t>()) < low) {
+            return false;
+        }
+    } else if (value.get<int64_t>() < low || value.get<int64_t>() > high) {
+        return false;
+    }
+    out = static_cast<int>(value.get<int64_t>());
+    return true;
+}
+
 bool JsonText::ToFloat(const Json& value, float& out) {
     if (!value.is_number()) {
         return false;
