@@ -1,8 +1,8 @@
 #pragma once
 // Replaces a small file so that a crash, a power cut or a full disk never leaves it torn: the
 // new contents go to a temporary file in the same folder, are flushed and read back, the
-// temporary file is renamed over the old one, and the folder is flushed. Used by the settings
-// store.
+// temporary file is renamed over the old one, and the folder is flushed. The new file keeps the
+// old one's permissions, and a read-only file is not replaced. Used by the settings store.
 #include <functional>
 #include <string>
 

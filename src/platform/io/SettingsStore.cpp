@@ -183,6 +183,31 @@ void RemoveStaleTemps(const std::string& dir) {
     }
 }
 
+// The file a chain of links ends at, each link's relative target read from its own folder. A
+// link may point at a file that is not there yet (the first save makes it), but not into a folder
+// that is missing: that folder may be an unmounted drive, where nothing should be written.
+bool LinkTarget(const fs::path& link, fs::path& target, std::string& error) {
+    constexpr int kMaxLinks = 40;  // as the kernel allows
+    fs::path at = link;
+    std::error_code ec;
+    for (int hop = 0; fs::is_symlink(fs::symlink_status(at, ec)); ++hop) {
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec || hop == kMaxLinks) {
+            error = "cannot follow the link " + at.string() + " (" +
+                    (ec ? ec.message() : std::string("too many links")) + ")";
+            return false;
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    if (!fs::is_directory(at.parent_path(), ec)) {
+        error = "the link " + link.string() + " points into " + at.parent_path().string() +
+                ", which is not a folder here";
+        return false;
+    }
+    target = at;
+    return true;
+}
+
 bool Persist();
 
 void LoadFromDisk(StoreState& state) {
@@ -217,6 +242,14 @@ void LoadFromDisk(StoreState& state) {
     std::string reason;
     if (ParseValues(text, path, parsed, dropped, reason)) {
         state.values = std::move(parsed);
+        // A save the player made read-only is theirs to keep as it is.
+        const fs::file_status status = fs::status(path, ec);
+        if (!ec && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+            state.writeBlocked = true;
+            Log::Error("settings: " + path +
+                       " is read-only; it is read but progress will not be saved this run (make it "
+                       "writable to save)");
+        }
         if (dropped.empty()) {
             return;
         }
@@ -277,17 +310,17 @@ bool Persist() {
     std::string name = kFileName;
     std::error_code ec;
     const fs::path path = fs::path(state.dir) / kFileName;
+    std::string error;
     if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path target = fs::weakly_canonical(path, ec);
-        if (ec) {
-            Log::Error("settings: could not save (cannot follow the link " + path.string() + ": " +
-                       ec.message() + "); the last saved settings file is kept");
+        fs::path target;
+        if (!LinkTarget(path, target, error)) {
+            Log::Error("settings: could not save (" + error +
+                       "); the last saved settings file is kept");
             return false;
         }
         dir = target.parent_path().string();
         name = target.filename().string();
     }
-    std::string error;
     if (!AtomicFile::Replace(dir, name, Serialize(state.values), error)) {
         Log::Error("settings: could not save (" + error +
                    "); the last saved settings file is kept");

@@ -16,7 +16,9 @@
 // unknown section, a key given twice) costs only itself: every good value is kept, each bad
 // entry gets one error line, a copy of the original is kept aside, and the good values are
 // saved back at once. Only a regular file is read (a FIFO is refused, not waited on);
-// a settings.json that is a symbolic link stays one, and its target is replaced.
+// a settings.json that is a symbolic link stays one, and its target is replaced (never a file
+// in a folder that is missing). A save keeps the file's permissions; a read-only file is read but
+// never replaced, with one error line.
 #include <map>
 #include <string>
 #include <string_view>

@@ -356,4 +356,51 @@ TEST_F(SettingsStoreTest, ASymlinkedSaveStaysALinkAndItsTargetIsWritten) {
     EXPECT_TRUE(ErrorLines().empty());
 }
 
+TEST_F(SettingsStoreTest, ALinkStaysALinkThroughRelativeHopsAndToATargetNotYetWritten) {
+    fs::create_directory(dir / "synced");
+    const fs::path target = dir / "synced" / "stairblade.json";
+    fs::create_symlink("hop", File());  // relative, read from the link's folder
+    fs::create_symlink("synced/stairblade.json", dir / "hop");  // dangling until the first save
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_TRUE(fs::is_symlink(dir / "hop"));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(target))["int"]["coins"], 4);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+}
+
+TEST_F(SettingsStoreTest, ALinkIntoAMissingFolderWritesNothingThere) {
+    fs::create_symlink(dir / "unmounted" / "stairblade.json", File());
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_FALSE(fs::exists(dir / "unmounted"));
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines().front().find("unmounted"), std::string::npos) << ErrorLines().front();
+}
+
+TEST_F(SettingsStoreTest, ASaveKeepsTheFilesModeAndAReadOnlyFileIsNotReplaced) {
+    WriteFile(File(), R"({"int": {"coins": 3}})");
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    EXPECT_TRUE(ErrorLines().empty());
+
+    const std::string kept = ReadFile(File());
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    SettingsStore::SetDataDir(dir);  // the mode is judged by its bits, whoever runs the game
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 4);
+    SettingsStore::SetInt("coins", 5);
+    SettingsStore::SetInt("levelNumber", 2);
+    EXPECT_EQ(ReadFile(File()), kept);
+    ASSERT_EQ(ErrorLines().size(), 1u) << "one line, not one per save";
+    EXPECT_NE(ErrorLines().front().find("read-only"), std::string::npos);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 5) << "the run goes on with the new value";
+}
+
 }  // namespace
