@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "settings.json";
+// The game's own settings take a few hundred bytes. A file far past that is not one of ours, and
+// reading it whole could exhaust the memory of a phone; nothing larger is written either.
+constexpr uintmax_t kMaxFileBytes = 1 << 20;
 
 struct StoreState {
     bool loaded = false;
@@ -210,6 +213,40 @@ bool LinkTarget(const fs::path& link, fs::path& target, std::string& error) {
 
 bool Persist();
 
+// Moves a file that cannot be read as settings out of the way, kept, so the run starts empty.
+void MoveAside(StoreState& state, const std::string& path, const std::string& reason) {
+    const std::string aside = CorruptName(state.dir);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        state.writeBlocked = true;
+        Log::Error("settings: " + path + " cannot be read as settings (" + reason +
+                   ") and could not be moved aside (" + ec.message() +
+                   "); starting with empty settings, nothing will be saved this run");
+        return;
+    }
+    Log::Error("settings: " + path + " cannot be read as settings (" + reason + "); kept it as " +
+               aside + " and started with empty settings");
+}
+
+// After entries were left out of `text`: the next save writes only what was read, so the original
+// is kept beside it first. The copy is written as a save is, so a full disk leaves no copy rather
+// than a torn one.
+void KeepCopyAndSaveBack(StoreState& state, const std::string& path, const std::string& text) {
+    const std::string aside = CorruptName(state.dir);
+    std::string copyError;
+    if (!AtomicFile::Replace(state.dir, fs::path(aside).filename().string(), text, copyError)) {
+        state.writeBlocked = true;
+        Log::Error("settings: could not keep a copy of " + path + " (" + copyError +
+                   "); nothing will be saved this run so the left-out entries are not lost");
+        return;
+    }
+    Log::Error("settings: kept a copy of the original file as " + aside +
+               "; the values that were read are kept and saved back now");
+    // Saved at once, so the next start reads a clean file instead of copying it again.
+    Persist();
+}
+
 void LoadFromDisk(StoreState& state) {
     state.values = {};
     state.writeBlocked = false;
@@ -226,6 +263,12 @@ void LoadFromDisk(StoreState& state) {
     const std::string path = state.dir + "/" + kFileName;
     std::error_code ec;
     if (!fs::exists(path, ec)) {
+        return;
+    }
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        MoveAside(state, path,
+                  "it holds " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a settings file may");
         return;
     }
     std::string text;
@@ -256,33 +299,10 @@ void LoadFromDisk(StoreState& state) {
         for (const std::string& line : dropped) {
             Log::Error("settings: " + path + ": " + line);
         }
-        // The next save writes only what was read; the original stays on disk beside it. The
-        // copy is written as a save is, so a full disk leaves no copy rather than a torn one.
-        const std::string aside = CorruptName(state.dir);
-        std::string copyError;
-        if (!AtomicFile::Replace(state.dir, fs::path(aside).filename().string(), text, copyError)) {
-            state.writeBlocked = true;
-            Log::Error("settings: could not keep a copy of " + path + " (" + copyError +
-                       "); nothing will be saved this run so the left-out entries are not lost");
-            return;
-        }
-        Log::Error("settings: kept a copy of the original file as " + aside +
-                   "; the values that were read are kept and saved back now");
-        // Saved at once, so the next start reads a clean file instead of copying it again.
-        Persist();
+        KeepCopyAndSaveBack(state, path, text);
         return;
     }
-    const std::string aside = CorruptName(state.dir);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        state.writeBlocked = true;
-        Log::Error("settings: " + path + " cannot be read as settings (" + reason +
-                   ") and could not be moved aside (" + ec.message() +
-                   "); starting with empty settings, nothing will be saved this run");
-        return;
-    }
-    Log::Error("settings: " + path + " cannot be read as settings (" + reason + "); kept it as " +
-               aside + " and started with empty settings");
+    MoveAside(state, path, reason);
 }
 
 void EnsureLoaded() {
@@ -321,7 +341,15 @@ bool Persist() {
         dir = target.parent_path().string();
         name = target.filename().string();
     }
-    if (!AtomicFile::Replace(dir, name, Serialize(state.values), error)) {
+    const std::string text = Serialize(state.values);
+    if (text.size() > kMaxFileBytes) {
+        Log::Error("settings: could not save (the settings would take " +
+                   std::to_string(text.size()) + " bytes, more than the " +
+                   std::to_string(kMaxFileBytes) +
+                   " a settings file may); the last saved settings file is kept");
+        return false;
+    }
+    if (!AtomicFile::Replace(dir, name, text, error)) {
         Log::Error("settings: could not save (" + error +
                    "); the last saved settings file is kept");
         return false;

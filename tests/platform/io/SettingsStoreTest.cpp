@@ -232,6 +232,23 @@ TEST_F(SettingsStoreTest, OnAFullDiskNoTornCopyOfADamagedFileIsLeft) {
     EXPECT_EQ(ReadFile(File()), text) << "without its copy the original is not overwritten";
 }
 
+TEST_F(SettingsStoreTest, AFilePastTheSizeLimitIsSetAsideAndNoneThatLargeIsWritten) {
+    const std::string huge = R"({"int": {"coins": 7}})" + std::string(2 << 20, ' ');
+    WriteFile(File(), huge);
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 0);
+    ASSERT_EQ(Others().size(), 1u);
+    EXPECT_EQ(fs::file_size(dir / Others().front()), huge.size()) << "kept whole";
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines().front().find("more than the 1048576"), std::string::npos);
+
+    SettingsStore::SetInt("coins", 5);
+    const std::string good = ReadFile(File());
+    SettingsStore::SetInt(std::string(1 << 20, 'k'), 1);
+    EXPECT_EQ(ReadFile(File()), good);
+    EXPECT_EQ(ErrorLines().size(), 2u);
+}
+
 TEST_F(SettingsStoreTest, FailedWriteInAReadOnlyFolderKeepsTheLastGoodFile) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "folder permissions do not bind root";
