@@ -18,6 +18,9 @@ struct Mistake {
     const char* field;
     const char* value;  // JSON
     const char* says;   // part of the --check message
+    // A scene that holds the mistake, which the game then refuses to start; null when only a
+    // template that is spawned in play holds it (--check alone judges those).
+    const char* scene;
 };
 
 void PrintTo(const Mistake& mistake, std::ostream* out) {
@@ -104,26 +107,34 @@ TEST_P(ContentRulesTest, AMistakeThatWouldBreakPlayIsRefusedAndNamed) {
     std::string output;
     EXPECT_NE(Check(assets, output), 0) << output;
     EXPECT_NE(output.find(mistake.says), std::string::npos) << output;
+    if (mistake.scene != nullptr) {
+        EXPECT_NE(Run("--headless --frames 5 --assets " + assets.string() + " --data-dir " +
+                          (folder / "data").string() + " --scene " + mistake.scene,
+                      output),
+                  0)
+            << output;
+        EXPECT_NE(output.find(mistake.says), std::string::npos) << output;
+    }
 }
 
 const Mistake kMistakes[] = {
     {"TooFewStaircases", "scenes/_Level0.json", "Stairs", "StairCasesSpawner",
      "allStairCaseSpawners", R"(["Stairs/StairCase0", "Stairs/StairCase1"])",
-     "2 staircase(s) for 2 enemies"},
+     "2 staircase(s) for 2 enemies", "_Level0"},
     {"ColourPoolSmallerThanTheEnemies", "scenes/_Level0.json", "LevelData", "LevelData",
-     "availableEnemyColors", "[[1, 0, 0, 1]]", "availableEnemyColors holds 1 colour(s)"},
+     "availableEnemyColors", "[[1, 0, 0, 1]]", "availableEnemyColors holds 1 colour(s)", "_Level0"},
     {"NoEnemies", "scenes/_Level1.json", "LevelData", "LevelData", "prefabEnemies", "[]",
-     "prefabEnemies is empty"},
+     "prefabEnemies is empty", "_Level1"},
     {"MissingClip", "templates/enemies/Animations.json", "Animations", "AnimationsManager",
-     "characterAnimations", R"(["IDLE"])", "characterAnimations has no clip for RUN"},
+     "characterAnimations", R"(["IDLE"])", "characterAnimations has no clip for RUN", "_Level1"},
     {"NoFruitTexts", "templates/flow/Managers.json", "Managers", "GameManager",
-     "fruitCutTextStrings", "[]", "fruitCutTextStrings is empty"},
+     "fruitCutTextStrings", "[]", "fruitCutTextStrings is empty", "_Level1"},
     {"NoExplosiveTexts", "templates/flow/Managers.json", "Managers", "GameManager",
-     "explosiceCutTextStrings", "[]", "explosiceCutTextStrings is empty"},
+     "explosiceCutTextStrings", "[]", "explosiceCutTextStrings is empty", "_Level1"},
     {"MultiplierBeyondItsTables", "scenes/_Level2.json", "GoalColumn",
-     "GoalMultiplierSpawnerVertical", "allMultipleValues", "[2, 12]", "12"},
+     "GoalMultiplierSpawnerVertical", "allMultipleValues", "[2, 12]", "12", "_Level2"},
     {"ShrinkingBossShortOfScales", "templates/enemies/ShrinkingBoss.json", "ShrinkingBoss",
-     "EnemyScaler", "scalesOnHit", "[0.36]", "scalesOnHit holds 1 scale(s)"},
+     "EnemyScaler", "scalesOnHit", "[0.36]", "scalesOnHit holds 1 scale(s)", nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, ContentRulesTest, ::testing::ValuesIn(kMistakes),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/io/AssetLibrary.h"
@@ -35,6 +37,20 @@ void SceneFile::RegisterTemplateLoader() {
                 return LoadTemplate(name, error);
             });
     }
+}
+
+std::vector<std::string> SceneFile::ContentProblems(const Scene& scene) {
+    std::vector<std::string> lines;
+    std::vector<std::string> problems;
+    for (const Component* component : scene.FindObjectsOfType<Component>(true)) {
+        problems.clear();
+        component->CheckContent(problems);
+        for (const std::string& problem : problems) {
+            lines.push_back("object \"" + component->GetGameObject().Path() + "\", component " +
+                            component->TypeName() + ": " + problem);
+        }
+    }
+    return lines;
 }
 
 std::unique_ptr<Scene> SceneFile::Load(const std::string& path, const std::string& sceneName,

@@ -178,6 +178,17 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
         Log::Error("scene load: " + error + "; the current scene keeps running");
         return false;
     }
+    // What --check refuses does not start either: play would trip over it.
+    if (const std::vector<std::string> problems = SceneFile::ContentProblems(*loaded);
+        !problems.empty()) {
+        for (const std::string& problem : problems) {
+            Log::Error("scene load: " + path + ": " + problem);
+        }
+        Log::Error("scene load: \"" + wanted + "\" has " + std::to_string(problems.size()) +
+                   " content error(s) (listed above; stairblade --check lists them too); the "
+                   "current scene keeps running");
+        return false;
+    }
 
     ManagerState& state = State();
     state.active.reset();  // the old scene: every OnDisable, then every OnDestroy
