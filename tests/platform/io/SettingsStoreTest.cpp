@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -60,6 +61,18 @@ class SettingsStoreTest : public ::testing::Test {
         fs::remove_all(dir);
     }
     fs::path File() const { return dir / "settings.json"; }
+    // Runs `action` while a file size limit makes writes fail part way, as a full disk does.
+    static void OnAFullDisk(const std::function<void()>& action) {
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        action();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, previousHandler);
+    }
     // File names in the data folder other than settings.json.
     std::vector<std::string> Others() const {
         std::vector<std::string> found;
@@ -189,16 +202,7 @@ TEST_F(SettingsStoreTest, FailedWriteOnAFullDiskKeepsTheLastGoodFile) {
     SettingsStore::SetInt("coins", 120);
     const std::string good = ReadFile(File());
 
-    // A file size limit makes writes fail part way, as a full disk does.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    SettingsStore::SetInt("coins", 999);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    OnAFullDisk([] { SettingsStore::SetInt("coins", 999); });
 
     EXPECT_EQ(ReadFile(File()), good);
     EXPECT_TRUE(Others().empty()) << "the temporary file is removed";
@@ -215,15 +219,7 @@ TEST_F(SettingsStoreTest, FailedWriteOnAFullDiskKeepsTheLastGoodFile) {
 TEST_F(SettingsStoreTest, OnAFullDiskNoTornCopyOfADamagedFileIsLeft) {
     const std::string text = R"({"int": {"levelNumber": 3, "coins": "many"}})";
     WriteFile(File(), text);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    SettingsStore::SetDataDir(dir);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    OnAFullDisk([&] { SettingsStore::SetDataDir(dir); });
 
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 3);
     EXPECT_TRUE(Others().empty()) << Others().front();
