@@ -1,8 +1,9 @@
 #include "platform/io/FieldJsonReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -319,18 +320,20 @@ class Reader final : public FieldVisitor {
     const std::string& Name() const { return name_; }
 
     // A whole number as such (2147483647), anything else as the float it was read into, in the
-    // shortest text that reads back as it (0.0001, 3e+38).
+    // fewest digits that read back as it (0.0001, 3e+38).
     static std::string NumberText(double number) {
-        const double size = std::fabs(number);
-        if (number == std::floor(number) && size < 1e15) {
+        if (number == std::floor(number) && std::fabs(number) < 1e15) {
             return std::to_string(static_cast<int64_t>(number));
         }
-        const auto format =
-            size >= 1e-4 && size < 1e15 ? std::chars_format::fixed : std::chars_format::scientific;
-        char text[64];
-        const auto result =
-            std::to_chars(text, text + sizeof(text), static_cast<float>(number), format);
-        return std::string(text, result.ptr);
+        const float value = static_cast<float>(number);
+        char text[32];
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(value));
+            if (std::strtof(text, nullptr) == value) {
+                break;
+            }
+        }
+        return text;
     }
     static bool ReadInt(const Json& j, int& value) {
         if (j.is_number_integer()) {
