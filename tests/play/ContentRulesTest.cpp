@@ -18,8 +18,8 @@ struct Mistake {
     const char* field;
     const char* value;  // JSON
     const char* says;   // part of the --check message
-    // A scene that holds the mistake, which the game then refuses to start; null when only a
-    // template that is spawned in play holds it (--check alone judges those).
+    // A scene that holds the mistake or spawns from the template that does; the game refuses
+    // to start it.
     const char* scene;
 };
 
@@ -107,14 +107,12 @@ TEST_P(ContentRulesTest, AMistakeThatWouldBreakPlayIsRefusedAndNamed) {
     std::string output;
     EXPECT_NE(Check(assets, output), 0) << output;
     EXPECT_NE(output.find(mistake.says), std::string::npos) << output;
-    if (mistake.scene != nullptr) {
-        EXPECT_NE(Run("--headless --frames 5 --assets " + assets.string() + " --data-dir " +
-                          (folder / "data").string() + " --scene " + mistake.scene,
-                      output),
-                  0)
-            << output;
-        EXPECT_NE(output.find(mistake.says), std::string::npos) << output;
-    }
+    EXPECT_NE(Run("--headless --frames 5 --assets " + assets.string() + " --data-dir " +
+                      (folder / "data").string() + " --scene " + mistake.scene,
+                  output),
+              0)
+        << output;
+    EXPECT_NE(output.find(mistake.says), std::string::npos) << output;
 }
 
 const Mistake kMistakes[] = {
@@ -134,7 +132,7 @@ const Mistake kMistakes[] = {
     {"MultiplierBeyondItsTables", "scenes/_Level2.json", "GoalColumn",
      "GoalMultiplierSpawnerVertical", "allMultipleValues", "[2, 12]", "12", "_Level2"},
     {"ShrinkingBossShortOfScales", "templates/enemies/ShrinkingBoss.json", "ShrinkingBoss",
-     "EnemyScaler", "scalesOnHit", "[0.36]", "scalesOnHit holds 1 scale(s)", nullptr},
+     "EnemyScaler", "scalesOnHit", "[0.36]", "scalesOnHit holds 1 scale(s)", "_Level4"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, ContentRulesTest, ::testing::ValuesIn(kMistakes),

@@ -36,6 +36,9 @@ class SceneFile {
     // own settings (Component::CheckContent), as "object \"Path\", component Type: problem".
     // The game refuses to start a scene with any; --check reports them.
     static std::vector<std::string> ContentProblems(const Scene& scene);
+    // The same for the templates `scene` spawns from in play (its components' template fields,
+    // and those of the templates they name, each template once), as "template Name: object ...".
+    static std::vector<std::string> SpawnedTemplateProblems(const Scene& scene);
     // Registers LoadTemplate as AssetLibrary's loader for kind "template". Harmless to repeat;
     // the loading functions above call it themselves.
     static void RegisterTemplateLoader();

@@ -179,8 +179,11 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
         return false;
     }
     // What --check refuses does not start either: play would trip over it.
-    if (const std::vector<std::string> problems = SceneFile::ContentProblems(*loaded);
-        !problems.empty()) {
+    std::vector<std::string> problems = SceneFile::ContentProblems(*loaded);
+    for (std::string& problem : SceneFile::SpawnedTemplateProblems(*loaded)) {
+        problems.push_back(std::move(problem));
+    }
+    if (!problems.empty()) {
         for (const std::string& problem : problems) {
             Log::Error("scene load: " + path + ": " + problem);
         }
