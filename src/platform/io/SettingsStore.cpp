@@ -176,11 +176,17 @@ std::string CorruptName(const std::string& dir) {
     return candidate;
 }
 
-// Temporary files left by a write that was cut short never hold the last good values.
+// Temporary files left by a write that was cut short never hold the last good values: those of
+// a save, and those of a copy kept aside (whose original is still on disk, or already kept).
 void RemoveStaleTemps(const std::string& dir) {
+    const std::string savePrefix = AtomicFile::TempPrefix(kFileName);
+    const std::string copyPrefix = std::string(kFileName) + ".corrupt-";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().rfind(AtomicFile::TempPrefix(kFileName), 0) == 0) {
+        const std::string name = entry.path().filename().string();
+        const bool cutCopy = name.rfind(copyPrefix, 0) == 0 &&
+                             name.find(AtomicFile::TempPrefix("")) != std::string::npos;
+        if (name.rfind(savePrefix, 0) == 0 || cutCopy) {
             fs::remove(entry.path(), ec);
         }
     }

@@ -277,6 +277,7 @@ TEST_F(SettingsStoreTest, SaveReplacesTheFileInsteadOfRewritingItInPlace) {
     // A second name for the old file: a write in place would change what it shows.
     fs::create_hard_link(File(), dir / "old");
     WriteFile(dir / "settings.json.tmp-stale", "{\"int\": {\"coi");  // a write cut short
+    WriteFile(dir / "settings.json.corrupt-20270101-000000.tmp-stale", "{\"in");  // a copy too
 
     SettingsStore::SetDataDir(dir);  // the leftover of the cut write is cleared on start
     EXPECT_EQ(SettingsStore::GetInt("coins"), 120);
