@@ -22,6 +22,8 @@ class GameManager : public Component, public Singleton<GameManager> {
     static void RegisterMethods(ComponentType& type);
     // The managers this one calls: the UI, the level display and the sound.
     static void DeclareNeeds(ComponentType& type);
+    // --check: both popup text lists need a text to pick from.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // What the UI shows of the progress. The UIManager and the level display, in the folder
     // above, listen; each is raised through RaiseForManager, so a missing one costs Require's line.
@@ -35,8 +37,6 @@ class GameManager : public Component, public Singleton<GameManager> {
     static inline Event<int> OnLevelIntro;
     // UILevelDisplay.SetUpLevelTextInGame: the level's number once the start is tapped.
     static inline Event<int> OnLevelStarted;
-    // --check: both popup text lists need a text to pick from.
-    void CheckContent(std::vector<std::string>& problems) const override;
 
     void Awake() override;
     void OnEnable() override;
