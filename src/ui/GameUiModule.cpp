@@ -14,6 +14,7 @@
 #include "ui/TutorialData.h"
 #include "ui/UIBossHealth.h"
 #include "ui/UILevelDisplay.h"
+#include "ui/UILevelEarnings.h"
 #include "ui/UIManager.h"
 #include "ui/UIPause.h"
 #include "ui/UIPlayerProgress_ImageFilled.h"
@@ -24,6 +25,7 @@
 void RegisterGameUiComponents() {
     ComponentRegistry::Register<UIManager>();
     ComponentRegistry::Register<UILevelDisplay>();
+    ComponentRegistry::Register<UILevelEarnings>();
     ComponentRegistry::Register<UIPause>();
     ComponentRegistry::Register<UISoundSettings>();
     ComponentRegistry::Register<LaunchSplash>();

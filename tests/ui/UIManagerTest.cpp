@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
+#include "support/FeedbackScene.h"
 #include "support/FlowScene.h"
 #include "support/SceneFixture.h"
+#include "ui/UILevelEarnings.h"
 
 namespace {
 
@@ -62,6 +64,22 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelGroupTest,
                                            Group{4, {"1", "2", "3", "4"}, 3},
                                            Group{5, {"5", "6", "1", "2"}, 0},
                                            Group{6, {"5", "6", "1", "2"}, 1}));
+
+TEST_F(UIManagerTest, TheHudShowsWhatTheLevelHasEarnedSoFarBesideAnUnchangedBalance) {
+    auto* earnings = Make("Earnings")->AddComponent<UILevelEarnings>();
+    earnings->earnedText = feedback_test::Label(*scene, "Earned", nullptr);
+    Step();
+    EXPECT_FALSE(earnings->earnedText->GetGameObject().ActiveSelf()) << "nothing earned yet";
+    flow.ui->OnTapStart();
+    const std::string balance = flow.ui->coinsText->text;
+    for (const int hit : {1, 2}) {
+        flow.game->AddCoin(hit);
+        Step();
+    }
+    EXPECT_TRUE(earnings->earnedText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(earnings->earnedText->text, "+ $3");
+    EXPECT_EQ(flow.ui->coinsText->text, balance);
+}
 
 TEST_F(UIManagerTest, InGameLabelsShowTheCurrentAndNextLevel) {
     flow.levels->SetUpLevelTextInGame(6);
