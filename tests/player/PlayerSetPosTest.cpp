@@ -83,6 +83,18 @@ TEST_F(PlayerSetPosTest, TwoMissesLeaveTwoDeadBladesWhereTheyStruckAndEachRespaw
     }
 }
 
+TEST_F(PlayerSetPosTest, ABladeSpentWhereTheFreshOneAppearsIsTakenAway) {
+    // As an explosive leaves it: dead on the spot it rests on.
+    PlayerObjectModel* model = player.Model();
+    const Ref<GameObject> spent(&model->GetGameObject());
+    model->HitWall();
+    player.lives->ResetPlayer();
+    Step();
+    EXPECT_FALSE(spent) << "not drawn through the fresh blade";
+    ASSERT_NE(player.Model(), nullptr);
+    EXPECT_FALSE(player.Model()->isDead);
+}
+
 TEST_F(PlayerSetPosTest, ANewRestClearsOnlyTheEnemyFlagOfTheCurrentBlade) {
     PlayerObjectModel* model = player.Model();
     model->hasHitExtraTarget = true;
