@@ -39,10 +39,10 @@ bool Approximately(float a, float b) {
 // touches a side edge (the blade is drawn around its root, the column has its width).
 constexpr float kGoalFramedWidth = 0.7f;
 // How high and low in the picture they may reach, as shares of its upper and lower halves: the
-// HUD (level marker, lives, boss bar) covers the top quarter, and the column's labels stay below
-// it.
+// HUD (level marker, lives, boss bar) covers the top quarter and the tutorial prompt the bottom
+// fifth, and the column's labels and the blade stay between them.
 constexpr float kGoalTopShare = 0.45f;
-constexpr float kGoalBottomShare = 0.8f;
+constexpr float kGoalBottomShare = 0.55f;
 
 // Moves `from` towards `to` by at most `step`.
 float Approach(float from, float to, float step) {

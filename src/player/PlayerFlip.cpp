@@ -41,8 +41,10 @@ void PlayerFlip::Update(float dt) {
     (void)dt;
     if (PlayerControl::Instance != nullptr &&
         PlayerControl::Instance->playerState == PLAYER_STATE::IDLE) {
-        // Asked every frame; the tutorial shows each prompt once.
-        ShowTutorial(TUTORIAL_TYPE::ONE);
+        // Asked every frame; the tutorial shows each prompt once. At the goal the resting prompt
+        // is the one that explains the column.
+        ShowTutorial(PlayerControl::Instance->isShootingToGoal ? TUTORIAL_TYPE::THREE
+                                                               : TUTORIAL_TYPE::ONE);
     }
 }
 

@@ -166,7 +166,7 @@ TEST_P(GoalFramingTest, TheBladeAndTheWholeColumnStayInThePictureBelowTheHud) {
         EXPECT_GT(at.z, 0.0f);
         EXPECT_GE(at.x, 0.1f) << point.y;
         EXPECT_LE(at.x, 0.9f) << point.y;
-        EXPECT_GE(at.y, 0.05f) << point.y;
+        EXPECT_GE(at.y, 0.2f) << point.y << ": clear of the prompt";
         EXPECT_LE(at.y, 0.75f) << point.y << ": clear of the HUD";
     }
     const float turn = GetParam().direction == STAIR_DIR::RIGHT ? Cam().rot : -Cam().rot;

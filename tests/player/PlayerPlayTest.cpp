@@ -6,7 +6,6 @@
 
 #include "enemies/Enemy.h"
 #include "level/LevelData.h"
-#include "platform/render/MeshRenderer.h"
 #include "play/PlayFixture.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerFlip.h"
@@ -46,6 +45,7 @@ TEST_F(PlayerPlayTest, TheStartTapSpinsTheBladeAndATapThrowsItIntoTheGround) {
     EXPECT_EQ(State(), GAME_STATE::GAME_ACTIVE);
     ASSERT_EQ(PlayerState(), PLAYER_STATE::FLIPING) << "the start control's release flips";
     GameObject* knife = Knife();
+    const Ref<GameObject> spent(knife);
     GameObject* aim = knife->GetComponent<PlayerObjectModel>()->aimLine.Get();
     EXPECT_TRUE(aim->ActiveInHierarchy()) << "the aim line shows while spinning";
     // Straight after the start the blade still points almost straight down: thrown, it sticks
@@ -58,14 +58,8 @@ TEST_F(PlayerPlayTest, TheStartTapSpinsTheBladeAndATapThrowsItIntoTheGround) {
     EXPECT_EQ(PlayerState(), PLAYER_STATE::IDLE);
     EXPECT_EQ(LevelData::Instance->lives, 2);
     EXPECT_NE(Knife(), knife) << "a fresh blade rests on the player";
-    EXPECT_EQ(knife->GetTransform().Parent(), nullptr) << "the spent blade stays where it hit";
-    EXPECT_TRUE(knife->GetComponent<PlayerObjectModel>()->isDead);
-    EXPECT_EQ(knife->GetComponent<MeshRenderer>()->SharedMaterial(),
-              LevelData::Instance->deadMat.Get());
-    const glm::vec3 stuck = knife->GetTransform().Position();
-    EXPECT_LT(stuck.y, 0.45f);
-    driver.Run(30);
-    EXPECT_EQ(knife->GetTransform().Position(), stuck);
+    driver.StepFrame();
+    EXPECT_FALSE(spent) << "stuck in the step under the fresh blade, it would show through it";
     EXPECT_EQ(ErrorLines(), 0);
 }
 
