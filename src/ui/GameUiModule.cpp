@@ -10,6 +10,7 @@
 #include "ui/HitFeedback.h"
 #include "ui/LaunchSplash.h"
 #include "ui/PlayerLivesUI.h"
+#include "ui/PromptPlacement.h"
 #include "ui/TextUI.h"
 #include "ui/TutorialData.h"
 #include "ui/UIBossHealth.h"
@@ -35,6 +36,7 @@ void RegisterGameUiComponents() {
     ComponentRegistry::Register<UIBossHealth>();
     ComponentRegistry::Register<UIPlayerProgress_ImageFilled>();
     ComponentRegistry::Register<PlayerLivesUI>();
+    ComponentRegistry::Register<PromptPlacement>();
     ComponentRegistry::Register<TutorialData>();
     ComponentRegistry::Register<HandIconForRecording>();
     ComponentRegistry::Register<EndLevelMultipleReward>();
