@@ -83,8 +83,11 @@ TEST_F(PlayerPlayTest, AnAimedThrowKillsTheFirstEnemyAndTheBladeHopsToTheNextPos
     const Transform* found = enemy->GetTransform().FindDeep("Head");
     const Transform& head = found != nullptr ? *found : enemy->GetTransform();
     bool aimed = false;
+    // Aimed at the head bone itself the rising blade meets the shoulder first; a little above
+    // it (well inside the head), it meets the head.
+    const glm::vec3 aimAbove(0.0f, 0.09f, 0.0f);
     for (int frame = 0; frame < 600 && !aimed; ++frame) {
-        const glm::vec3 to = head.Position() - root.Position();
+        const glm::vec3 to = head.Position() + aimAbove - root.Position();
         const float wanted = glm::degrees(std::atan2(to.x, -to.y));
         aimed = std::abs(PlayerFlip::Instance->rot - wanted) < 0.6f;
         if (!aimed) {
@@ -100,11 +103,10 @@ TEST_F(PlayerPlayTest, AnAimedThrowKillsTheFirstEnemyAndTheBladeHopsToTheNextPos
         driver.StepFrame();
     }
     EXPECT_TRUE(enemy->isDead);
-    // Aimed at the head from below, the blade may meet the shoulder first: either pays.
     const int paid = GameManager::Instance->coinsEarnedInThisLevel - coinsBefore;
-    EXPECT_TRUE(paid == LevelData::Instance->enemyHitValue ||
-                paid == LevelData::Instance->enemyHeadshotHitValue)
-        << paid;
+    EXPECT_EQ(paid, LevelData::Instance->enemyHeadshotHitValue)
+        << "a headshot pays the head's value";
+    EXPECT_NE(LevelData::Instance->enemyHeadshotHitValue, LevelData::Instance->enemyHitValue);
     EXPECT_EQ(PlayerState(), PLAYER_STATE::IDLE);
     EXPECT_EQ(LevelData::Instance->lives, 3);
     EXPECT_EQ(LevelData::Instance->targetStairDirection, STAIR_DIR::LEFT);
