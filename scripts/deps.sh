@@ -34,6 +34,8 @@ test_packages=(
     # a private X display for the rendering tests
     xvfb
     xauth
+    # xwd: a picture of the window as the X server shows it (checking window sizes by hand)
+    x11-apps
     # validators of the installed menu entry and metainfo
     appstream
     desktop-file-utils
