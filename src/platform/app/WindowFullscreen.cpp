@@ -19,6 +19,8 @@ struct Xlib {
     decltype(&XFree) free = nullptr;
     decltype(&XMoveResizeWindow) moveResizeWindow = nullptr;
     decltype(&XFlush) flush = nullptr;
+    decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
+    decltype(&XSync) sync = nullptr;
 
     static const Xlib* Get() {
         static const Xlib lib = Load();
@@ -40,6 +42,9 @@ struct Xlib {
         lib.moveResizeWindow = reinterpret_cast<decltype(&XMoveResizeWindow)>(
             SDL_LoadFunction(handle, "XMoveResizeWindow"));
         lib.flush = reinterpret_cast<decltype(&XFlush)>(SDL_LoadFunction(handle, "XFlush"));
+        lib.getWindowAttributes = reinterpret_cast<decltype(&XGetWindowAttributes)>(
+            SDL_LoadFunction(handle, "XGetWindowAttributes"));
+        lib.sync = reinterpret_cast<decltype(&XSync)>(SDL_LoadFunction(handle, "XSync"));
         if (lib.internAtom == nullptr || lib.getWindowProperty == nullptr || lib.free == nullptr ||
             lib.moveResizeWindow == nullptr) {
             lib.flush = nullptr;
@@ -70,6 +75,25 @@ bool ManagerRuns(const Xlib& x, Display* display) {
 #endif
 
 }  // namespace
+
+void WindowFullscreen::ShownSize(SDL_Window* window, int& width, int& height) {
+    SDL_GetWindowSize(window, &width, &height);
+#ifdef STAIRBLADE_X11_PLACEMENT
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const Xlib* x = Xlib::Get();
+    if (x == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    x->sync(info.info.x11.display, False);
+    XWindowAttributes attributes{};
+    if (x->getWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+#endif
+}
 
 void WindowFullscreen::Set(SDL_Window* window, bool full) {
     if (full && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {

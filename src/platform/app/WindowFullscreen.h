@@ -11,6 +11,9 @@ class WindowFullscreen {
     void Set(SDL_Window* window, bool full);
     // Switches it (F11, Alt+Enter).
     void Toggle(SDL_Window* window);
+    // The window's size as the window system shows it (on X11, asked of the server: it can
+    // differ from what SDL counts); SDL's size elsewhere.
+    static void ShownSize(SDL_Window* window, int& width, int& height);
     // After the window was created (at `windowedWidth` x `windowedHeight`, the size to return
     // to): makes sure a full-screen window covers the display.
     void Settle(SDL_Window* window, int windowedWidth, int windowedHeight);
