@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "player/GoalFraming.h"
 #include "player/PlayerControl.h"
+#include "player/PlayerLives.h"
 #include "player/PlayerSetPos.h"
 
 namespace {
@@ -134,7 +135,9 @@ float CameraController::FrameGoal(float wanted, float dt) {
         return wanted;
     }
     // Framed from where the blade rests, so that the view holds still through the spin's jump.
-    const glm::vec3 blade = PlayerControl::Instance->currentRestPos;
+    const glm::vec3 blade = PlayerLives::Instance != nullptr
+                                ? PlayerLives::Instance->currentPlayerRestPosition
+                                : PlayerControl::Instance->GetTransform().Position();
     std::array<glm::vec3, 3> framed{blade, blade, blade};
     if (const GoalMultiplierSpawnerVertical* column = GoalMultiplierSpawnerVertical::Instance) {
         const float far = std::numeric_limits<float>::max();

@@ -156,7 +156,7 @@ class GoalFramingTest : public CameraControllerTest,
 
 TEST_P(GoalFramingTest, TheBladeAndTheWholeColumnStayInThePictureBelowTheHud) {
     player.level->targetStairDirection = GetParam().direction;
-    player.control->currentRestPos = Root().Position();
+    player.lives->UpdatePlayerRestPos(Root().Position());
     player.control->isShootingToGoal = true;
     StepSeconds(4.0f);
     const float x = GetParam().columnX;
