@@ -169,11 +169,15 @@ void TutorialData::OnCompleteMove() {
 }
 
 void TutorialData::Started() {
-    ShowTutorial(TUTORIAL_TYPE::ONE);
-    // The scene shows the first prompt from the start; a player who knows it is not shown it.
-    if (currentTutorialType == TUTORIAL_TYPE::ONE && TutorialProgress::Learnt(TUTORIAL_TYPE::ONE)) {
+    // The start leaves the blade resting: its prompt shows now, though ONE already counts as the
+    // current step, or a new player would meet the first gesture untaught. A player who has
+    // learnt it is not shown it again.
+    currentTutorialType = TUTORIAL_TYPE::ONE;
+    if (TutorialProgress::Learnt(TUTORIAL_TYPE::ONE)) {
         HideHand();
+        return;
     }
+    ShowStep(static_cast<int>(TUTORIAL_TYPE::ONE));
 }
 
 void TutorialData::Cleared() {}
