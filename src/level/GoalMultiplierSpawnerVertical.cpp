@@ -3,8 +3,8 @@
 #include <string>
 
 #include "level/GoalMultipleBlock.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

@@ -121,8 +121,7 @@ void CameraController::GoalMode(float dt) {
     cameraFollow->followVertical = state != PLAYER_STATE::FLIPING;
     const bool right = TargetIsRight();
     cameraFollow->offsetX = right ? offsetX_GoalOnRight : offsetX_GoalOnLeft;
-    const float wanted =
-        FrameGoal(right ? rotY_RightTarget_OnGoal : rotY_LeftTarget_OnGoal, dt);
+    const float wanted = FrameGoal(right ? rotY_RightTarget_OnGoal : rotY_LeftTarget_OnGoal, dt);
     // Both ways at rotSpeed: the framed yaw can lie behind the one the last hop left, and a
     // snap of the whole view just before the last throw reads as a glitch.
     rot = Approach(rot, wanted, rotSpeed * dt);
@@ -156,9 +155,8 @@ float CameraController::FrameGoal(float wanted, float dt) {
     }
     const float tanHalfHeight = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float tanHalfWidth = tanHalfHeight * camera->Aspect();
-    const goal_framing::Placement place =
-        goal_framing::FramingPlace(framed, tanHalfHeight, kGoalTopShare, kGoalBottomShare,
-                                   tanHalfWidth, kGoalFramedWidth);
+    const goal_framing::Placement place = goal_framing::FramingPlace(
+        framed, tanHalfHeight, kGoalTopShare, kGoalBottomShare, tanHalfWidth, kGoalFramedWidth);
     // Never lower than the column's own framing asks: the follow still holds the blade below.
     cameraFollow->offsetY = std::max(cameraFollow->offsetY, place.height - blade.y);
     Transform& self = GetTransform();

@@ -85,7 +85,8 @@ void PlayerLives::ResetPlayer() {
         // One that died where the fresh blade appears (an explosive at rest, a throw straight
         // into the step) would be drawn through it: it goes.
         const glm::vec3 freshAt = currentPlayerRestPosition + startLocalPosOfModel;
-        if (glm::distance(currentKnife->GetTransform().Position(), freshAt) < kSpentBladeClearance) {
+        if (glm::distance(currentKnife->GetTransform().Position(), freshAt) <
+            kSpentBladeClearance) {
             GetScene().Destroy(currentKnife.Get());
         }
     }

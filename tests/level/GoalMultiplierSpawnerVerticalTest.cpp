@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "level/GoalMultipleBlock.h"
 #include "flow/EventManager.h"
+#include "level/GoalMultipleBlock.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io/SettingsStore.h"
 #include "platform/tween/Tweens.h"
 #include "support/FeedbackScene.h"
 #include "support/FlowScene.h"
 #include "support/SceneFixture.h"
 #include "ui/HandIconForRecording.h"
-#include "platform/io/SettingsStore.h"
 #include "ui/TutorialData.h"
 #include "ui/TutorialProgress.h"
 
@@ -243,7 +243,7 @@ TEST_F(TutorialTest, EachStepStartsFromTheRestingPlaceSoStoppedMovesDoNotDrift) 
     Load();
     const glm::vec2 rest = hand->AnchoredPosition();
     for (int cycle = 0; cycle < 5; ++cycle) {
-        ForgetProgress();  // a player still learning, however many cycles
+        ForgetProgress();                            // a player still learning, however many cycles
         tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);  // MOVE_Y, stopped half way by the throw
         StepSeconds(0.2f);
         EXPECT_LT(hand->AnchoredPosition().y, rest.y);
