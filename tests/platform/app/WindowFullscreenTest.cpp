@@ -1,5 +1,5 @@
 // Full screen as the X server shows it, not only as SDL counts it: the window really covers
-// the display, and F11 puts it back at its windowed size. The test's Xvfb runs no window
+// the display, and F11 puts it back at its windowed size. The private Xvfb runs no window
 // manager, where SDL's request alone changes nothing on screen.
 #include <utility>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "AppTestContent.h"
 #include "platform/app/Application.h"
 #include "platform/app/WindowFullscreen.h"
+#include "support/PrivateDisplay.h"
 
 namespace {
 
@@ -46,12 +47,14 @@ class SizeProbe : public Component {
     }
 };
 
-class WindowFullscreenTest : public AppContentTest {};
+class WindowFullscreenTest : public AppContentTest {
+  protected:
+    static void SetUpTestSuite() { PrivateDisplay::Start(); }
+    static void TearDownTestSuite() { PrivateDisplay::Stop(); }
+};
 
 TEST_F(WindowFullscreenTest, AFullScreenWindowCoversTheDisplayAndF11BringsItBack) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
-    }
+    ASSERT_TRUE(PrivateDisplay::Ready());
     ComponentRegistry::Register<SizeProbe>();
     Write("scenes/scenes.json", R"({"scenes": ["P"]})");
     Write("scenes/P.json",
