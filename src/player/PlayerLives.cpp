@@ -7,8 +7,8 @@
 #include "player/PlayerObjectModel.h"
 
 namespace {
-// About the blade's half length: closer than this, a spent blade overlaps the fresh one.
-constexpr float kSpentBladeClearance = 0.15f;
+// About the blade's length: closer than this, a spent blade is drawn through the fresh one.
+constexpr float kSpentBladeClearance = 0.3f;
 }  // namespace
 
 void PlayerLives::DeclareNeeds(ComponentType& type) {

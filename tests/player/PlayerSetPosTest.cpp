@@ -58,7 +58,7 @@ TEST_F(PlayerSetPosTest, TwoMissesLeaveTwoDeadBladesWhereTheyStruckAndEachRespaw
     std::vector<glm::vec3> struckAt;
     for (int miss = 0; miss < 2; ++miss) {
         ThrowAt(40.0f + 30.0f * static_cast<float>(miss));
-        Step(6);
+        Step(12);  // well clear of the rest spot, where a spent blade would be taken away
         PlayerObjectModel* model = player.Model();
         model->HitWall();
         spent.emplace_back(&model->GetGameObject());
