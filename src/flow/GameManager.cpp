@@ -52,9 +52,8 @@ void GameManager::Start() {
 
     currentLevel = PlayedLevel();
     RaiseForManager(OnLevelKnown, "GameManager.Start", kUi, currentLevel);
-    if (currentLevel > 0) {
-        RaiseForManager(OnLevelIntro, "GameManager.Start", kLevelDisplay, currentLevel);
-    }
+    // Level 0 too: the first launch's title shows where the player stands as well.
+    RaiseForManager(OnLevelIntro, "GameManager.Start", kLevelDisplay, currentLevel);
     coinsCount = SettingsStore::GetInt(keyCoins);
     RaiseForManager(OnCoinsChanged, "GameManager.Start", kUi, coinsCount, coinsEarnedInThisLevel);
 }

@@ -33,7 +33,7 @@ class GameManager : public Component, public Singleton<GameManager> {
     static inline Event<int, int> OnCoinsChanged;
     // UIManager.OnTapPlayNext: the next level is to load now.
     static inline Event<> OnNextLevelDue;
-    // UILevelDisplay.SetUp: the level's number before the start (levels from 1 on).
+    // UILevelDisplay.SetUp: the level's number before the start.
     static inline Event<int> OnLevelIntro;
     // UILevelDisplay.SetUpLevelTextInGame: the level's number once the start is tapped.
     static inline Event<int> OnLevelStarted;
@@ -59,6 +59,8 @@ class GameManager : public Component, public Singleton<GameManager> {
     void ReduceCoinsOnUpgrade(int count);
     // Waits 2 seconds of game time, then loads the stored level (as the next-level control does).
     void WaitAndShowNextLevel();
+    // The last level; after it the game goes on from level 1.
+    int TotalNumOfLevels() const { return totalNumOfLevels; }
 
     std::string keyLevelNumber = kDefaultKeyLevelNumber;
     std::string keyCoins = kDefaultKeyCoins;

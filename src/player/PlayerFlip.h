@@ -11,8 +11,9 @@ class PlayerFlip : public Component, public Singleton<PlayerFlip> {
   public:
     static void DeclareNeeds(ComponentType& type);
 
-    // For the tutorial, in the UI above this folder. The blade rests (raised every such frame).
-    static inline Event<> OnResting;
+    // For the tutorial, in the UI above this folder. The blade rests (raised every such frame),
+    // with the goal column next (true) or an enemy.
+    static inline Event<bool> OnResting;
     // A spin began.
     static inline Event<> OnSpinStarted;
     // The spin stopped for the throw.
@@ -20,8 +21,10 @@ class PlayerFlip : public Component, public Singleton<PlayerFlip> {
 
     void Awake() override;
     void OnDestroy() override;
-    // IDLE: first tutorial prompt; FLIPING: the spin step.
+    // IDLE: first tutorial prompt.
     void Update(float dt) override;
+    // FLIPING: the spin step, after the tweens have moved the jump.
+    void LateUpdate(float dt) override;
     void Fields(FieldVisitor& visitor) override;
 
     // Starts the jump in place and the spin; called by PlayerControl after it set FLIPING.
@@ -41,4 +44,8 @@ class PlayerFlip : public Component, public Singleton<PlayerFlip> {
     float rot = 0.0f;
     bool isSlowAiming = false;
     float currentRotSpeed = 0.0f;
+
+  private:
+    // Turns the root by this frame's share of the spin.
+    void Spin(float dt);
 };
