@@ -4,8 +4,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL (Web Audio) has the extensions' names but not their headers.
+#define ALC_HRTF_SOFT 0x1992
+#define ALC_MAX_AUXILIARY_SENDS 0x20003
+typedef void (*LPALCDEVICEPAUSESOFT)(ALCdevice* device);
+#else
 #include <AL/alext.h>
 #include <AL/efx.h>
+#endif
 
 #include "platform/core/Log.h"
 

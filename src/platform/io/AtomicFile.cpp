@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/io/BrowserStorage.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,6 +116,7 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
         return false;
     }
     ::close(dirFd);
+    BrowserStorage::Persist();
     return true;
 }
 
