@@ -62,10 +62,12 @@ installed_version() {
 
 common_flags="-O2 -fexceptions"
 
-# Builds one library with emcmake when its stamp differs; $3.. are CMake options.
+# Builds one library with emcmake when its stamp differs; $4.. are CMake options. $3 names the
+# targets to build and install by hand (their libraries, and every header of the source's src/),
+# or is empty for the project's whole build and install.
 build_library() {
-    local name="$1" source="$2"
-    shift 2
+    local name="$1" source="$2" targets="$3"
+    shift 3
     local stamp="$name $(basename "$(dirname "$source")") $common_flags $*"
     local prefix="$cache/prefix"
     local build="$cache/build/$name"
@@ -78,21 +80,34 @@ build_library() {
         -DCMAKE_C_FLAGS="$common_flags" -DCMAKE_CXX_FLAGS="$common_flags" \
         -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$cache/$name-configure.log" 2>&1 ||
         { tail -30 "$cache/$name-configure.log" >&2; exit 1; }
-    cmake --build "$build" -j "$jobs" >"$cache/$name-build.log" 2>&1 ||
-        { tail -30 "$cache/$name-build.log" >&2; exit 1; }
-    cmake --install "$build" >/dev/null
+    if [ -z "$targets" ]; then
+        cmake --build "$build" -j "$jobs" >"$cache/$name-build.log" 2>&1 ||
+            { tail -30 "$cache/$name-build.log" >&2; exit 1; }
+        cmake --install "$build" >/dev/null
+    else
+        # shellcheck disable=SC2086  # one word per target
+        cmake --build "$build" -j "$jobs" --target $targets >"$cache/$name-build.log" 2>&1 ||
+            { tail -30 "$cache/$name-build.log" >&2; exit 1; }
+        mkdir -p "$prefix/lib" "$prefix/include/$name"
+        for target in $targets; do
+            find "$build" -name "lib$target.a" -exec cp {} "$prefix/lib/" \;
+        done
+        (cd "$source/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/$name/" \;)
+    fi
     echo "$stamp" >"$prefix/.$name-stamp"
 }
 
 sdl_version="$(installed_version libsdl2-dev)"
 bullet_version="$(installed_version libbullet-dev)"
 
-build_library sdl2 "$(debian_source libsdl2 "$sdl_version")" \
+build_library sdl2 "$(debian_source libsdl2 "$sdl_version")" "" \
     -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF
+# The game uses Bullet's rigid bodies only.
 build_library bullet "$(debian_source bullet "$bullet_version")" \
+    "BulletDynamics BulletCollision LinearMath" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF \
+    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
     -DUSE_GRAPHICAL_BENCHMARK=OFF -DBULLET2_MULTITHREADING=OFF
 
 echo "$cache/prefix"

@@ -65,7 +65,8 @@ function(stairblade_web_page target)
     target_link_options(${target} PRIVATE
         -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
-        -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -sFORCE_FILESYSTEM=1 -lidbfs.js
+        -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+        -sEXPORTED_FUNCTIONS=_main,_stairblade_write_report -sFORCE_FILESYSTEM=1 -lidbfs.js
         "--js-library=${CMAKE_SOURCE_DIR}/web/library.js"
         "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
         "--preload-file=${STAIRBLADE_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
@@ -76,7 +77,8 @@ function(stairblade_web_page target)
         STAIRBLADE_WEB_FONT="/fonts/DejaVuSans-Bold.ttf")
     # The page's own files; the service worker's cache is named after the build's contents.
     file(GLOB shell_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/page/*")
-    add_custom_command(TARGET ${target} POST_BUILD
+    # Run on every build (cheap): the shell files change without the game being linked again.
+    add_custom_target(stairblade_web_page ALL
         COMMAND "${CMAKE_COMMAND}" -E make_directory "${page}/icons" "${page}/licences"
         COMMAND "${CMAKE_COMMAND}" -E copy ${shell_files} "${page}"
         COMMAND "${CMAKE_COMMAND}" -E copy
@@ -88,4 +90,5 @@ function(stairblade_web_page target)
             "${page}/licences/DejaVu-fonts.txt"
         COMMAND "${CMAKE_COMMAND}" -DPAGE=${page} -P "${CMAKE_SOURCE_DIR}/web/stamp.cmake"
         VERBATIM)
+    add_dependencies(stairblade_web_page ${target})
 endfunction()

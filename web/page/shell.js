@@ -48,6 +48,7 @@
     scene: /^[A-Za-z0-9_]{1,64}$/,
     seed: /^[0-9]{1,20}$/,
     frames: /^[0-9]{1,9}$/,
+    'report-fields': /^[A-Za-z0-9_.,]{1,400}$/,
   };
   for (const [name, pattern] of Object.entries(allowed)) {
     const value = params.get(name);
@@ -60,10 +61,12 @@
       args.push('--' + name, value);
     }
   }
-  if (params.get('report') === '1') {
-    args.push('--report', '/tmp/report.json', '--report-fields',
-              'GameStateManager.gameState,LevelData.lives');
-  }
+
+  // The run report of the moment (as --report writes it at the end), for tests and the curious.
+  state.report = () => {
+    Module._stairblade_write_report();
+    return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/tmp/report.json')));
+  };
 
   // --- drawn pixels per CSS pixel ---
   // The device's ratio, at most 2 and at most about a million pixels, so text stays sharp on a
@@ -116,6 +119,8 @@
     window.AudioContext = Recorded;
     window.webkitAudioContext = Recorded;
   }
+  state.audioContexts = () => audioContexts.slice();
+  state.soundStates = () => audioContexts.map((context) => context.state);
   function resumeSound() {
     if (document.visibilityState !== 'visible') {
       return;
@@ -148,6 +153,7 @@
   // --- saved progress ---
   let syncing = false;
   let syncAgain = false;
+  state.saving = () => syncing || syncAgain;
   function persistFiles() {
     if (syncing) {
       syncAgain = true;

@@ -20,7 +20,7 @@ async function startServer() {
 }
 
 // A browser with its own profile folder (IndexedDB, the service worker's cache), removed at close.
-async function launchBrowser() {
+async function launchBrowser(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stairblade-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: kChromium,
@@ -35,6 +35,7 @@ async function launchBrowser() {
       '--no-first-run',
       '--disable-background-timer-throttling',
       '--disable-renderer-backgrounding',
+      ...extraArgs,
     ],
   });
   const close = browser.close.bind(browser);
@@ -66,5 +67,94 @@ async function waitForFirstFrame(page, timeout = 90000) {
                              {timeout, polling: 100});
 }
 
-// The game's on-screen texts right now (the UI labels the scene shows).
-module.exports = {startServer, launchBrowser, openGame, waitForFirstFrame, kPhone, kPage};
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The game's run report as it stands (see shell.js): scene, texts, the fields asked for with
+// ?report-fields=, frameTimes, the bot's report.
+async function report(page) {
+  return page.evaluate(() => window.stairblade.report());
+}
+
+// Polls the report until `accept(report)` holds; returns that report (or throws after `timeout`
+// ms with the last one).
+async function waitForReport(page, accept, timeout, what) {
+  const deadline = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < deadline) {
+    last = await report(page);
+    if (accept(last)) {
+      return last;
+    }
+    await sleep(100);
+  }
+  throw new Error('timed out waiting for ' + what + '; last report fields: ' +
+                  JSON.stringify(last && (last.fields || last.autoplay)));
+}
+
+// Reads the page as shown (a screenshot, decoded in the page itself) and describes it: the
+// rows of one colour at the top and bottom (the bars beside the play area), and the spots of
+// near-white in the play area's top fifth (the HUD's round switches and the coin pill's text).
+async function describePixels(page) {
+  const png = await page.screenshot({encoding: 'base64'});
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const {width, height} = canvas;
+    const pixels = context.getImageData(0, 0, width, height).data;
+    const at = (x, y) => Array.from(pixels.slice((y * width + x) * 4, (y * width + x) * 4 + 3));
+    const bar = at(0, 0);
+    const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 2);
+    const rowIsBar = (y) => {
+      for (let x = 0; x < width; x += 3) {
+        if (!same(at(x, y), bar)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    let top = 0;
+    while (top < height && rowIsBar(top)) {
+      top++;
+    }
+    let bottom = height;
+    while (bottom > top && rowIsBar(bottom - 1)) {
+      bottom--;
+    }
+    let hudWhite = 0;
+    for (let y = top; y < top + (bottom - top) / 5; y += 2) {
+      for (let x = 0; x < width; x += 2) {
+        if (at(x, y).every((v) => v > 200)) {
+          hudWhite++;
+        }
+      }
+    }
+    const colours = new Set();
+    for (let y = top; y < bottom; y += 37) {
+      for (let x = 0; x < width; x += 37) {
+        colours.add(at(x, y).join(','));
+      }
+    }
+    return {width, height, top, bottom, hudWhite, colours: colours.size};
+  }, png);
+}
+
+// Waits until the title screen of the first level shows its PLAY button.
+async function waitForTitle(page, timeout = 60000) {
+  await waitForFirstFrame(page, timeout);
+  return waitForReport(page, (r) => shownText(r, 'PLAY') && r.frames > 20, timeout, 'the title');
+}
+
+function shownText(report, text) {
+  return report.texts.some((label) => label.shown && label.text === text);
+}
+
+module.exports = {
+  startServer, launchBrowser, openGame, waitForFirstFrame, waitForTitle, shownText, report, waitForReport, describePixels,
+  sleep, kPhone, kPage,
+};

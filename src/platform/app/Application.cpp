@@ -481,6 +481,12 @@ bool Application::StartWindowRun() {
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(now_());
     FrameTimes::Reset();
+    WebShell::OnReportAsked([this] {
+        std::string error;
+        if (!RunReport::Write(WebShell::kReportPath, BuildReport(framesRun_), error)) {
+            Log::Error(error);
+        }
+    });
     return true;
 }
 
@@ -527,6 +533,7 @@ int Application::EndWindowRun() {
         }
     }
     const bool ok = Finish(framesRun_) && w.ok;
+    WebShell::OnReportAsked(nullptr);
     CloseWindow();
     return ok ? 0 : 1;
 }
@@ -636,6 +643,14 @@ void Application::BeginRecording(glm::ivec2 drawable) {
     recorder_->Begin(seed_, firstScene_, drawable, settings);
 }
 
+Json Application::BuildReport(int frames) const {
+    Json report = RunReport::Build(frames, options_.reportFields);
+    if (provider_ != nullptr) {
+        report["autoplay"] = provider_->Report();
+    }
+    return report;
+}
+
 bool Application::Finish(int frames) {
     std::string error;
     bool recorded = true;
@@ -646,11 +661,7 @@ bool Application::Finish(int frames) {
     if (options_.reportFile.empty()) {
         return recorded;
     }
-    Json report = RunReport::Build(frames, options_.reportFields);
-    if (provider_ != nullptr) {
-        report["autoplay"] = provider_->Report();
-    }
-    if (!RunReport::Write(options_.reportFile, report, error)) {
+    if (!RunReport::Write(options_.reportFile, BuildReport(frames), error)) {
         Log::Error(error);
         return false;
     }

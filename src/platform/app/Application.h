@@ -63,6 +63,8 @@ class Application {
     void CloseWindow();
     bool WindowFrame(bool& quit);
     bool Finish(int frames);
+    // The run report (--report) as it stands after `frames` frames.
+    Json BuildReport(int frames) const;
     // Starts the --record script: how the run begins, with the window's drawable size.
     void BeginRecording(glm::ivec2 drawable);
     bool ScreenshotOffscreen();

@@ -2,8 +2,25 @@
 
 #include <cstdlib>
 
+namespace {
+std::function<void()>& ReportWriter() {
+    static std::function<void()> write;
+    return write;
+}
+}  // namespace
+
+void WebShell::OnReportAsked(std::function<void()> write) {
+    ReportWriter() = std::move(write);
+}
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+extern "C" EMSCRIPTEN_KEEPALIVE void stairblade_write_report() {
+    if (ReportWriter()) {
+        ReportWriter()();
+    }
+}
 
 // web/library.js
 extern "C" void stairblade_first_frame();

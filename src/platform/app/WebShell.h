@@ -20,4 +20,9 @@ class WebShell {
     // run from the page's animation frames (the caller's stack stays, as they need it), and
     // finish's code goes to the page.
     static int RunFrames(std::function<bool()> frame, std::function<int()> finish);
+    // In the browser: what the page's stairblade.report() calls to have the run report of the
+    // moment written to kReportPath (its tests read the game's state through it). Kept on the
+    // desktop, where nothing calls it.
+    static void OnReportAsked(std::function<void()> write);
+    static constexpr const char* kReportPath = "/tmp/report.json";
 };

@@ -1,0 +1,64 @@
+'use strict';
+// The page at a phone's size: what it draws, what it leaves alone, and where WebGL2 is missing.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const b = require('./browser');
+
+let server;
+let url;
+let browser;
+test.before(async () => {
+  ({server, url} = await b.startServer());
+  browser = await b.launchBrowser();
+});
+test.after(async () => {
+  await browser.close();
+  server.close();
+});
+
+test('the title draws portrait inside bars at 390x844 @3x, HUD inside, console silent',
+     async () => {
+       const {page, consoleLines} = await b.openGame(browser, url);
+       await b.waitForTitle(page);
+       const shot = await b.describePixels(page);
+       assert.equal(shot.width, 390 * 3);
+       assert.equal(shot.height, 844 * 3);
+       const playHeight = shot.bottom - shot.top;
+       assert.ok(Math.abs(playHeight / shot.width - 16 / 9) < 0.02,
+                 'play area ' + shot.width + 'x' + playHeight + ' is not 9:16');
+       assert.ok(shot.top > 50 && Math.abs(shot.top - (shot.height - shot.bottom)) <= 6,
+                 'bars of ' + shot.top + ' and ' + (shot.height - shot.bottom) + ' pixels');
+       assert.ok(shot.hudWhite > 200, 'no HUD in the top of the play area: ' + shot.hudWhite);
+       assert.ok(shot.colours > 10, 'the scene is not drawn: ' + shot.colours + ' colours');
+
+       const page_ = await page.evaluate(() => ({
+         ratio: canvas.width / canvas.clientWidth,
+         cssWidth: canvas.clientWidth,
+         scrolls: document.scrollingElement.scrollHeight > innerHeight,
+         touchAction: getComputedStyle(canvas).touchAction,
+       }));
+       assert.equal(page_.cssWidth, 390);
+       assert.ok(page_.ratio >= 1 && page_.ratio <= 2, 'drawn at ' + page_.ratio + 'x');
+       assert.equal(page_.scrolls, false);
+       assert.equal(page_.touchAction, 'none');
+       // A drag over the game moves nothing on the page.
+       await page.touchscreen.touchStart(200, 700);
+       await page.touchscreen.touchMove(200, 200);
+       await page.touchscreen.touchEnd();
+       assert.equal(await page.evaluate(() => window.scrollY + visualViewport.offsetTop), 0);
+       assert.deepEqual(consoleLines, []);
+       await page.close();
+     });
+
+test('without WebGL2 the page says so instead of starting', async () => {
+  const bare = await b.launchBrowser(['--disable-webgl2', '--disable-3d-apis']);
+  try {
+    const {page} = await b.openGame(bare, url);
+    await page.waitForSelector('#problem:not([hidden])', {timeout: 10000});
+    const text = await page.$eval('#problem-text', (element) => element.textContent);
+    assert.match(text, /WebGL2/);
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
+  } finally {
+    await bare.close();
+  }
+});

@@ -1,0 +1,90 @@
+'use strict';
+// Playing by touch at a phone's size, as a person does: sound waits for the first tap, a tap on
+// PLAY starts the level, taps flip and throw, and hiding the page pauses the game.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const b = require('./browser');
+
+const kFields = '?report-fields=GameStateManager.gameState,PlayerControl.playerState';
+
+let server;
+let url;
+let browser;
+test.before(async () => {
+  ({server, url} = await b.startServer());
+  browser = await b.launchBrowser();
+});
+test.after(async () => {
+  await browser.close();
+  server.close();
+});
+
+// A point of the 9:16 play area, as fractions from its top-left corner, in CSS pixels.
+function playPoint(fx, fy) {
+  const {width, height} = b.kPhone;
+  const playHeight = Math.min(height, (width * 16) / 9);
+  const playWidth = (playHeight * 9) / 16;
+  return {x: (width - playWidth) / 2 + fx * playWidth, y: (height - playHeight) / 2 + fy * playHeight};
+}
+
+const fields = (r) => r.fields;
+
+test('a tap on PLAY starts the level with sound, and taps flip and throw', async () => {
+  const {page, consoleLines} = await b.openGame(browser, url + kFields);
+  await b.waitForTitle(page);
+  // A phone's browser holds Web Audio until a gesture. Puppeteer's own calls into the page count
+  // as gestures here, so the held state is set up by suspending the output.
+  const held = await page.evaluate(async () => {
+    await Promise.all(window.stairblade.audioContexts().map((context) => context.suspend()));
+    return window.stairblade.soundStates();
+  });
+  assert.ok(held.length > 0, 'no sound output opened');
+  assert.ok(held.every((s) => s === 'suspended'), 'sound held: ' + held);
+
+  const play = playPoint(0.5, 0.79);
+  await page.touchscreen.tap(play.x, play.y);
+  await b.waitForReport(page, (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
+                        10000, 'the level to start');
+  await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
+                             {timeout: 5000});
+
+  // Whatever the first tap left the blade doing, let it come to rest.
+  await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] === 'IDLE', 15000,
+                        'the blade at rest');
+  const middle = playPoint(0.5, 0.5);
+  await b.sleep(400);
+  await page.touchscreen.tap(middle.x, middle.y);
+  await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] === 'FLIPING', 5000,
+                        'a flip');
+  await b.sleep(300);
+  await page.touchscreen.tap(middle.x, middle.y);
+  await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] !== 'FLIPING', 5000,
+                        'the throw');
+  assert.deepEqual(consoleLines, []);
+  await page.close();
+});
+
+test('a hidden page pauses the game and its sound; back in front the pause screen shows',
+     async () => {
+       const {page} = await b.openGame(browser, url + kFields);
+       await b.waitForTitle(page);
+       const play = playPoint(0.5, 0.79);
+       await page.touchscreen.tap(play.x, play.y);
+       await b.waitForReport(page,
+                             (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
+                             10000, 'the level to start');
+       await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
+                                  {timeout: 5000});
+       const other = await browser.newPage();
+       await other.bringToFront();
+       await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 5000});
+       await page.waitForFunction(
+           () => window.stairblade.soundStates().every((s) => s !== 'running'), {timeout: 5000});
+       await page.bringToFront();
+       await page.waitForFunction(() => document.visibilityState === 'visible', {timeout: 5000});
+       const shown = await b.waitForReport(page, (r) => b.shownText(r, 'PAUSED'), 5000,
+                                           'the pause screen');
+       assert.equal(fields(shown)['GameStateManager.gameState'], 'GAME_ACTIVE');
+       await other.close();
+       await page.close();
+     });

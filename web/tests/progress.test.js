@@ -1,0 +1,67 @@
+'use strict';
+// Progress kept in the browser: the bot clears the first level through the page (the command
+// line's options as the address's parameters), and the stored level and coins are there after a
+// reload. Also: with the network cut once the service worker is in, a reload still starts.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const b = require('./browser');
+
+let server;
+let url;
+let browser;
+test.before(async () => {
+  ({server, url} = await b.startServer());
+  browser = await b.launchBrowser();
+});
+test.after(async () => {
+  await browser.close();
+  server.close();
+});
+
+async function storedSettings(page) {
+  return page.evaluate(() => {
+    const path = '/save/stairblade/settings.json';
+    const FS = window.Module.FS;
+    return FS.analyzePath(path).exists ? JSON.parse(FS.readFile(path, {encoding: 'utf8'})) : null;
+  });
+}
+
+test('the bot clears _Level0, and its level and coins survive a reload', async () => {
+  const {page, consoleLines} = await b.openGame(browser, url + '?autoplay=head&scene=_Level0');
+  await b.waitForFirstFrame(page);
+  const cleared = await b.waitForReport(page, (r) => r.autoplay && r.autoplay.finished, 240000,
+                                        'the bot to finish');
+  assert.equal(cleared.autoplay.state, 'LEVEL_CLEAR', JSON.stringify(cleared.autoplay));
+  assert.equal(cleared.autoplay.storedLevel, 1);
+  assert.ok(cleared.autoplay.coins > 0);
+  // Every write has reached IndexedDB once the page has no copy running.
+  await page.waitForFunction(() => window.stairblade.saves > 0 && !window.stairblade.saving(),
+                             {timeout: 10000});
+  assert.deepEqual(consoleLines, []);
+
+  await page.goto(url, {waitUntil: 'load'});
+  await b.waitForTitle(page);
+  const stored = await storedSettings(page);
+  assert.equal(stored.int.levelNumber, 1);
+  assert.equal(stored.int.coins, cleared.autoplay.coins);
+  const coins = '$ ' + cleared.autoplay.coins;
+  await b.waitForReport(page, (r) => b.shownText(r, 'LEVEL 1') && b.shownText(r, coins), 10000,
+                        'LEVEL 1 and ' + coins + ' on the title');
+  await page.close();
+});
+
+test('once the service worker is in, the game starts with the network cut', async () => {
+  const {page} = await b.openGame(browser, url);
+  await b.waitForTitle(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // The first visit's page is taken over by the worker as it activates.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({waitUntil: 'load'});
+    await b.waitForTitle(page);
+  } finally {
+    await page.setOfflineMode(false);
+  }
+  await page.close();
+});
