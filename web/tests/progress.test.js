@@ -50,6 +50,42 @@ test('the bot clears _Level0, and its level and coins survive a reload', async (
   await page.close();
 });
 
+test('a store that fails once loses nothing: the next write stores both changes', async () => {
+  const {page, consoleLines} = await b.openGame(browser, url);
+  await b.waitForTitle(page);
+  // The browser refuses the next copy (as a full disk or a closed database would).
+  await page.evaluate(() => {
+    const FS = window.Module.FS;
+    const real = FS.syncfs.bind(FS);
+    let refusals = 1;
+    FS.syncfs = (populate, done) => {
+      if (!populate && refusals > 0) {
+        refusals--;
+        setTimeout(() => done(new Error('quota exceeded')), 0);
+        return;
+      }
+      real(populate, done);
+    };
+  });
+  const sfx = {x: 35, y: 113};
+  const music = {x: 86, y: 113};
+  await page.touchscreen.tap(sfx.x, sfx.y);
+  await page.waitForFunction(() => window.stairblade.saveFailures === 1, {timeout: 10000});
+  assert.equal(consoleLines.length, 1);
+  assert.match(consoleLines[0], /could not be stored/);
+  await b.sleep(300);
+  await page.touchscreen.tap(music.x, music.y);
+  await page.waitForFunction(() => window.stairblade.saves > 0 && !window.stairblade.saving(),
+                             {timeout: 10000});
+
+  await page.goto(url, {waitUntil: 'load'});
+  await b.waitForTitle(page);
+  const stored = await storedSettings(page);
+  assert.equal(stored.int.sfxMuted, 1, JSON.stringify(stored));
+  assert.equal(stored.int.musicMuted, 1, JSON.stringify(stored));
+  await page.close();
+});
+
 test('once the service worker is in, the game starts with the network cut', async () => {
   const {page} = await b.openGame(browser, url);
   await b.waitForTitle(page);
