@@ -63,7 +63,11 @@
   }
 
   // The run report of the moment (as --report writes it at the end), for tests and the curious.
+  // Null until the game draws.
   state.report = () => {
+    if (state.firstFrameMs === null) {
+      return null;
+    }
     Module._stairblade_write_report();
     return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/tmp/report.json')));
   };

@@ -82,7 +82,7 @@ async function waitForReport(page, accept, timeout, what) {
   let last = null;
   while (Date.now() < deadline) {
     last = await report(page);
-    if (accept(last)) {
+    if (last !== null && accept(last)) {
       return last;
     }
     await sleep(100);

@@ -50,6 +50,22 @@ test('the title draws portrait inside bars at 390x844 @3x, HUD inside, console s
        await page.close();
      });
 
+test('the manifest makes it installable: portrait, full screen, its icons served', async () => {
+  const page = await browser.newPage();
+  await page.goto(url + 'manifest.webmanifest');
+  const manifest = JSON.parse(await page.evaluate(() => document.body.innerText));
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  const sizes = manifest.icons.map((icon) => icon.sizes);
+  assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), sizes.join(' '));
+  for (const icon of manifest.icons) {
+    const response = await page.goto(url + icon.src);
+    assert.equal(response.status(), 200, icon.src);
+    assert.equal(response.headers()['content-type'], icon.type, icon.src);
+  }
+  await page.close();
+});
+
 test('without WebGL2 the page says so instead of starting', async () => {
   const bare = await b.launchBrowser(['--disable-webgl2', '--disable-3d-apis']);
   try {

@@ -88,3 +88,20 @@ test('a hidden page pauses the game and its sound; back in front the pause scree
        await other.close();
        await page.close();
      });
+
+// A desktop browser: the mouse and the keyboard start the level as a tap does.
+for (const [name, press] of [
+       ['a mouse click on PLAY', (page) => page.mouse.click(640, 0.79 * 800)],
+       ['Enter', (page) => page.keyboard.press('Enter')],
+     ]) {
+  test(name + ' starts the level in a desktop window', async () => {
+    const {page, consoleLines} =
+        await b.openGame(browser, url + kFields, {width: 1280, height: 800, deviceScaleFactor: 1});
+    await b.waitForTitle(page);
+    await press(page);
+    await b.waitForReport(page, (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
+                          10000, 'the level to start');
+    assert.deepEqual(consoleLines, []);
+    await page.close();
+  });
+}
