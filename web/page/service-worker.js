@@ -40,7 +40,8 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
     return;
   }
+  // The game's address may carry options (?scene=...): the page is the same file.
   const page = request.mode === 'navigate';
   event.respondWith(caches.open(CACHE).then((cache) =>
-      cache.match(page ? './' : request, {ignoreSearch: page}).then((hit) => hit || fetch(request))));
+      cache.match(request, {ignoreSearch: page}).then((hit) => hit || fetch(request))));
 });
