@@ -67,6 +67,21 @@ async function waitForFirstFrame(page, timeout = 90000) {
                              {timeout, polling: 100});
 }
 
+// A server and a browser for one file's tests, started before them and closed after:
+// `const shared = b.sharedBrowser(test)`, then shared.url and shared.browser in the tests.
+function sharedBrowser(test) {
+  const shared = {};
+  test.before(async () => {
+    Object.assign(shared, await startServer());
+    shared.browser = await launchBrowser();
+  });
+  test.after(async () => {
+    await shared.browser.close();
+    shared.server.close();
+  });
+  return shared;
+}
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The game's run report as it stands (see shell.js): scene, texts, the fields asked for with
@@ -155,6 +170,6 @@ function shownText(report, text) {
 }
 
 module.exports = {
-  startServer, launchBrowser, openGame, waitForFirstFrame, waitForTitle, shownText, report, waitForReport, describePixels,
+  startServer, launchBrowser, sharedBrowser, openGame, waitForFirstFrame, waitForTitle, shownText, report, waitForReport, describePixels,
   sleep, kPhone, kPage,
 };

@@ -4,21 +4,11 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const b = require('./browser');
 
-let server;
-let url;
-let browser;
-test.before(async () => {
-  ({server, url} = await b.startServer());
-  browser = await b.launchBrowser();
-});
-test.after(async () => {
-  await browser.close();
-  server.close();
-});
+const shared = b.sharedBrowser(test);
 
 test('the title draws portrait inside bars at 390x844 @3x, HUD inside, console silent',
      async () => {
-       const {page, consoleLines} = await b.openGame(browser, url);
+       const {page, consoleLines} = await b.openGame(shared.browser, shared.url);
        await b.waitForTitle(page);
        const shot = await b.describePixels(page);
        assert.equal(shot.width, 390 * 3);
@@ -51,15 +41,15 @@ test('the title draws portrait inside bars at 390x844 @3x, HUD inside, console s
      });
 
 test('the manifest makes it installable: portrait, full screen, its icons served', async () => {
-  const page = await browser.newPage();
-  await page.goto(url + 'manifest.webmanifest');
+  const page = await shared.browser.newPage();
+  await page.goto(shared.url + 'manifest.webmanifest');
   const manifest = JSON.parse(await page.evaluate(() => document.body.innerText));
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'portrait');
   const sizes = manifest.icons.map((icon) => icon.sizes);
   assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), sizes.join(' '));
   for (const icon of manifest.icons) {
-    const response = await page.goto(url + icon.src);
+    const response = await page.goto(shared.url + icon.src);
     assert.equal(response.status(), 200, icon.src);
     assert.equal(response.headers()['content-type'], icon.type, icon.src);
   }
@@ -69,7 +59,7 @@ test('the manifest makes it installable: portrait, full screen, its icons served
 test('without WebGL2 the page says so instead of starting', async () => {
   const bare = await b.launchBrowser(['--disable-webgl2', '--disable-3d-apis']);
   try {
-    const {page} = await b.openGame(bare, url);
+    const {page} = await b.openGame(bare, shared.url);
     await page.waitForSelector('#problem:not([hidden])', {timeout: 10000});
     const text = await page.$eval('#problem-text', (element) => element.textContent);
     assert.match(text, /WebGL2/);

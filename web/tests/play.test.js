@@ -7,17 +7,7 @@ const b = require('./browser');
 
 const kFields = '?report-fields=GameStateManager.gameState,PlayerControl.playerState';
 
-let server;
-let url;
-let browser;
-test.before(async () => {
-  ({server, url} = await b.startServer());
-  browser = await b.launchBrowser();
-});
-test.after(async () => {
-  await browser.close();
-  server.close();
-});
+const shared = b.sharedBrowser(test);
 
 // A point of the 9:16 play area, as fractions from its top-left corner, in CSS pixels.
 function playPoint(fx, fy) {
@@ -30,7 +20,7 @@ function playPoint(fx, fy) {
 const fields = (r) => r.fields;
 
 test('a tap on PLAY starts the level with sound, and taps flip and throw', async () => {
-  const {page, consoleLines} = await b.openGame(browser, url + kFields);
+  const {page, consoleLines} = await b.openGame(shared.browser, shared.url + kFields);
   await b.waitForTitle(page);
   // A phone's browser holds Web Audio until a gesture. Puppeteer's own calls into the page count
   // as gestures here, so the held state is set up by suspending the output.
@@ -66,7 +56,7 @@ test('a tap on PLAY starts the level with sound, and taps flip and throw', async
 
 test('a hidden page pauses the game and its sound; back in front the pause screen shows',
      async () => {
-       const {page} = await b.openGame(browser, url + kFields);
+       const {page} = await b.openGame(shared.browser, shared.url + kFields);
        await b.waitForTitle(page);
        const play = playPoint(0.5, 0.79);
        await page.touchscreen.tap(play.x, play.y);
@@ -75,7 +65,7 @@ test('a hidden page pauses the game and its sound; back in front the pause scree
                              10000, 'the level to start');
        await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
                                   {timeout: 5000});
-       const other = await browser.newPage();
+       const other = await shared.browser.newPage();
        await other.bringToFront();
        await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 5000});
        await page.waitForFunction(
@@ -96,7 +86,7 @@ for (const [name, press] of [
      ]) {
   test(name + ' starts the level in a desktop window', async () => {
     const {page, consoleLines} =
-        await b.openGame(browser, url + kFields, {width: 1280, height: 800, deviceScaleFactor: 1});
+        await b.openGame(shared.browser, shared.url + kFields, {width: 1280, height: 800, deviceScaleFactor: 1});
     await b.waitForTitle(page);
     await press(page);
     await b.waitForReport(page, (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',

@@ -6,17 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const b = require('./browser');
 
-let server;
-let url;
-let browser;
-test.before(async () => {
-  ({server, url} = await b.startServer());
-  browser = await b.launchBrowser();
-});
-test.after(async () => {
-  await browser.close();
-  server.close();
-});
+const shared = b.sharedBrowser(test);
 
 async function storedSettings(page) {
   return page.evaluate(() => {
@@ -27,7 +17,7 @@ async function storedSettings(page) {
 }
 
 test('the bot clears _Level0, and its level and coins survive a reload', async () => {
-  const {page, consoleLines} = await b.openGame(browser, url + '?autoplay=head&scene=_Level0');
+  const {page, consoleLines} = await b.openGame(shared.browser, shared.url + '?autoplay=head&scene=_Level0');
   await b.waitForFirstFrame(page);
   const cleared = await b.waitForReport(page, (r) => r.autoplay && r.autoplay.finished, 240000,
                                         'the bot to finish');
@@ -39,7 +29,7 @@ test('the bot clears _Level0, and its level and coins survive a reload', async (
                              {timeout: 10000});
   assert.deepEqual(consoleLines, []);
 
-  await page.goto(url, {waitUntil: 'load'});
+  await page.goto(shared.url, {waitUntil: 'load'});
   await b.waitForTitle(page);
   const stored = await storedSettings(page);
   assert.equal(stored.int.levelNumber, 1);
@@ -51,7 +41,7 @@ test('the bot clears _Level0, and its level and coins survive a reload', async (
 });
 
 test('a store that fails once loses nothing: the next write stores both changes', async () => {
-  const {page, consoleLines} = await b.openGame(browser, url);
+  const {page, consoleLines} = await b.openGame(shared.browser, shared.url);
   await b.waitForTitle(page);
   // The browser refuses the next copy (as a full disk or a closed database would).
   await page.evaluate(() => {
@@ -78,7 +68,7 @@ test('a store that fails once loses nothing: the next write stores both changes'
   await page.waitForFunction(() => window.stairblade.saves > 0 && !window.stairblade.saving(),
                              {timeout: 10000});
 
-  await page.goto(url, {waitUntil: 'load'});
+  await page.goto(shared.url, {waitUntil: 'load'});
   await b.waitForTitle(page);
   const stored = await storedSettings(page);
   assert.equal(stored.int.sfxMuted, 1, JSON.stringify(stored));
@@ -87,7 +77,7 @@ test('a store that fails once loses nothing: the next write stores both changes'
 });
 
 test('once the service worker is in, the game starts with the network cut', async () => {
-  const {page} = await b.openGame(browser, url);
+  const {page} = await b.openGame(shared.browser, shared.url);
   await b.waitForTitle(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   // The first visit's page is taken over by the worker as it activates.
