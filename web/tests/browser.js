@@ -10,11 +10,11 @@ const {createServer} = require('./serve');
 const kPage = process.env.STAIRBLADE_WEB_DIR || path.resolve(__dirname, '../../build/web');
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
-async function startServer() {
-  if (!fs.existsSync(path.join(kPage, 'stairblade.wasm'))) {
-    throw new Error(kPage + ' holds no web build: run scripts/web.sh --build-only');
+async function startServer(folder = kPage) {
+  if (!fs.existsSync(path.join(folder, 'stairblade.wasm'))) {
+    throw new Error(folder + ' holds no web build: run scripts/web.sh --build-only');
   }
-  const server = createServer(kPage);
+  const server = createServer(folder);
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {server, url: 'http://127.0.0.1:' + server.address().port + '/'};
 }

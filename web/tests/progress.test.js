@@ -4,6 +4,9 @@
 // reload. Also: with the network cut once the service worker is in, a reload still starts.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const b = require('./browser');
 
 const shared = b.sharedBrowser(test);
@@ -90,4 +93,36 @@ test('once the service worker is in, the game starts with the network cut', asyn
     await page.setOfflineMode(false);
   }
   await page.close();
+});
+
+test('a new build replaces the one the service worker keeps', async () => {
+  // A copy of the site, so the test can put a "new build" in its place.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'stairblade-site-'));
+  fs.cpSync(b.kPage, site, {recursive: true});
+  const {server, url} = await b.startServer(site);
+  const page = await shared.browser.newPage();
+  try {
+    await page.goto(url, {waitUntil: 'load'});
+    await b.waitForTitle(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+    const first = await page.evaluate(() => caches.keys());
+    assert.equal(first.length, 1);
+
+    const worker = path.join(site, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = "[^"]*";/,
+                                                                       'const BUILD = "next";'));
+    const info = JSON.parse(fs.readFileSync(path.join(site, 'build.json'), 'utf8'));
+    fs.writeFileSync(path.join(site, 'build.json'), JSON.stringify({...info, version: 'next'}));
+    await page.reload({waitUntil: 'load'});  // the browser finds the new worker
+    await page.waitForFunction(async () => (await caches.keys()).join() === 'stairblade-next',
+                               {timeout: 20000});
+    await page.reload({waitUntil: 'load'});
+    await b.waitForTitle(page);
+    const served = await page.evaluate(async () => (await (await fetch('build.json')).json()).version);
+    assert.equal(served, 'next');
+  } finally {
+    await page.close();
+    server.close();
+    fs.rmSync(site, {recursive: true, force: true});
+  }
 });
