@@ -47,6 +47,6 @@ for address in $(hostname -I 2>/dev/null); do
         *) echo "On a phone on the same network: http://$address:$port/" ;;
     esac
 done
-echo "(A phone's browser keeps saves and installs the game only from https or localhost; see the"
+echo "(A browser installs the game and starts it offline only from https or localhost; see the"
 echo " README on hosting build/web/.)"
 exec node web/tests/serve.js build/web "$port" 0.0.0.0
