@@ -37,6 +37,14 @@ test('a tap on PLAY starts the level with sound, and taps flip and throw', async
                         10000, 'the level to start');
   await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
                              {timeout: 5000});
+  // A lift of the finger resumes held sound too: on a phone it is the touch's end, not its
+  // start, that counts as the gesture.
+  await page.evaluate(async () => {
+    await Promise.all(window.stairblade.audioContexts().map((context) => context.suspend()));
+    document.dispatchEvent(new PointerEvent('pointerup'));
+  });
+  await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
+                             {timeout: 5000});
 
   // Whatever the first tap left the blade doing, let it come to rest.
   await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] === 'IDLE', 15000,
