@@ -79,11 +79,12 @@
   const kMaxRatio = 2;
   const kPixelBudget = 1.0e6;
   const kSlowFrameMs = 20;
-  let drawRatio = startRatio();
-  function startRatio() {
+  let ratioLimit = kMaxRatio;  // lowered while frames run slow
+  // Worked out whenever SDL sizes the canvas (at the start, and at each resize or rotation).
+  function drawRatio() {
     const device = window.devicePixelRatio || 1;
     const cssPixels = Math.max(1, window.innerWidth * window.innerHeight);
-    return Math.max(1, Math.min(device, kMaxRatio, Math.sqrt(kPixelBudget / cssPixels)));
+    return Math.max(1, Math.min(device, ratioLimit, Math.sqrt(kPixelBudget / cssPixels)));
   }
   let intervals = [];
   let slowWindows = 0;
@@ -98,8 +99,9 @@
       const median = intervals[intervals.length >> 1];
       intervals = [];
       slowWindows = median > kSlowFrameMs ? slowWindows + 1 : 0;
-      if (slowWindows >= 2 && drawRatio > 1) {
-        drawRatio = Math.max(1, drawRatio * 0.8);
+      const ratio = drawRatio();
+      if (slowWindows >= 2 && ratio > 1) {
+        ratioLimit = Math.max(1, ratio * 0.8);
         slowWindows = 0;
         window.dispatchEvent(new Event('resize'));  // SDL sizes the canvas again
       }
@@ -252,7 +254,7 @@
       // The data file, already downloaded above, handed to the file packager's loader.
       getPreloadedPackage: () => data.buffer,
       preRun: [mountSaves],
-      drawRatio: () => drawRatio,
+      drawRatio: drawRatio,
       persistFiles: persistFiles,
       print: (line) => state.log.push(line),
       printErr: (line) => {
