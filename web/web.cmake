@@ -66,7 +66,7 @@ function(stairblade_web_page target)
         -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
         -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
-        -sEXPORTED_FUNCTIONS=_main,_stairblade_write_report -sFORCE_FILESYSTEM=1 -lidbfs.js
+        -sEXPORTED_FUNCTIONS=_main,_stairblade_write_report,_stairblade_allow_sound -sFORCE_FILESYSTEM=1 -lidbfs.js
         "--js-library=${CMAKE_SOURCE_DIR}/web/library.js"
         "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
         "--preload-file=${STAIRBLADE_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"

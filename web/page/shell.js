@@ -113,6 +113,8 @@
   });
 
   // --- sound: Web Audio starts only after a gesture; silent while the page is hidden ---
+  // The game holds its sound output until the page's first gesture opens it (a browser warns
+  // of audio made before one); later gestures resume output that a browser held anyway.
   const audioContexts = [];
   const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
   if (NativeAudioContext) {
@@ -130,6 +132,9 @@
   function resumeSound() {
     if (document.visibilityState !== 'visible') {
       return;
+    }
+    if (state.firstFrameMs !== null) {
+      Module._stairblade_allow_sound();
     }
     for (const context of audioContexts) {
       if (context.state === 'suspended') {
@@ -267,6 +272,10 @@
         state.firstFrameMs = performance.now();
         loading.hidden = true;
         document.body.classList.add('playing');
+        // A tap while the game loaded counts: the browser lets sound start from then on.
+        if (navigator.userActivation && navigator.userActivation.hasBeenActive) {
+          resumeSound();
+        }
         canvas.focus();
         requestAnimationFrame(watchFrames);
       },

@@ -32,6 +32,9 @@ async function launchBrowser(extraArgs = []) {
       '--enable-unsafe-swiftshader',
       '--ignore-gpu-blocklist',
       '--mute-audio',
+      // As a phone's browser does: no sound before the page's first gesture, and a console
+      // warning for audio made before it.
+      '--autoplay-policy=document-user-activation-required',
       '--no-first-run',
       '--disable-background-timer-throttling',
       '--disable-renderer-backgrounding',
@@ -80,6 +83,35 @@ function sharedBrowser(test) {
     shared.server.close();
   });
   return shared;
+}
+
+// Evaluates `expression` in the page without it counting as a user gesture (puppeteer's own
+// evaluate counts as one, which would let the page start sound as if the player had tapped).
+async function quietEvaluate(page, expression) {
+  const session = await page.createCDPSession();
+  try {
+    const {result, exceptionDetails} =
+        await session.send('Runtime.evaluate', {expression, returnByValue: true});
+    if (exceptionDetails) {
+      throw new Error(expression + ': ' + exceptionDetails.text);
+    }
+    return result.value;
+  } finally {
+    await session.detach();
+  }
+}
+
+// Waits for the title screen, asking the page only quietly (no gesture).
+async function waitForTitleQuietly(page, timeout = 60000) {
+  const deadline = Date.now() + timeout;
+  const ready = 'window.stairblade && window.stairblade.firstFrameMs !== null && ' +
+                'window.stairblade.report().texts.some((t) => t.shown && t.text === "PLAY")';
+  while (!(await quietEvaluate(page, ready))) {
+    if (Date.now() > deadline) {
+      throw new Error('timed out waiting for the title');
+    }
+    await sleep(100);
+  }
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -170,6 +202,6 @@ function shownText(report, text) {
 }
 
 module.exports = {
-  startServer, launchBrowser, sharedBrowser, openGame, waitForFirstFrame, waitForTitle, shownText, report, waitForReport, describePixels,
+  startServer, launchBrowser, sharedBrowser, quietEvaluate, waitForTitleQuietly, openGame, waitForFirstFrame, waitForTitle, shownText, report, waitForReport, describePixels,
   sleep, kPhone, kPage,
 };

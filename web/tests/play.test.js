@@ -21,15 +21,10 @@ const fields = (r) => r.fields;
 
 test('a tap on PLAY starts the level with sound, and taps flip and throw', async () => {
   const {page, consoleLines} = await b.openGame(shared.browser, shared.url + kFields);
-  await b.waitForTitle(page);
-  // A phone's browser holds Web Audio until a gesture. Puppeteer's own calls into the page count
-  // as gestures here, so the held state is set up by suspending the output.
-  const held = await page.evaluate(async () => {
-    await Promise.all(window.stairblade.audioContexts().map((context) => context.suspend()));
-    return window.stairblade.soundStates();
-  });
-  assert.ok(held.length > 0, 'no sound output opened');
-  assert.ok(held.every((s) => s === 'suspended'), 'sound held: ' + held);
+  await b.waitForTitleQuietly(page);
+  // No sound output before the first gesture, so no browser warning about one either.
+  assert.equal(await b.quietEvaluate(page, 'window.stairblade.soundStates().length'), 0);
+  assert.deepEqual(consoleLines, []);
 
   const play = playPoint(0.5, 0.79);
   await page.touchscreen.tap(play.x, play.y);

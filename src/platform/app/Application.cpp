@@ -462,7 +462,11 @@ bool Application::StartWindowRun() {
     AudioDevice::PrepareEnvironment();
     std::future<bool> firstScene =
         std::async(WebShell::kInBrowser ? std::launch::deferred : std::launch::async, [this] {
-            AudioDevice::Open();
+            if (WebShell::kInBrowser) {
+                AudioDevice::HoldUntilAllowed();  // until the player's first gesture
+            } else {
+                AudioDevice::Open();
+            }
             const bool loaded = SceneManager::LoadSceneNow(firstScene_);
             Font::Default();
             return loaded;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/audio/AudioDevice.h"
+
 namespace {
 std::function<void()>& ReportWriter() {
     static std::function<void()> write;
@@ -15,6 +17,11 @@ void WebShell::OnReportAsked(std::function<void()> write) {
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// The page calls it at the player's gestures: the first opens the held sound output.
+extern "C" EMSCRIPTEN_KEEPALIVE void stairblade_allow_sound() {
+    AudioDevice::Allow();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void stairblade_write_report() {
     if (ReportWriter()) {

@@ -23,6 +23,7 @@ struct Output {
     ALCcontext* context = nullptr;
     uint32_t generation = 0;
     bool attempted = false;
+    bool held = false;
     bool paused = false;
     std::string name;
 };
@@ -46,6 +47,7 @@ bool AudioDevice::Open(const std::string& deviceName) {
     Close();  // also clears a pause
     Output& output = Current();
     output.attempted = true;
+    output.held = false;
     PrepareEnvironment();
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     // What the game's sounds need: they sound at the listener, unplaced, with no effects, so no
@@ -100,10 +102,23 @@ bool AudioDevice::Ensure() {
     if (output.context != nullptr) {
         return true;
     }
-    if (output.attempted) {
+    if (output.attempted || output.held) {
         return false;
     }
     return Open();
+}
+
+void AudioDevice::HoldUntilAllowed() {
+    Close();
+    Output& output = Current();
+    output.held = true;
+    output.attempted = false;  // Allow opens it, as a first attempt
+}
+
+void AudioDevice::Allow() {
+    if (Current().held) {
+        Open();
+    }
 }
 
 uint32_t AudioDevice::Generation() {
