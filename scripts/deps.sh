@@ -3,6 +3,7 @@
 #   scripts/deps.sh game   what building and playing the game needs (scripts/play.sh)
 #   scripts/deps.sh test   that, the test and benchmark tools and the web build's (scripts/test.sh;
 #                          the default)
+#   scripts/deps.sh validators   the installed tree's validators alone (the install test)
 #   scripts/deps.sh web    what the browser build and its tests need (scripts/web.sh)
 # Each list is one package a line: add a package to the list of the command that needs it.
 set -euo pipefail
@@ -29,16 +30,21 @@ game_packages=(
     libgles-dev
 )
 
+# validators of the installed menu entry and metainfo
+validator_packages=(
+    appstream
+    desktop-file-utils
+)
+
 test_packages=(
+    "${validator_packages[@]}"
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
-    # a private X display for the rendering tests
+    # a private X display for the rendering tests, and a player's mouse and keys in it
     xvfb
     xauth
-    # validators of the installed menu entry and metainfo
-    appstream
-    desktop-file-utils
+    xdotool
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
     # runtimes; llvm for llvm-symbolizer, so sanitizer reports name files and lines)
     clang-format
@@ -71,9 +77,10 @@ what="${1:-test}"
 case "$what" in
     game) packages=("${game_packages[@]}") ;;
     test) packages=("${game_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+    validators) packages=("${validator_packages[@]}") ;;
     web) packages=("${web_packages[@]}") ;;
     *)
-        echo "usage: scripts/deps.sh [game|test|web]" >&2
+        echo "usage: scripts/deps.sh [game|test|validators|web]" >&2
         exit 2
         ;;
 esac
