@@ -33,6 +33,13 @@
     }
   }
 
+  // After the player quits there is no window to close: a tap starts the game again.
+  function showEnded() {
+    document.getElementById('problem-title').textContent = 'Thanks for playing';
+    showProblem('Tap to play again.');
+    document.getElementById('problem').addEventListener('click', () => location.reload());
+  }
+
   if (!hasWebGl2()) {
     showProblem('This browser does not offer WebGL2, which the game draws with. Open it in an ' +
                 'up-to-date Chrome, Firefox, Safari or Edge, and check that hardware ' +
@@ -281,6 +288,9 @@
       },
       onFinished: (code) => {
         state.finished = code;
+        if (!params.has('frames')) {
+          showEnded();  // the player quit (QUIT, or Esc on the title screen)
+        }
       },
       onAbort: (what) => showProblem('The game stopped: ' + what + '. Reload the page to play ' +
                                      'again; the stored progress is kept.'),

@@ -98,3 +98,23 @@ for (const [name, press] of [
     await page.close();
   });
 }
+
+test('QUIT on the pause screen ends the game, and a tap starts it again', async () => {
+  const {page, consoleLines} = await b.openGame(shared.browser, shared.url + kFields);
+  await b.waitForTitle(page);
+  const play = playPoint(0.5, 0.79);
+  await page.touchscreen.tap(play.x, play.y);
+  await b.waitForReport(page, (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
+                        10000, 'the level to start');
+  await page.keyboard.press('Escape');
+  await b.waitForReport(page, (r) => b.shownText(r, 'QUIT'), 5000, 'the pause screen');
+  const quit = playPoint(0.5, 0.745);
+  await page.touchscreen.tap(quit.x, quit.y);
+  await page.waitForSelector('#problem:not([hidden])', {timeout: 10000});
+  assert.equal(await page.$eval('#problem-title', (element) => element.textContent),
+               'Thanks for playing');
+  await Promise.all([page.waitForNavigation(), page.touchscreen.tap(195, 400)]);
+  await b.waitForTitle(page);
+  assert.deepEqual(consoleLines, []);
+  await page.close();
+});
