@@ -56,6 +56,27 @@ test('the manifest makes it installable: portrait, full screen, its icons served
   await page.close();
 });
 
+test('a progress bar counts the download, and goes when the game draws', async () => {
+  const page = await shared.browser.newPage();
+  await page.setViewport(b.kPhone);
+  const session = await page.createCDPSession();
+  // About 0.5 MB/s: the download takes a few seconds.
+  await session.send('Network.emulateNetworkConditions',
+                     {offline: false, latency: 20, downloadThroughput: 500000, uploadThroughput: 100000});
+  await page.goto(shared.url, {waitUntil: 'domcontentloaded'});
+  await page.waitForFunction(() => {
+    const fill = parseFloat(document.getElementById('progress-fill').style.width);
+    return fill > 0 && fill < 100;
+  }, {timeout: 20000, polling: 50});
+  assert.match(await page.$eval('#progress-text', (element) => element.textContent),
+               /^Loading… [0-9.]+ of [0-9.]+ MB$/);
+  await session.send('Network.emulateNetworkConditions',
+                     {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  await b.waitForTitle(page);
+  assert.equal(await page.$eval('#loading', (element) => element.hidden), true);
+  await page.close();
+});
+
 test('without WebGL2 the page says so instead of starting', async () => {
   const bare = await b.launchBrowser(['--disable-webgl2', '--disable-3d-apis']);
   try {
