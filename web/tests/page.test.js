@@ -59,6 +59,7 @@ test('the manifest makes it installable: portrait, full screen, its icons served
 test('a progress bar counts the download, and goes when the game draws', async () => {
   const page = await shared.browser.newPage();
   await page.setViewport(b.kPhone);
+  await page.setBypassServiceWorker(true);  // a first visit: from the network
   const session = await page.createCDPSession();
   // About 0.5 MB/s: the download takes a few seconds.
   await session.send('Network.emulateNetworkConditions',
