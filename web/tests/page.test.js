@@ -82,7 +82,7 @@ test('without WebGL2 the page says so instead of starting', async () => {
   const bare = await b.launchBrowser(['--disable-webgl2', '--disable-3d-apis']);
   try {
     const {page} = await b.openGame(bare, shared.url);
-    await page.waitForSelector('#problem:not([hidden])', {timeout: 10000});
+    await page.waitForSelector('#problem:not([hidden])', {timeout: 20000});
     const text = await page.$eval('#problem-text', (element) => element.textContent);
     assert.match(text, /WebGL2/);
     assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');

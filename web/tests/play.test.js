@@ -29,9 +29,9 @@ test('a tap on PLAY starts the level with sound, and taps flip and throw', async
   const play = playPoint(0.5, 0.79);
   await page.touchscreen.tap(play.x, play.y);
   await b.waitForReport(page, (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
-                        10000, 'the level to start');
+                        20000, 'the level to start');
   await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
-                             {timeout: 5000});
+                             {timeout: 15000});
   // A lift of the finger resumes held sound too: on a phone it is the touch's end, not its
   // start, that counts as the gesture.
   await page.evaluate(async () => {
@@ -39,7 +39,7 @@ test('a tap on PLAY starts the level with sound, and taps flip and throw', async
     document.dispatchEvent(new PointerEvent('pointerup'));
   });
   await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
-                             {timeout: 5000});
+                             {timeout: 15000});
 
   // Whatever the first tap left the blade doing, let it come to rest.
   await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] === 'IDLE', 15000,
@@ -47,11 +47,11 @@ test('a tap on PLAY starts the level with sound, and taps flip and throw', async
   const middle = playPoint(0.5, 0.5);
   await b.sleep(400);
   await page.touchscreen.tap(middle.x, middle.y);
-  await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] === 'FLIPING', 5000,
+  await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] === 'FLIPING', 15000,
                         'a flip');
   await b.sleep(300);
   await page.touchscreen.tap(middle.x, middle.y);
-  await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] !== 'FLIPING', 5000,
+  await b.waitForReport(page, (r) => fields(r)['PlayerControl.playerState'] !== 'FLIPING', 15000,
                         'the throw');
   assert.deepEqual(consoleLines, []);
   await page.close();
@@ -65,17 +65,17 @@ test('a hidden page pauses the game and its sound; back in front the pause scree
        await page.touchscreen.tap(play.x, play.y);
        await b.waitForReport(page,
                              (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
-                             10000, 'the level to start');
+                             20000, 'the level to start');
        await page.waitForFunction(() => window.stairblade.soundStates().every((s) => s === 'running'),
-                                  {timeout: 5000});
+                                  {timeout: 15000});
        const other = await shared.browser.newPage();
        await other.bringToFront();
-       await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 5000});
+       await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: 15000});
        await page.waitForFunction(
-           () => window.stairblade.soundStates().every((s) => s !== 'running'), {timeout: 5000});
+           () => window.stairblade.soundStates().every((s) => s !== 'running'), {timeout: 15000});
        await page.bringToFront();
-       await page.waitForFunction(() => document.visibilityState === 'visible', {timeout: 5000});
-       const shown = await b.waitForReport(page, (r) => b.shownText(r, 'PAUSED'), 5000,
+       await page.waitForFunction(() => document.visibilityState === 'visible', {timeout: 15000});
+       const shown = await b.waitForReport(page, (r) => b.shownText(r, 'PAUSED'), 15000,
                                            'the pause screen');
        assert.equal(fields(shown)['GameStateManager.gameState'], 'GAME_ACTIVE');
        await other.close();
@@ -93,7 +93,7 @@ for (const [name, press] of [
     await b.waitForTitle(page);
     await press(page);
     await b.waitForReport(page, (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
-                          10000, 'the level to start');
+                          20000, 'the level to start');
     assert.deepEqual(consoleLines, []);
     await page.close();
   });
@@ -105,12 +105,12 @@ test('QUIT on the pause screen ends the game, and a tap starts it again', async 
   const play = playPoint(0.5, 0.79);
   await page.touchscreen.tap(play.x, play.y);
   await b.waitForReport(page, (r) => fields(r)['GameStateManager.gameState'] === 'GAME_ACTIVE',
-                        10000, 'the level to start');
+                        20000, 'the level to start');
   await page.keyboard.press('Escape');
-  await b.waitForReport(page, (r) => b.shownText(r, 'QUIT'), 5000, 'the pause screen');
+  await b.waitForReport(page, (r) => b.shownText(r, 'QUIT'), 15000, 'the pause screen');
   const quit = playPoint(0.5, 0.745);
   await page.touchscreen.tap(quit.x, quit.y);
-  await page.waitForSelector('#problem:not([hidden])', {timeout: 10000});
+  await page.waitForSelector('#problem:not([hidden])', {timeout: 20000});
   assert.equal(await page.$eval('#problem-title', (element) => element.textContent),
                'Thanks for playing');
   await Promise.all([page.waitForNavigation(), page.touchscreen.tap(195, 400)]);

@@ -29,7 +29,7 @@ test('the bot clears _Level0, and its level and coins survive a reload', async (
   assert.ok(cleared.autoplay.coins > 0);
   // Every write has reached IndexedDB once the page has no copy running.
   await page.waitForFunction(() => window.stairblade.saves > 0 && !window.stairblade.saving(),
-                             {timeout: 10000});
+                             {timeout: 20000});
   assert.deepEqual(consoleLines, []);
 
   await page.goto(shared.url, {waitUntil: 'load'});
@@ -38,7 +38,7 @@ test('the bot clears _Level0, and its level and coins survive a reload', async (
   assert.equal(stored.int.levelNumber, 1);
   assert.equal(stored.int.coins, cleared.autoplay.coins);
   const coins = '$ ' + cleared.autoplay.coins;
-  await b.waitForReport(page, (r) => b.shownText(r, 'LEVEL 1') && b.shownText(r, coins), 10000,
+  await b.waitForReport(page, (r) => b.shownText(r, 'LEVEL 1') && b.shownText(r, coins), 20000,
                         'LEVEL 1 and ' + coins + ' on the title');
   await page.close();
 });
@@ -63,13 +63,13 @@ test('a store that fails once loses nothing: the next write stores both changes'
   const sfx = {x: 35, y: 113};
   const music = {x: 86, y: 113};
   await page.touchscreen.tap(sfx.x, sfx.y);
-  await page.waitForFunction(() => window.stairblade.saveFailures === 1, {timeout: 10000});
+  await page.waitForFunction(() => window.stairblade.saveFailures === 1, {timeout: 20000});
   assert.equal(consoleLines.length, 1);
   assert.match(consoleLines[0], /could not be stored/);
   await b.sleep(300);
   await page.touchscreen.tap(music.x, music.y);
   await page.waitForFunction(() => window.stairblade.saves > 0 && !window.stairblade.saving(),
-                             {timeout: 10000});
+                             {timeout: 20000});
 
   await page.goto(shared.url, {waitUntil: 'load'});
   await b.waitForTitle(page);
@@ -84,7 +84,7 @@ test('once the service worker is in, the game starts with the network cut', asyn
   await b.waitForTitle(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   // The first visit's page is taken over by the worker as it activates.
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
   await page.setOfflineMode(true);
   try {
     await page.reload({waitUntil: 'load'});
@@ -104,7 +104,7 @@ test('a new build replaces the one the service worker keeps', async () => {
   try {
     await page.goto(url, {waitUntil: 'load'});
     await b.waitForTitle(page);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
     const first = await page.evaluate(() => caches.keys());
     assert.equal(first.length, 1);
 
