@@ -22,6 +22,7 @@
 #include "platform/app/RunReport.h"
 #include "platform/app/WebShell.h"
 #include "platform/app/WindowActivity.h"
+#include "platform/app/WindowFullscreen.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/AppFocus.h"
 #include "platform/core/FrameTimes.h"
@@ -45,6 +46,7 @@ struct Application::Window {
     FrameClock clock;
     FramePacer pacer;
     GameControllers controllers;
+    WindowFullscreen fullscreen;
     glm::ivec2 drawable{0};
     bool sdlStarted = false;
     // The window loop's state between frames.
@@ -390,6 +392,7 @@ bool Application::OpenWindow() {
     }
     // Smaller than this, the game's text cannot be read.
     SDL_SetWindowMinimumSize(w.handle, 180, 180);
+    w.fullscreen.Settle(w.handle, width, height);
     SetWindowIcon(w.handle);
     w.pacer.SetRefreshRate(RefreshRateOf(w.handle));
     std::string error;
@@ -569,8 +572,7 @@ bool Application::WindowFrame(bool& quit) {
             // Esc is the game's Back (FrameLoop): it pauses play, and quits only where nothing
             // takes it.
             if (key == SDLK_F11 || altEnter) {
-                const bool full = (SDL_GetWindowFlags(w.handle) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(w.handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                w.fullscreen.Toggle(w.handle);
                 // Alt+Enter is the window's: its Enter must not also press a button or flip.
                 forTheGame = !altEnter;
             }
