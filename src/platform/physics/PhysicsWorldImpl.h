@@ -134,6 +134,9 @@ struct PhysicsWorldImpl {
     // PoolsForALevel).
     static constexpr int kContactManifoldPool = 512;
     static constexpr int kCollisionAlgorithmPool = 1024;
+    // What Bullet's own allocator (BulletHeap) has ready when a level's world is built: the
+    // busiest level's clear has Bullet carve about 0.75 MiB of blocks.
+    static constexpr size_t kBulletHeapBytes = size_t{2} << 20;
 
     PhysicsWorldImpl(PhysicsWorld& owner, Scene& scene);
     ~PhysicsWorldImpl();
