@@ -74,6 +74,10 @@ class Scene {
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Calls visit(T*) for each component of type T, root by root, depth first, until it returns
+    // false; makes no list, for code that runs every frame.
+    template <class T, class Visit>
+    void VisitComponents(bool includeInactive, Visit&& visit) const;
 
     // --- lifecycle building ---
     // While suspended, new objects and components get no lifecycle calls; the last Resume delivers
@@ -147,9 +151,6 @@ class Scene {
     void RunDestroys(float dt);
     void CompactUpdateLists();
 
-    template <class T, class Visit>
-    void VisitComponents(bool includeInactive, Visit&& visit) const;
-
     static inline Scene* active = nullptr;
 
     std::string name_;
@@ -163,6 +164,10 @@ class Scene {
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    // The children RefreshActivation walks, one list per depth of the walk, kept so that
+    // switching objects on and off in play takes no memory.
+    std::vector<std::vector<Transform*>> activationWalks_;
+    size_t activationDepth_ = 0;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> pendingStarts_;
