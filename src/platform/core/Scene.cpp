@@ -15,9 +15,14 @@ namespace {
 // A routine is due once its remaining time is within rounding of zero, so that a wait of 2 s at
 // 1/60 s frames fires after exactly 120 frames.
 constexpr float kDueEpsilon = 1e-5f;
+// Room for the lists of children an activation walks: deeper or wider trees than the game's
+// grow them once.
+constexpr size_t kActivationDepthRoom = 32;
+constexpr size_t kActivationWalkRoom = 64;
 }  // namespace
 
 Scene::Scene(std::string name, bool simulated) : name_(std::move(name)), simulated_(simulated) {
+    activationWalks_.reserve(kActivationDepthRoom);
     if (simulated_ && active == nullptr) {
         active = this;
     }
@@ -210,11 +215,19 @@ void Scene::RefreshActivation(GameObject& object) {
             }
         }
     }
-    // Callbacks above may re-parent children; walk a copy.
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        RefreshActivation(child->GetGameObject());
+    // Callbacks above may re-parent children; walk a copy. A deeper walk may add a list to
+    // activationWalks_, so this one is looked up again for each child.
+    const size_t depth = activationDepth_;
+    if (depth == activationWalks_.size()) {
+        activationWalks_.emplace_back().reserve(kActivationWalkRoom);
     }
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    activationWalks_[depth].assign(children.begin(), children.end());
+    ++activationDepth_;
+    for (size_t i = 0; i < activationWalks_[depth].size(); ++i) {
+        RefreshActivation(activationWalks_[depth][i]->GetGameObject());
+    }
+    --activationDepth_;
 }
 
 void Scene::OnComponentAdded(Component& component) {
