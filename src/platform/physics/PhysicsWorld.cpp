@@ -64,6 +64,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Scene& scene) : owner(ow
     currentKeys.reserve(256);
     events.reserve(64);
     receivers.reserve(16);
+    MakeSpares();
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
