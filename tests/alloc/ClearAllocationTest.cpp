@@ -133,12 +133,12 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
     EXPECT_EQ(bot.allocations, 0);
 }
 
-// Before Bullet had its pool and the physics world its spare records, these clears made about
-// 2,100 (_Level0) to 17,200 (_Level6) allocations.
+// Before Bullet had its pool, the physics world its spare records and a fracture's cuts their
+// spare faces, these clears made about 2,100 (_Level0) to 17,200 (_Level6) allocations.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 289}, LevelCase{1, 431}, LevelCase{2, 1867},
-                                           LevelCase{3, 496}, LevelCase{4, 2074},
-                                           LevelCase{5, 1891}, LevelCase{6, 3950}),
+                         ::testing::Values(LevelCase{0, 289}, LevelCase{1, 431}, LevelCase{2, 862},
+                                           LevelCase{3, 496}, LevelCase{4, 1077}, LevelCase{5, 905},
+                                           LevelCase{6, 1689}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace
