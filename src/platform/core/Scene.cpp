@@ -19,10 +19,16 @@ constexpr float kDueEpsilon = 1e-5f;
 // grow them once.
 constexpr size_t kActivationDepthRoom = 32;
 constexpr size_t kActivationWalkRoom = 64;
+// Objects and components of the biggest tree copied in play (a character with its bones).
+constexpr size_t kCloneRoom = 512;
 }  // namespace
 
 Scene::Scene(std::string name, bool simulated) : name_(std::move(name)), simulated_(simulated) {
     activationWalks_.reserve(kActivationDepthRoom);
+    if (simulated_) {
+        cloneRemap_.Reserve(kCloneRoom);
+        cloneComponents_.reserve(kCloneRoom);
+    }
     if (simulated_ && active == nullptr) {
         active = this;
     }
@@ -67,10 +73,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, ObjectRemap& remap,
-                             std::vector<std::pair<Component*, Component*>>& components) {
+GameObject* Scene::CloneTree(const GameObject& original, Transform* parent) {
     GameObject* clone = CreateObject(original.Name(), parent);
-    remap[&original] = clone;
+    cloneRemap_.Add(&original, clone);
     clone->SetTag(original.Tag());
     clone->activeSelf_ = original.activeSelf_;
     const Transform& from = original.GetTransform();
@@ -82,21 +87,22 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Obje
     for (const auto& component : original.Components()) {
         Component* copy = clone->AddComponent(component->Type().Create());
         copy->enabled_ = component->enabled_;
-        components.emplace_back(component.get(), copy);
+        cloneComponents_.emplace_back(component.get(), copy);
     }
     for (const Transform* child : from.Children()) {
-        CloneTree(child->GetGameObject(), &to, remap, components);
+        CloneTree(child->GetGameObject(), &to);
     }
     return clone;
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     ++suspendDepth_;
-    ObjectRemap remap;
-    std::vector<std::pair<Component*, Component*>> components;
-    GameObject* clone = CloneTree(original, parent, remap, components);
-    for (auto& [source, target] : components) {
-        CopyFields(*source, *target, remap);
+    cloneRemap_.Clear();
+    cloneComponents_.clear();
+    GameObject* clone = CloneTree(original, parent);
+    cloneRemap_.Sort();
+    for (auto& [source, target] : cloneComponents_) {
+        CopyFields(*source, *target, cloneRemap_);
     }
     --suspendDepth_;
     RefreshActivation(*clone);

@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/FieldCopy.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
 
@@ -139,9 +140,7 @@ class Scene {
     void SendDestroyTree(GameObject& object);
     void FreeTree(GameObject& object);
     void ForgetComponent(Component& component);
-    GameObject* CloneTree(const GameObject& original, Transform* parent,
-                          std::unordered_map<const GameObject*, GameObject*>& remap,
-                          std::vector<std::pair<Component*, Component*>>& components);
+    GameObject* CloneTree(const GameObject& original, Transform* parent);
 
     // Routines (called by Component).
     RoutineHandle AddRoutine(Component& owner, float seconds, std::function<void()> continuation,
@@ -175,6 +174,10 @@ class Scene {
     // switching objects on and off in play takes no memory.
     std::vector<std::vector<Transform*>> activationWalks_;
     size_t activationDepth_ = 0;
+    // What Instantiate works with while it copies a tree (no game code runs then), kept from
+    // one copy to the next.
+    ObjectRemap cloneRemap_;
+    std::vector<std::pair<Component*, Component*>> cloneComponents_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> pendingStarts_;
