@@ -84,6 +84,8 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent) {
     to.localRotation_ = from.localRotation_;
     to.localScale_ = from.localScale_;
     to.MarkWorldDirty();
+    clone->components_.reserve(original.Components().size());
+    to.children_.reserve(from.Children().size());
     for (const auto& component : original.Components()) {
         Component* copy = clone->AddComponent(component->Type().Create());
         copy->enabled_ = component->enabled_;
