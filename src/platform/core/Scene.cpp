@@ -15,16 +15,16 @@ namespace {
 // A routine is due once its remaining time is within rounding of zero, so that a wait of 2 s at
 // 1/60 s frames fires after exactly 120 frames.
 constexpr float kDueEpsilon = 1e-5f;
-// Room for the lists of children an activation walks: deeper or wider trees than the game's
-// grow them once.
-constexpr size_t kActivationDepthRoom = 32;
-constexpr size_t kActivationWalkRoom = 64;
+// Room for the lists of children the walks down a tree go over: deeper or wider trees than the
+// game's grow them once.
+constexpr size_t kChildWalkDepthRoom = 32;
+constexpr size_t kChildWalkRoom = 64;
 // Objects and components of the biggest tree copied in play (a character with its bones).
 constexpr size_t kCloneRoom = 512;
 }  // namespace
 
 Scene::Scene(std::string name, bool simulated) : name_(std::move(name)), simulated_(simulated) {
-    activationWalks_.reserve(kActivationDepthRoom);
+    childWalks_.reserve(kChildWalkDepthRoom);
     if (simulated_) {
         cloneRemap_.Reserve(kCloneRoom);
         cloneComponents_.reserve(kCloneRoom);
@@ -206,6 +206,24 @@ void Scene::OnParentChanged(GameObject& object, bool wasRoot) {
     RefreshActivation(object);
 }
 
+// Callbacks made during a walk may re-parent children, so the walk goes over a copy of the list.
+// The copies are kept, one per depth of the walks under way, so that a walk takes no memory in
+// play; a deeper walk may add a list, so this one is looked up again for each child.
+template <class Visit>
+void Scene::VisitChildren(GameObject& object, Visit&& visit) {
+    const size_t depth = childWalkDepth_;
+    if (depth == childWalks_.size()) {
+        childWalks_.emplace_back().reserve(kChildWalkRoom);
+    }
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    childWalks_[depth].assign(children.begin(), children.end());
+    ++childWalkDepth_;
+    for (size_t i = 0; i < childWalks_[depth].size(); ++i) {
+        visit(childWalks_[depth][i]->GetGameObject());
+    }
+    --childWalkDepth_;
+}
+
 void Scene::RefreshActivation(GameObject& object) {
     const Transform* parent = object.GetTransform().Parent();
     const bool parentActive = parent == nullptr || parent->GetGameObject().activeInHierarchy_;
@@ -223,19 +241,7 @@ void Scene::RefreshActivation(GameObject& object) {
             }
         }
     }
-    // Callbacks above may re-parent children; walk a copy. A deeper walk may add a list to
-    // activationWalks_, so this one is looked up again for each child.
-    const size_t depth = activationDepth_;
-    if (depth == activationWalks_.size()) {
-        activationWalks_.emplace_back().reserve(kActivationWalkRoom);
-    }
-    const std::vector<Transform*>& children = object.GetTransform().Children();
-    activationWalks_[depth].assign(children.begin(), children.end());
-    ++activationDepth_;
-    for (size_t i = 0; i < activationWalks_[depth].size(); ++i) {
-        RefreshActivation(activationWalks_[depth][i]->GetGameObject());
-    }
-    --activationDepth_;
+    VisitChildren(object, [&](GameObject& child) { RefreshActivation(child); });
 }
 
 void Scene::OnComponentAdded(Component& component) {
@@ -285,10 +291,7 @@ void Scene::DeliverTree(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Deliver(*object.components_[i]);
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        DeliverTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { DeliverTree(child); });
 }
 
 void Scene::ResumeLifecycle() {
@@ -315,10 +318,7 @@ void Scene::SendDisableTree(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         SendDisable(*object.components_[i]);
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        SendDisableTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { SendDisableTree(child); });
 }
 
 void Scene::SendDestroyTree(GameObject& object) {
@@ -331,17 +331,11 @@ void Scene::SendDestroyTree(GameObject& object) {
         }
         component.destroyed_ = true;
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        SendDestroyTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { SendDestroyTree(child); });
 }
 
 void Scene::FreeTree(GameObject& object) {
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        FreeTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { FreeTree(child); });
     CallSystems([&](SceneSystem& system) { system.OnObjectDestroyed(object); });
     for (const auto& component : object.components_) {
         ForgetComponent(*component);

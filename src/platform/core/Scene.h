@@ -131,6 +131,9 @@ class Scene {
     // Hierarchy bookkeeping (called by Transform and GameObject).
     void OnParentChanged(GameObject& object, bool wasRoot);
     void RefreshActivation(GameObject& object);
+    // Calls visit(GameObject&) for each child of `object`, over a copy of the list.
+    template <class Visit>
+    void VisitChildren(GameObject& object, Visit&& visit);
     void OnComponentAdded(Component& component);
     void OnComponentEnabledChanged(Component& component);
     void Deliver(Component& component);
@@ -170,10 +173,9 @@ class Scene {
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    // The children RefreshActivation walks, one list per depth of the walk, kept so that
-    // switching objects on and off in play takes no memory.
-    std::vector<std::vector<Transform*>> activationWalks_;
-    size_t activationDepth_ = 0;
+    // The children the walks down a tree go over, one list per depth (VisitChildren).
+    std::vector<std::vector<Transform*>> childWalks_;
+    size_t childWalkDepth_ = 0;
     // What Instantiate works with while it copies a tree (no game code runs then), kept from
     // one copy to the next.
     ObjectRemap cloneRemap_;
