@@ -136,9 +136,9 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 // Before Bullet had its pool, the physics world its spare records and a fracture's cuts their
 // spare faces, these clears made about 2,100 (_Level0) to 17,200 (_Level6) allocations.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 215}, LevelCase{1, 309}, LevelCase{2, 608},
-                                           LevelCase{3, 346}, LevelCase{4, 738}, LevelCase{5, 642},
-                                           LevelCase{6, 1161}),
+                         ::testing::Values(LevelCase{0, 211}, LevelCase{1, 303}, LevelCase{2, 596},
+                                           LevelCase{3, 339}, LevelCase{4, 722}, LevelCase{5, 619},
+                                           LevelCase{6, 1127}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace

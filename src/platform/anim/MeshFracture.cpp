@@ -204,12 +204,14 @@ std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
 }
 
 void Hide(GameObject& object) {
-    for (MeshRenderer* renderer : object.GetComponentsInChildren<MeshRenderer>(true)) {
+    object.VisitComponentsInChildren<MeshRenderer>(true, [](MeshRenderer* renderer) {
         renderer->SetEnabled(false);
-    }
-    for (Collider* collider : object.GetComponentsInChildren<Collider>(true)) {
+        return true;
+    });
+    object.VisitComponentsInChildren<Collider>(true, [](Collider* collider) {
         collider->SetEnabled(false);
-    }
+        return true;
+    });
     if (auto* body = object.GetComponent<Rigidbody>()) {
         body->SetEnabled(false);
     }

@@ -21,6 +21,8 @@ constexpr size_t kChildWalkDepthRoom = 32;
 constexpr size_t kChildWalkRoom = 64;
 // Objects and components of the biggest tree copied in play (a character with its bones).
 constexpr size_t kCloneRoom = 512;
+// Destroys queued in one frame (a fracture's pieces, an effect's particles going at once).
+constexpr size_t kDestroysRoom = 128;
 }  // namespace
 
 Scene::Scene(std::string name, bool simulated) : name_(std::move(name)), simulated_(simulated) {
@@ -28,6 +30,13 @@ Scene::Scene(std::string name, bool simulated) : name_(std::move(name)), simulat
     if (simulated_) {
         cloneRemap_.Reserve(kCloneRoom);
         cloneComponents_.reserve(kCloneRoom);
+        for (auto* list : {&pendingDestroys_, &destroyingObjects_}) {
+            list->reserve(kDestroysRoom);
+        }
+        for (auto* list : {&pendingComponentDestroys_, &destroyingComponents_}) {
+            list->reserve(kDestroysRoom);
+        }
+        delayedDestroys_.reserve(kDestroysRoom);
     }
     if (simulated_ && active == nullptr) {
         active = this;
@@ -494,19 +503,20 @@ void Scene::RunDestroys(float dt) {
                   [](const DelayedDestroy& d) { return !d.object && !d.component; });
 
     // Destroying may queue more destroys (OnDestroy of one object destroying another).
+    // The lists taken are walked and handed back empty, so both keep their room.
     while (!pendingComponentDestroys_.empty() || !pendingDestroys_.empty()) {
-        std::vector<Ref<Component>> components;
-        components.swap(pendingComponentDestroys_);
-        for (Ref<Component>& ref : components) {
+        destroyingComponents_.swap(pendingComponentDestroys_);
+        for (Ref<Component>& ref : destroyingComponents_) {
             if (Component* component = ref.Get()) {
                 DestroyImmediate(component);
             }
         }
-        std::vector<Ref<GameObject>> objects;
-        objects.swap(pendingDestroys_);
-        for (Ref<GameObject>& ref : objects) {
+        destroyingComponents_.clear();
+        destroyingObjects_.swap(pendingDestroys_);
+        for (Ref<GameObject>& ref : destroyingObjects_) {
             DestroyImmediate(ref.Get());
         }
+        destroyingObjects_.clear();
     }
 }
 

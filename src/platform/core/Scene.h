@@ -187,6 +187,9 @@ class Scene {
     std::vector<Routine> routines_;
     std::vector<Ref<GameObject>> pendingDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
+    // The queues RunDestroys is working through while new destroys gather in the ones above.
+    std::vector<Ref<GameObject>> destroyingObjects_;
+    std::vector<Ref<Component>> destroyingComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
 };
