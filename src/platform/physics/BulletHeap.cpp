@@ -47,9 +47,11 @@ struct Pool {
     BulletHeap::Stats stats;
 };
 
+// Never freed: Bullet objects that outlive the static lists (a world held by a static owner)
+// return their blocks as the program ends.
 Pool& ThePool() {
-    static Pool pool;
-    return pool;
+    static Pool* pool = new Pool();
+    return *pool;
 }
 
 size_t ClassBytes(int sizeClass) {

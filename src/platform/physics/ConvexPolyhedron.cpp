@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <glm/geometric.hpp>
@@ -17,33 +18,45 @@ constexpr size_t kSpareFacesRoom = 4096;
 constexpr size_t kFaceRoom = 16;
 constexpr size_t kFacesRoom = 32;
 
-std::vector<Face>& SpareFaces() {
-    thread_local std::vector<Face> spares = [] {
-        std::vector<Face> made;
-        made.reserve(kSpareFacesRoom);
+// The spare faces, for every thread (a level may be built on a loading thread and played on
+// the game's). Never freed: solids kept in static caches give their faces back as the program
+// ends, after the end of any static list.
+struct SpareFaceList {
+    std::mutex lock;
+    std::vector<Face> faces;
+};
+
+SpareFaceList& SpareFaces() {
+    static SpareFaceList* spares = [] {
+        auto* made = new SpareFaceList();
+        made->faces.reserve(kSpareFacesRoom);
         return made;
     }();
-    return spares;
+    return *spares;
 }
 
 // An empty face, with room from a face let go of when there is one.
 Face TakeFace() {
-    std::vector<Face>& spares = SpareFaces();
-    if (spares.empty()) {
-        Face face;
-        face.reserve(kFaceRoom);
-        return face;
+    SpareFaceList& spares = SpareFaces();
+    {
+        const std::lock_guard<std::mutex> hold(spares.lock);
+        if (!spares.faces.empty()) {
+            Face face = std::move(spares.faces.back());
+            spares.faces.pop_back();
+            return face;
+        }
     }
-    Face face = std::move(spares.back());
-    spares.pop_back();
+    Face face;
+    face.reserve(kFaceRoom);
     return face;
 }
 
 void GiveBack(Face& face) {
-    std::vector<Face>& spares = SpareFaces();
-    if (spares.size() < spares.capacity() && face.capacity() > 0) {
+    SpareFaceList& spares = SpareFaces();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    if (spares.faces.size() < spares.faces.capacity() && face.capacity() > 0) {
         face.clear();
-        spares.push_back(std::move(face));
+        spares.faces.push_back(std::move(face));
     }
 }
 
@@ -154,12 +167,13 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
 }
 
 void ConvexPolyhedron::KeepSpareFaces(size_t count) {
-    std::vector<Face>& spares = SpareFaces();
-    count = std::min(count, spares.capacity());
-    while (spares.size() < count) {
+    SpareFaceList& spares = SpareFaces();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    count = std::min(count, spares.faces.capacity());
+    while (spares.faces.size() < count) {
         Face face;
         face.reserve(kFaceRoom);
-        spares.push_back(std::move(face));
+        spares.faces.push_back(std::move(face));
     }
 }
 

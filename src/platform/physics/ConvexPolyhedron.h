@@ -21,8 +21,8 @@ class ConvexPolyhedron {
     ConvexPolyhedron(ConvexPolyhedron&& other) noexcept = default;
     ConvexPolyhedron& operator=(const ConvexPolyhedron& other);
     ConvexPolyhedron& operator=(ConvexPolyhedron&& other) noexcept;
-    // Sees that `count` spare faces are ready on this thread (as a level is built), so that the
-    // first break in play takes them rather than memory.
+    // Sees that `count` spare faces are ready (as a level is built), so that the first break in
+    // play takes them rather than memory.
     static void KeepSpareFaces(size_t count);
 
     // The convex hull of `points`; empty when they span no volume.
