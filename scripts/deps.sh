@@ -2,6 +2,7 @@
 # Installs the Debian packages that are missing; does nothing when all are present.
 #   scripts/deps.sh game   what building and playing the game needs (scripts/play.sh)
 #   scripts/deps.sh test   that, and the test and benchmark tools (scripts/test.sh; the default)
+#   scripts/deps.sh validators   the installed tree's validators alone (the install test)
 # Each list is one package a line: add a package to the list of the command that needs it.
 set -euo pipefail
 
@@ -27,16 +28,21 @@ game_packages=(
     libgles-dev
 )
 
+# validators of the installed menu entry and metainfo
+validator_packages=(
+    appstream
+    desktop-file-utils
+)
+
 test_packages=(
+    "${validator_packages[@]}"
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
-    # a private X display for the rendering tests
+    # a private X display for the rendering tests, and a player's mouse and keys in it
     xvfb
     xauth
-    # validators of the installed menu entry and metainfo
-    appstream
-    desktop-file-utils
+    xdotool
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
     # runtimes; llvm for llvm-symbolizer, so sanitizer reports name files and lines)
     clang-format
@@ -49,8 +55,9 @@ what="${1:-test}"
 case "$what" in
     game) packages=("${game_packages[@]}") ;;
     test) packages=("${game_packages[@]}" "${test_packages[@]}") ;;
+    validators) packages=("${validator_packages[@]}") ;;
     *)
-        echo "usage: scripts/deps.sh [game|test]" >&2
+        echo "usage: scripts/deps.sh [game|test|validators]" >&2
         exit 2
         ;;
 esac
