@@ -136,9 +136,9 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 // Before Bullet had its pool, the physics world its spare records and a fracture's cuts their
 // spare faces, these clears made about 2,100 (_Level0) to 17,200 (_Level6) allocations.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 211}, LevelCase{1, 303}, LevelCase{2, 596},
-                                           LevelCase{3, 339}, LevelCase{4, 722}, LevelCase{5, 619},
-                                           LevelCase{6, 1127}),
+                         ::testing::Values(LevelCase{0, 208}, LevelCase{1, 300}, LevelCase{2, 593},
+                                           LevelCase{3, 336}, LevelCase{4, 719}, LevelCase{5, 616},
+                                           LevelCase{6, 1124}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace
