@@ -136,9 +136,9 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 // Before Bullet had its pool, the physics world its spare records and a fracture's cuts their
 // spare faces, these clears made about 2,100 (_Level0) to 17,200 (_Level6) allocations.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 208}, LevelCase{1, 300}, LevelCase{2, 593},
-                                           LevelCase{3, 336}, LevelCase{4, 719}, LevelCase{5, 616},
-                                           LevelCase{6, 1124}),
+                         ::testing::Values(LevelCase{0, 192}, LevelCase{1, 275}, LevelCase{2, 502},
+                                           LevelCase{3, 305}, LevelCase{4, 614}, LevelCase{5, 540},
+                                           LevelCase{6, 958}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace
