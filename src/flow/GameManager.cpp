@@ -103,7 +103,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v.Field("coinsEarnedInThisLevel", coinsEarnedInThisLevel);
     v.Field("currentGoalMultiple", currentGoalMultiple);
     v.Field("currentLevel", currentLevel);
-    v.Field("totalNumOfLevels", totalNumOfLevels);
+    v.Field("totalNumOfLevels", totalNumOfLevels, FieldRange{1, 10000});
 }
 
 void GameManager::AddCoin(int count) {
@@ -153,6 +153,9 @@ void GameManager::WaitAndShowNextLevel() {
 }
 
 void GameManager::StoreAndAdvance() {
+    // The coins and the level are saved in one write: a crash between two writes would pay the
+    // level again on the next start.
+    const SettingsStore::Batch oneSave;
     SettingsStore::SetInt(keyCoins, coinsCount);
     // The clear advances from the level that was played, which differs from the stored number
     // when that number had no scene (a damaged store, or a build with fewer levels).

@@ -62,7 +62,7 @@ void PlayerFlip::Update(float dt) {
 void PlayerFlip::Fields(FieldVisitor& v) {
     v.Field("jumpPower", jumpPower);
     v.Field("jumpPowerOnGoal", jumpPowerOnGoal);
-    v.Field("jumpDuration", jumpDuration);
+    v.Field("jumpDuration", jumpDuration, FieldRange{0.01, 60});
     v.Field("rotSpeed", rotSpeed);
     v.Field("rotSpeedSlow", rotSpeedSlow);
     v.Field("rot", rot);
