@@ -1,7 +1,9 @@
 // What a level's play allocates after its first frame, by every allocator (the game's, the
-// standard library's, Bullet's, OpenAL's), in the frames themselves, counted over a whole recorded
-// clear of each level replayed headless: its throws, contacts, hits, kills, ragdolls, fractures,
-// popups, coin bursts and the goal.
+// standard library's, Bullet's, OpenAL's), in the frames themselves, counted over a whole clear
+// of each level: the head bot's clear is recorded first, as --record writes it, then replayed
+// headless from the recording with no bot in the process (the clear stays a clear as the game's
+// levels change): its throws, contacts, hits, kills, ragdolls, fractures, popups, coin bursts
+// and the goal.
 //
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
 // as it plays. The game itself still does where it makes objects in play (an enemy brought in,
@@ -11,11 +13,13 @@
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "bot/AutoPlayer.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BulletHeap.h"
 #include "play/PlayFixture.h"
@@ -23,6 +27,7 @@
 
 namespace {
 
+constexpr uint64_t kSeed = 1;
 // Frames run after the script's last event: the clear screen comes up and settles.
 constexpr int kFramesAfterScript = 150;
 // The most frames a bot's clear may take.
@@ -48,28 +53,38 @@ class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInter
         }
     }
 
-    // Starts the recorded run: its seed, its stored progress, its scene.
-    static void StartRecording(const InputScript& script) {
-        Random::Seed(script.seed.value_or(0));
+    // Starts `level` as a fresh headless run does: seed 1, an empty store kept in memory.
+    static void StartLevel(const std::string& level) {
+        Random::Seed(kSeed);
         SettingsStore::UseMemoryOnly();
-        const Json ints = script.settings.is_object() ? script.settings.value("int", Json::object())
-                                                      : Json::object();
-        for (const auto& [key, value] : ints.items()) {
-            SettingsStore::SetInt(key, value.get<int>());
-        }
-        ASSERT_TRUE(SceneManager::LoadSceneNow(script.scene));
+        ASSERT_TRUE(SceneManager::LoadSceneNow(level));
+    }
+
+    // The head bot's clear of `level`, recorded as `--record` writes it (the bot then leaves).
+    static InputScript RecordClear(const std::string& level) {
+        InputScript script;
+        StartLevel(level);
+        AutoPlayer bot(AutoPlayer::Mode::HEAD);
+        InputRecorder recorder;
+        recorder.Begin(kSeed, level, glm::ivec2(720, 1280), Json::object());
+        HeadlessDriver recording;
+        recording.SetInputProvider(&bot);
+        recording.SetRecorder(&recorder);
+        recording.Run(kBotFrames);
+        std::string error;
+        EXPECT_TRUE(InputScript::Parse(recorder.Script().dump(), level, script, error)) << error;
+        EngineContext::Reset();
+        return script;
     }
 };
 
 TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
     const std::string level = LevelName(GetParam().level);
-    InputScript script;
-    std::string error;
-    const std::string path = std::string(STAIRBLADE_TEST_DIR) + "/alloc/clears/" + level + ".json";
-    ASSERT_TRUE(InputScript::Load(path, script, error)) << error;
-    ASSERT_EQ(script.scene, level);
+    InputScript script = RecordClear(level);
+    ASSERT_GT(script.LastFrame(), 0) << "the bot played " << level;
+    // The replay runs on its own, as `--headless --inputs` does: no bot in the process.
     const int frames = script.LastFrame() + kFramesAfterScript;
-    StartRecording(script);
+    StartLevel(level);
     driver.SetScript(std::move(script));
 
     driver.StepFrame();
@@ -118,9 +133,7 @@ class CountedBot : public InputProvider {
 
 TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
     const std::string level = LevelName(GetParam().level);
-    Random::Seed(1);
-    SettingsStore::UseMemoryOnly();
-    ASSERT_TRUE(SceneManager::LoadSceneNow(level));
+    StartLevel(level);
     CountedBot bot;
     driver.SetInputProvider(&bot);
     driver.StepFrame();
@@ -133,12 +146,13 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
     EXPECT_EQ(bot.allocations, 0);
 }
 
-// Before Bullet had its pool, the physics world its spare records and a fracture's cuts their
-// spare faces, these clears made about 2,100 (_Level0) to 17,200 (_Level6) allocations.
+// Before Bullet had its pool, the physics world its spare records, a fracture's cuts their
+// spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
+// measured, counting every thread).
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 192}, LevelCase{1, 275}, LevelCase{2, 502},
-                                           LevelCase{3, 305}, LevelCase{4, 614}, LevelCase{5, 540},
-                                           LevelCase{6, 958}),
+                         ::testing::Values(LevelCase{0, 187}, LevelCase{1, 266}, LevelCase{2, 477},
+                                           LevelCase{3, 296}, LevelCase{4, 592}, LevelCase{5, 565},
+                                           LevelCase{6, 934}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace
