@@ -43,6 +43,8 @@ test_packages=(
     xvfb
     xauth
     xdotool
+    # xwd: a picture of the window as the X server shows it (checking window sizes by hand)
+    x11-apps
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
     # runtimes; llvm for llvm-symbolizer, so sanitizer reports name files and lines)
     clang-format

@@ -54,10 +54,9 @@ void GameManager::Start() {
     if (UIManager* ui = UIManager::Require("GameManager.Start")) {
         ui->SetLevelText(currentLevel);
     }
-    if (currentLevel > 0) {
-        if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Start")) {
-            display->SetUp(currentLevel);
-        }
+    // Level 0 too: the first launch's title shows where the player stands as well.
+    if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Start")) {
+        display->SetUp(currentLevel);
     }
     coinsCount = SettingsStore::GetInt(keyCoins);
     if (UIManager* ui = UIManager::Require("GameManager.Start")) {

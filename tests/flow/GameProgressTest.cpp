@@ -34,7 +34,8 @@ TEST_F(GameProgressTest, FirstLaunchShowsLevelZeroAndAnEmptyBalanceUnderFog) {
     EXPECT_EQ(flow.ui->levelText->text, "LEVEL 0");
     EXPECT_EQ(flow.ui->coinsTextTitle->text, "$ 0");
     EXPECT_EQ(flow.ui->goalCoinsCountText->text, "+ $0");
-    EXPECT_EQ(flow.levels->level1->text, "") << "level 0 has no group display";
+    EXPECT_EQ(flow.levels->level1->text, "0") << "level 0 starts its own group";
+    EXPECT_EQ(flow.markers[0]->color, flow.levels->activeColor);
     EXPECT_TRUE(flow.ui->panelTitle->ActiveSelf());
     EXPECT_EQ(State(), GAME_STATE::TITLE);
 
