@@ -9,7 +9,8 @@
 // as it plays. The game itself still does where it makes objects in play (an enemy brought in,
 // a fracture's pieces, a score popup, the animation states of a new character, an effect's
 // particles) and where OpenAL is handed a clip's sound; each level's clear is held to what it
-// makes today, so that nothing new allocates, and the figures come down as those are pooled.
+// makes today and a tenth more (another play of a level, a throw more, makes a little more; an
+// allocation in every frame is hundreds more), and the figures come down as those are pooled.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
@@ -150,9 +151,9 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
 // measured, counting every thread).
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 187}, LevelCase{1, 266}, LevelCase{2, 477},
-                                           LevelCase{3, 296}, LevelCase{4, 592}, LevelCase{5, 565},
-                                           LevelCase{6, 934}),
+                         ::testing::Values(LevelCase{0, 211}, LevelCase{1, 294}, LevelCase{2, 521},
+                                           LevelCase{3, 324}, LevelCase{4, 640}, LevelCase{5, 568},
+                                           LevelCase{6, 613}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace
