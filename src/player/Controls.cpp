@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "ui/BladeShop.h"
 #include "ui/UIPause.h"
 
 namespace {
@@ -17,10 +18,8 @@ namespace {
 // them is meant for that control only; it must not also flip or throw the blade. The start
 // control is not among them: its release starting the first flip is how the game begins.
 constexpr std::string_view kMenuHandlers[] = {
-    "UIPause.OnTapPause",
-    "UIPause.OnTapResume",
-    "UISoundSettings.OnTapSfx",
-    "UISoundSettings.OnTapMusic",
+    "UIPause.OnTapPause",         "UIPause.OnTapResume", "UISoundSettings.OnTapSfx",
+    "UISoundSettings.OnTapMusic", "BladeShop.OnTapOpen",
 };
 }  // namespace
 
@@ -143,7 +142,8 @@ bool Controls::SwipeDistanceCheckMet() const {
 }
 
 bool Controls::IsHeldBack(const Touch* touch) const {
-    if (UIPause::IsGamePaused()) {
+    // The pause screen and the shop cover the level: nothing pressed on them is play.
+    if (UIPause::IsGamePaused() || BladeShop::IsShopOpen()) {
         return true;
     }
     UiSystem* ui = GetScene().FindSystem<UiSystem>();

@@ -1,6 +1,8 @@
 #include "ui/GameUiModule.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "ui/BladeShop.h"
+#include "ui/ClearReward.h"
 #include "ui/Coin.h"
 #include "ui/CoinCollider.h"
 #include "ui/CoinsPickUpSpawner.h"
@@ -23,6 +25,8 @@
 
 void RegisterGameUiComponents() {
     ComponentRegistry::Register<UIManager>();
+    ComponentRegistry::Register<BladeShop>();
+    ComponentRegistry::Register<ClearReward>();
     ComponentRegistry::Register<UILevelDisplay>();
     ComponentRegistry::Register<UIPause>();
     ComponentRegistry::Register<UISoundSettings>();
