@@ -128,8 +128,11 @@ def scene(n, level, skeleton):
     component(stairs, 'StairCasesSpawner')['allStairCaseSpawners'] = [
         f'Stairs/StairCase{i}' for i in range(len(kinds) + 1)]
     gradient = component(stairs, 'GradientScript')
-    gradient['colorKey1'], gradient['colorKey2'] = (rgba(c) for c in level['stairs'])
+    # The ground takes the gradient's first colour and the sky its last (StairCasesSpawner).
+    gradient['colorKey1'], gradient['colorKey2'] = rgba(level['ground']), rgba(level['sky'])
 
+    objects.append({'name': 'LevelName', 'components': [{
+        'type': 'LevelName', 'levelName': level['name'], 'label': 'Canvas/Title/LevelName'}]})
     player = {'template': 'player/Player',
               'components': [{'type': 'PlayerFlip', 'rotSpeed': level.get('spin', 300)}]}
     for i, o in enumerate(objects):

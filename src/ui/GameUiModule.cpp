@@ -11,6 +11,7 @@
 #include "ui/HandIconForRecording.h"
 #include "ui/HitFeedback.h"
 #include "ui/LaunchSplash.h"
+#include "ui/LevelName.h"
 #include "ui/PlayerLivesUI.h"
 #include "ui/TextUI.h"
 #include "ui/TutorialData.h"
@@ -27,6 +28,7 @@ void RegisterGameUiComponents() {
     ComponentRegistry::Register<UIManager>();
     ComponentRegistry::Register<BladeShop>();
     ComponentRegistry::Register<ClearReward>();
+    ComponentRegistry::Register<LevelName>();
     ComponentRegistry::Register<UILevelDisplay>();
     ComponentRegistry::Register<UIPause>();
     ComponentRegistry::Register<UISoundSettings>();
