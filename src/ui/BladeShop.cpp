@@ -1,5 +1,6 @@
 #include "ui/BladeShop.h"
 
+#include <span>
 #include <string_view>
 
 #include "flow/BladeCatalog.h"
@@ -17,13 +18,13 @@
 #include "platform/ui/Text.h"
 
 namespace {
-const std::vector<std::string_view> kOpenKeys = {"s", "tab", "controller y"};
-const std::vector<std::string_view> kPreviousKeys = {"left", "a", "controller dpleft",
-                                                     "controller leftshoulder"};
-const std::vector<std::string_view> kNextKeys = {"right", "d", "controller dpright",
-                                                 "controller rightshoulder"};
+constexpr std::string_view kOpenKeys[] = {"s", "tab", "controller y"};
+constexpr std::string_view kPreviousKeys[] = {"left", "a", "controller dpleft",
+                                              "controller leftshoulder"};
+constexpr std::string_view kNextKeys[] = {"right", "d", "controller dpright",
+                                          "controller rightshoulder"};
 // A controller's B backs out of the shop as Esc does (Back is already an Esc).
-const std::vector<std::string_view> kCloseKeys = {"controller b"};
+constexpr std::string_view kCloseKeys[] = {"controller b"};
 
 std::string Coins(int amount) {
     return "$ " + std::to_string(amount);
@@ -114,7 +115,7 @@ void BladeShop::Update(float dt) {
     }
 }
 
-bool BladeShop::AnyKeyDown(const std::vector<std::string_view>& keys) {
+bool BladeShop::AnyKeyDown(std::span<const std::string_view> keys) {
     for (std::string_view key : keys) {
         if (Input::GetKeyDown(key)) {
             return true;

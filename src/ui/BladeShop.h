@@ -5,8 +5,8 @@
 // Every control answers touch and mouse; keys and a controller reach them too: S or Tab (a
 // controller's Y) opens the shop from the title, Left / Right (the d-pad, the shoulders) browse,
 // Enter / Space (A) is the action, which is the shop's default button, and Esc (B, Back) closes.
-#include <string>
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -74,7 +74,7 @@ class BladeShop : public Component, public Singleton<BladeShop> {
     void ShowPreview(const BladeLook& look);
     void Browse(int step);
     // Whether a key of `keys` went down this frame.
-    static bool AnyKeyDown(const std::vector<std::string_view>& keys);
+    static bool AnyKeyDown(std::span<const std::string_view> keys);
 
     // The preview's own sizes, which the blade's shape multipliers scale.
     float guardWidth = 0.0f;

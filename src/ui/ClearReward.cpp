@@ -59,7 +59,7 @@ void ClearReward::Update(float dt) {
     if (!counting) {
         return;
     }
-    if (Input::GetMouseButtonDown(0) || Input::TouchCount() > 0) {
+    if (PressBegan()) {
         FinishCount();
         return;
     }
@@ -74,6 +74,28 @@ void ClearReward::Update(float dt) {
     ShowBalance(balanceBefore + static_cast<int>(gained * done));
     if (done >= 1.0f) {
         FinishCount();
+    }
+}
+
+bool ClearReward::PressBegan() {
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        if (Input::GetTouch(i).phase == TouchPhase::BEGAN) {
+            return true;
+        }
+    }
+    return Input::GetMouseButtonDown(0);
+}
+
+void ClearReward::CheckContent(std::vector<std::string>& problems) const {
+    if (minBurstCoins > maxBurstCoins) {
+        problems.push_back(
+            "minBurstCoins is above maxBurstCoins (the burst has between the two: "
+            "swap them)");
+    }
+    if (countSeconds < 0.0f || tickSeconds <= 0.0f) {
+        problems.push_back(
+            "countSeconds must be 0 or more and tickSeconds above 0 (seconds of "
+            "the balance's count and between its coin sounds)");
     }
 }
 

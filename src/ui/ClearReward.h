@@ -5,6 +5,9 @@
 // that it did not pay for before. NEXT LEVEL is offered once the count is done; a press during
 // the count finishes it at once. Sits on an object of the clear screen, which shows after the
 // clear payment.
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -21,6 +24,8 @@ class ClearReward : public Component {
     void OnEnable() override;
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
+    // --check: a burst range that is a range, and count times that make sense.
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Ends the count now: the balance shows its new value and NEXT LEVEL is offered.
     void FinishCount();
@@ -45,6 +50,8 @@ class ClearReward : public Component {
     bool counting = false;
 
   private:
+    // A finger or the pointer (a key as the finger included) went down this frame.
+    static bool PressBegan();
     void BeginCount();
     void ShowBalance(int balance);
 

@@ -112,6 +112,15 @@ const Mistake kMistakes[] = {
      "GoalMultiplierSpawnerVertical", "allMultipleValues", "[2, 12]", "12"},
     {"ShrinkingBossShortOfScales", "templates/enemies/ShrinkingBoss.json", "ShrinkingBoss",
      "EnemyScaler", "scalesOnHit", "[0.36]", "scalesOnHit holds 1 scale(s)"},
+    {"NoBlades", "templates/flow/Blades.json", "Blades", "BladeCatalog", "blades", "[]",
+     "blades holds 0 blades"},
+    {"AStartingBladeForSale", "templates/flow/Blades.json", "Blades", "BladeCatalog", "blades",
+     R"([{"name": "STEEL", "price": 10}])", "blades[0].price is 10"},
+    {"BladePricesFalling", "templates/flow/Blades.json", "Blades", "BladeCatalog", "blades",
+     R"([{"name": "STEEL"}, {"name": "EMBER", "price": 50}, {"name": "JADE", "price": 40}])",
+     "blades[2].price is below the blade before it"},
+    {"ABurstRangeUpsideDown", "templates/ui/ClearReward.json", "Reward", "ClearReward",
+     "minBurstCoins", "20", "minBurstCoins is above maxBurstCoins"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, ContentRulesTest, ::testing::ValuesIn(kMistakes),
