@@ -14,7 +14,6 @@ class CameraFollow;
 class CameraController : public Component, public Singleton<CameraController> {
     STAIRBLADE_COMPONENT(CameraController)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     // Registers the instance and finds the CameraFollow on this object.
     void Awake() override;

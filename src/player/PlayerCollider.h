@@ -22,7 +22,6 @@ class Rigidbody;
 class PlayerCollider : public Component {
     STAIRBLADE_COMPONENT(PlayerCollider)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     using HitWall = Callback<>;
     using HitWall_AfterExtraTarget = Callback<>;

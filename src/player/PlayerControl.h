@@ -24,7 +24,6 @@ class PlayerFlip;
 class PlayerControl : public Component, public Singleton<PlayerControl> {
     STAIRBLADE_COMPONENT(PlayerControl)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     using ChangeSwipeState = Callback<SWIPE_STATE>;
     // Declared for scene bindings; nothing in the game raises it.

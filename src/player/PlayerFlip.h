@@ -8,7 +8,6 @@
 class PlayerFlip : public Component, public Singleton<PlayerFlip> {
     STAIRBLADE_COMPONENT(PlayerFlip)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     void Awake() override;
     void OnDestroy() override;

@@ -18,7 +18,6 @@ class GameObject;
 class PlayerLives : public Component, public Singleton<PlayerLives> {
     STAIRBLADE_COMPONENT(PlayerLives)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     void Awake() override;
     // Records the first blade's local position and scale and the first rest position.

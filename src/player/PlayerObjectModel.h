@@ -17,7 +17,6 @@ class AnimatedRagdoll;
 class PlayerObjectModel : public Component {
     STAIRBLADE_COMPONENT(PlayerObjectModel)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     // While GAME_ACTIVE and alive: orientation by stair direction, aim line exactly while FLIPING.
     void Update(float dt) override;

@@ -10,7 +10,6 @@
 class PlayerSetPos : public Component, public Singleton<PlayerSetPos> {
     STAIRBLADE_COMPONENT(PlayerSetPos)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     void Awake() override;
     void OnDestroy() override;

@@ -7,7 +7,6 @@
 class PlayerShoot : public Component, public Singleton<PlayerShoot> {
     STAIRBLADE_COMPONENT(PlayerShoot)
   public:
-    // What it relies on, for scene loading and --check.
     static void DeclareNeeds(ComponentType& type);
     void Awake() override;
     void OnDestroy() override;

@@ -1,7 +1,7 @@
 // The scene: ownership and hierarchy of objects, lifecycle delivery, lookups, the frame phases,
 // deferred destroys and timed routines.
 //
-// Index: objects and hierarchy | lookup | frame | routines
+// Index: objects and hierarchy | lookup | frame | systems | routines
 #include "platform/core/Scene.h"
 
 #include <algorithm>
@@ -321,10 +321,7 @@ void Scene::FreeTree(GameObject& object) {
     for (Transform* child : children) {
         FreeTree(child->GetGameObject());
     }
-    // By index: a system may be made while the systems are called (GetSystem appends).
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        systems_[i]->OnObjectDestroyed(object);
-    }
+    CallSystems([&](SceneSystem& system) { system.OnObjectDestroyed(object); });
     for (const auto& component : object.components_) {
         ForgetComponent(*component);
     }
@@ -415,17 +412,13 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 void Scene::Tick(float dt) {
     ++frameNumber_;
     timeSinceLoad_ += dt;
-    // Systems are called by index: one may be made while they run (the first tween of a level
-    // started from a contact report appends the tween system).
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        systems_[i]->EarlyUpdate(dt);
-    }
+    // A system may be made while they run (the first tween of a level started from a contact
+    // report makes the tween system).
+    CallSystems([dt](SceneSystem& system) { system.EarlyUpdate(dt); });
     RunStarts();
     RunUpdates(updaters_, false, dt);
     RunRoutines(dt);
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        systems_[i]->AfterRoutines(dt);
-    }
+    CallSystems([dt](SceneSystem& system) { system.AfterRoutines(dt); });
     RunUpdates(lateUpdaters_, true, dt);
     RunDestroys(dt);
     CompactUpdateLists();
@@ -500,6 +493,15 @@ void Scene::RunDestroys(float dt) {
             DestroyImmediate(ref.Get());
         }
     }
+}
+
+// --- systems ---
+
+SceneSystem& Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
+    const SystemStage stage = system->Stage();
+    const auto place = std::find_if(systems_.begin(), systems_.end(),
+                                    [stage](const auto& made) { return made->Stage() > stage; });
+    return **systems_.insert(place, std::move(system));
 }
 
 // --- routines ---

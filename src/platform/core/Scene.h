@@ -1,8 +1,8 @@
 #pragma once
 // A scene owns its game objects and runs one frame at a time in the engine's frame order:
-//   systems' EarlyUpdate (fixed physics steps and their reports) -> Start of new components ->
-//   Update -> timed routines and invokes -> systems' AfterRoutines (tweens) -> LateUpdate ->
-//   deferred destroys.
+//   systems' EarlyUpdate, stage by stage (the UI's presses, then fixed physics steps and their
+//   reports) -> Start of new components -> Update -> timed routines and invokes -> systems'
+//   AfterRoutines (tweens) -> LateUpdate -> deferred destroys.
 // Destroying the scene disables, then destroys, every object, so every subscriber unsubscribes.
 //
 // Index: objects and hierarchy | lookup | lifecycle building | frame | systems | routines
@@ -98,6 +98,13 @@ class Scene {
     T* FindSystem() const;
 
   private:
+    // Places a new system after every system of its stage or an earlier one.
+    SceneSystem& AddSystem(std::unique_ptr<SceneSystem> system);
+    // Calls `hook` on every system, stage by stage, including systems made while it runs that
+    // belong after the one being called.
+    template <class Hook>
+    void CallSystems(Hook&& hook);
+
     friend class Component;
     friend class GameObject;
     friend class Transform;
@@ -210,10 +217,19 @@ T& Scene::GetSystem() {
     if (T* existing = FindSystem<T>()) {
         return *existing;
     }
-    auto made = std::make_unique<T>(*this);
-    T& system = *made;
-    systems_.push_back(std::move(made));
-    return system;
+    return static_cast<T&>(AddSystem(std::make_unique<T>(*this)));
+}
+
+template <class Hook>
+void Scene::CallSystems(Hook&& hook) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        SceneSystem* called = systems_[i].get();
+        hook(*called);
+        // A system made by the hook may have been placed before this one: find it again.
+        while (systems_[i].get() != called) {
+            ++i;
+        }
+    }
 }
 
 template <class T>

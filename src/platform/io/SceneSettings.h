@@ -23,6 +23,7 @@ class Scene;
 class SceneSettings : public SceneSystem {
   public:
     explicit SceneSettings(Scene& scene) { (void)scene; }
+    SystemStage Stage() const override { return SystemStage::SETTINGS; }
 
     // The section as written in the file, or null when the file has none.
     const Json* Raw(std::string_view section) const;

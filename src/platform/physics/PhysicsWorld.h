@@ -42,6 +42,7 @@ class PhysicsWorld : public SceneSystem {
     static void PrepareConvexMesh(const std::shared_ptr<const Mesh>& mesh);
 
     // Runs as many fixed steps as the accumulated frame time holds (none while time is paused).
+    SystemStage Stage() const override { return SystemStage::PHYSICS; }
     void EarlyUpdate(float dt) override;
     // Runs one fixed step now, with its reports. Tools and benchmarks; game code never needs it.
     void Step();

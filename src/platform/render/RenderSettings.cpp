@@ -22,6 +22,7 @@ RenderSettings& Detached() {
 class RenderSettingsHolder : public SceneSystem {
   public:
     explicit RenderSettingsHolder(Scene& scene) { (void)scene; }
+    SystemStage Stage() const override { return SystemStage::SETTINGS; }
     RenderSettings settings;
 };
 }  // namespace

@@ -77,6 +77,7 @@ class RenderWorld : public SceneSystem {
     // Whether `a` comes before `b` in the scene's hierarchy order (depth first, roots in order).
     static bool HierarchyBefore(const Transform& a, const Transform& b);
 
+    SystemStage Stage() const override { return SystemStage::RENDER; }
     void OnObjectDestroyed(GameObject& object) override;
 
   private:

@@ -66,6 +66,7 @@ class TweenSystem : public SceneSystem {
     // from a tween completion).
     Tween Add(Setup setup);
     // Advances every tween by `dt` seconds of game time; allocates nothing.
+    SystemStage Stage() const override { return SystemStage::ANIMATION; }
     void AfterRoutines(float dt) override;
     // Makes room for `count` tweens at once, so that starting them later allocates less.
     void Reserve(size_t count);

@@ -39,6 +39,7 @@ class UiSystem : public SceneSystem {
     // Lays out every canvas, from each canvas down through its active objects.
     void LayoutAll();
     // Lays out, then reads this frame's Input for the buttons.
+    SystemStage Stage() const override { return SystemStage::INPUT; }
     void EarlyUpdate(float dt) override;
     // The buttons' handling of one frame of input (EarlyUpdate passes Input::State()).
     void ProcessInput(const InputState& input);

@@ -19,6 +19,7 @@ class Tinted : public Component {
 class ContactReports : public SceneSystem {
   public:
     explicit ContactReports(Scene& scene) : scene_(scene) {}
+    SystemStage Stage() const override { return SystemStage::PHYSICS; }
     void EarlyUpdate(float) override {
         if (!reported_) {
             reported_ = true;
@@ -33,6 +34,7 @@ class ContactReports : public SceneSystem {
 class Renderer : public SceneSystem {
   public:
     explicit Renderer(Scene&) {}
+    SystemStage Stage() const override { return SystemStage::RENDER; }
 };
 
 class TweenTest : public SceneFixture {
