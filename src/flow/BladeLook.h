@@ -8,6 +8,19 @@
 #include "platform/core/FieldVisitor.h"
 
 struct BladeLook {
+    // Where a grip of `baseLength` stands once it is gripLength times as long: it grows down
+    // from under the guard, its middle moving down by half the growth and the pommel below it
+    // by all of it. The same for the model (local y) and the shop's picture (anchored y).
+    struct GripFit {
+        float length;
+        float middleShift;
+        float pommelShift;
+    };
+    GripFit FitGrip(float baseLength) const {
+        const float length = baseLength * gripLength;
+        return {length, -(length - baseLength) * 0.5f, -(length - baseLength)};
+    }
+
     std::string name;
     // Coins it costs in the shop; the first blade of a catalog is free and always owned.
     int price = 0;

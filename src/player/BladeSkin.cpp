@@ -61,12 +61,9 @@ void BladeSkin::Apply(const BladeLook& look) {
 
     guard->GetTransform().SetLocalScale(
         {guardScale.x, guardScale.y, guardScale.z * look.guardWidth});
-    // The grip grows down from under the guard, and the pommel moves down with its end.
-    const float length = gripScale.y * look.gripLength;
-    const float gripTop = gripPosition.y + gripScale.y * 0.5f;
-    grip->GetTransform().SetLocalScale({gripScale.x, length, gripScale.z});
-    grip->GetTransform().SetLocalPosition(
-        {gripPosition.x, gripTop - length * 0.5f, gripPosition.z});
-    pommel->GetTransform().SetLocalPosition(
-        {pommelPosition.x, pommelPosition.y - (length - gripScale.y), pommelPosition.z});
+    const BladeLook::GripFit fit = look.FitGrip(gripScale.y);
+    grip->GetTransform().SetLocalScale({gripScale.x, fit.length, gripScale.z});
+    grip->GetTransform().SetLocalPosition(gripPosition + glm::vec3(0.0f, fit.middleShift, 0.0f));
+    pommel->GetTransform().SetLocalPosition(pommelPosition +
+                                            glm::vec3(0.0f, fit.pommelShift, 0.0f));
 }

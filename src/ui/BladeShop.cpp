@@ -222,11 +222,10 @@ void BladeShop::ShowPreview(const BladeLook& look) {
 
     RectTransform& guard = *previewGuard->GetComponent<RectTransform>();
     guard.SetSizeDelta({guardWidth * look.guardWidth, guard.SizeDelta().y});
-    // As on the model, the grip grows down from under the guard and takes the pommel with it.
+    const BladeLook::GripFit fit = look.FitGrip(gripLength);
     RectTransform& grip = *previewGrip->GetComponent<RectTransform>();
-    const float length = gripLength * look.gripLength;
-    grip.SetSizeDelta({grip.SizeDelta().x, length});
-    grip.SetAnchoredPosition({grip.AnchoredPosition().x, gripY - (length - gripLength) * 0.5f});
+    grip.SetSizeDelta({grip.SizeDelta().x, fit.length});
+    grip.SetAnchoredPosition({grip.AnchoredPosition().x, gripY + fit.middleShift});
     RectTransform& pommel = *previewPommel->GetComponent<RectTransform>();
-    pommel.SetAnchoredPosition({pommel.AnchoredPosition().x, pommelY - (length - gripLength)});
+    pommel.SetAnchoredPosition({pommel.AnchoredPosition().x, pommelY + fit.pommelShift});
 }
