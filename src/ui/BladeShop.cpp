@@ -60,6 +60,18 @@ void BladeShop::OnEnable() {
 
 void BladeShop::Start() {
     panelShop->SetActive(false);
+    ShowBadge();
+}
+
+void BladeShop::ShowBadge() {
+    const BladeCatalog* catalog = BladeCatalog::Instance;
+    const GameManager* game = GameManager::Instance;
+    bool affordable = false;
+    for (int i = 0; catalog != nullptr && game != nullptr && i < catalog->Count(); ++i) {
+        affordable = affordable || (!BladeCollection::IsOwned(i, catalog->Count()) &&
+                                    catalog->At(i).price <= game->coinsCount);
+    }
+    shopBadge->SetActive(affordable);
 }
 
 void BladeShop::OnDisable() {
@@ -73,6 +85,7 @@ void BladeShop::OnDestroy() {
 void BladeShop::Fields(FieldVisitor& v) {
     v.Field("panelShop", panelShop);
     v.Field("panelTitle", panelTitle);
+    v.Field("shopBadge", shopBadge);
     v.Field("balanceText", balanceText);
     v.Field("nameText", nameText);
     v.Field("statusText", statusText);
@@ -211,6 +224,7 @@ void BladeShop::Refresh() {
     }
     actionButton->interactable = !chosen && (owned || look.price <= balance);
     ShowPreview(look);
+    ShowBadge();
 }
 
 void BladeShop::ShowPreview(const BladeLook& look) {

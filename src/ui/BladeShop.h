@@ -53,6 +53,8 @@ class BladeShop : public Component, public Singleton<BladeShop> {
 
     Ref<GameObject> panelShop;
     Ref<GameObject> panelTitle;
+    // The dot on the title screen's SHOP control: shown while a blade not owned is affordable.
+    Ref<GameObject> shopBadge;
     Ref<Text> balanceText;
     Ref<Text> nameText;
     Ref<Text> statusText;
@@ -71,6 +73,7 @@ class BladeShop : public Component, public Singleton<BladeShop> {
   private:
     // Writes every label, the action and the preview for the blade on show.
     void Refresh();
+    void ShowBadge();
     void ShowPreview(const BladeLook& look);
     void Browse(int step);
     // Whether a key of `keys` went down this frame.

@@ -69,6 +69,7 @@ TEST_F(BladeShopTest, KeysAndAControllerReachEveryControlOfTheShop) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("_Level0"));
     driver.Run(2);
 
+    EXPECT_TRUE(PlayFixture::Shown("Canvas/Title/ShopButton/Badge")) << "a blade is affordable";
     Strike("s");
     ASSERT_TRUE(PlayFixture::Shown(kPanel)) << "S opens the shop from the title";
     EXPECT_FALSE(PlayFixture::Shown("Canvas/Title"));
@@ -96,6 +97,7 @@ TEST_F(BladeShopTest, KeysAndAControllerReachEveryControlOfTheShop) {
     Strike("escape");
     EXPECT_FALSE(PlayFixture::Shown(kPanel));
     EXPECT_TRUE(PlayFixture::Shown("Canvas/Title"));
+    EXPECT_FALSE(PlayFixture::Shown("Canvas/Title/ShopButton/Badge")) << "nothing left to afford";
     EXPECT_FALSE(AppCommands::TakeQuitRequest()) << "Esc in the shop goes back, not out";
 
     Strike("controller y");
