@@ -37,6 +37,8 @@ test_packages=(
     # validators of the installed menu entry and metainfo
     appstream
     desktop-file-utils
+    # the check that the generated levels match their table (scripts/levels/make_levels.py)
+    python3
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
     # runtimes; llvm for llvm-symbolizer, so sanitizer reports name files and lines)
     clang-format

@@ -7,6 +7,8 @@
 # and keeps the scene list (assets/scenes/scenes.json) and the level count
 # (totalNumOfLevels in assets/templates/flow/Managers.json) in step with the table.
 # Levels 0 to 6 are written by hand and left alone. Edit the table, run this, commit the output.
+# With --check it writes nothing and fails, naming the files, when the output on disk is not what
+# the table makes (the test suite runs it so, so a table edit is never shipped half expanded).
 import copy, json, math, os, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -24,10 +26,23 @@ def read(path):
     with open(path) as f:
         return json.load(f)
 
+CHECK = '--check' in sys.argv[1:]
+STALE = []
+
 def write(path, value):
+    text = json.dumps(value, indent=2, ensure_ascii=False) + '\n'
+    if CHECK:
+        try:
+            with open(path) as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(os.path.relpath(path, A))
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w') as f:
-        f.write(json.dumps(value, indent=2, ensure_ascii=False) + '\n')
+        f.write(text)
 
 def rgba(c):
     return [round(v, 3) for v in c[:3]] + [1]
@@ -210,6 +225,12 @@ def main():
     managers = read(f'{A}/templates/flow/Managers.json')
     component(managers, 'GameManager')['totalNumOfLevels'] = last
     write(f'{A}/templates/flow/Managers.json', managers)
+    if CHECK:
+        if STALE:
+            sys.exit('assets/levels/table.json is not expanded into ' + ', '.join(STALE) +
+                     ' (run scripts/levels/make_levels.py and commit what it writes)')
+        print('the levels and blades on disk are those of assets/levels/table.json')
+        return
     for n, p in enumerate(pays):
         print(f'level {n}: about {math.floor(p)} coins a clear')
     catalog = blades(table['blades'], pays)
