@@ -15,7 +15,6 @@
 class Button;
 class GameObject;
 class Image;
-class RectTransform;
 class Text;
 struct BackCommand;
 struct BladeLook;
