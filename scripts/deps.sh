@@ -31,9 +31,10 @@ test_packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
-    # a private X display for the rendering tests
+    # a private X display for the rendering tests, and a player's mouse and keys in it
     xvfb
     xauth
+    xdotool
     # validators of the installed menu entry and metainfo
     appstream
     desktop-file-utils

@@ -1,31 +1,12 @@
 #include "player/Controls.h"
 
-#include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "platform/core/Fields.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiSystem.h"
-#include "ui/BladeShop.h"
-#include "ui/UIPause.h"
-
-namespace {
-// The game's own menu controls that share the screen with play. A press that begins on one of
-// them is meant for that control only; it must not also flip or throw the blade. The start
-// control is not among them: its release starting the first flip is how the game begins.
-constexpr std::string_view kMenuHandlers[] = {
-    "UIPause.OnTapPause",         "UIPause.OnTapResume", "UISoundSettings.OnTapSfx",
-    "UISoundSettings.OnTapMusic", "BladeShop.OnTapOpen",
-};
-}  // namespace
 
 void Controls::Awake() {
     RegisterInstance();
-    heldBackTouches_.reserve(10);
 }
 
 void Controls::OnDestroy() {
@@ -48,17 +29,7 @@ void Controls::TouchControl() {
     const int count = Input::TouchCount();
     for (int i = 0; i < count; ++i) {
         const Touch& touch = Input::GetTouch(i);
-        if (touch.phase == TouchPhase::BEGAN) {
-            if (IsHeldBack(&touch)) {
-                SetTouchHeldBack(touch.fingerId, true);
-                continue;
-            }
-            SetTouchHeldBack(touch.fingerId, false);
-        }
-        if (IsTouchHeldBack(touch.fingerId)) {
-            if (touch.phase == TouchPhase::ENDED || touch.phase == TouchPhase::CANCELLED) {
-                SetTouchHeldBack(touch.fingerId, false);
-            }
+        if (Input::IsTouchTaken(touch.fingerId)) {
             continue;
         }
         if (touch.phase == TouchPhase::BEGAN) {
@@ -78,18 +49,11 @@ void Controls::TouchControl() {
 }
 
 void Controls::MouseControl() {
-    if (Input::GetMouseButtonDown(0)) {
-        pointerHeldBack_ = IsHeldBack(nullptr);
-        if (!pointerHeldBack_) {
-            OnTouchBegan.Raise();
-        }
-    }
-    if (pointerHeldBack_) {
-        // The whole press, down to its release, belongs to the control it began on.
-        if (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)) {
-            pointerHeldBack_ = false;
-        }
+    if (Input::IsPointerTaken() || Input::IsPointerATouch()) {
         return;
+    }
+    if (Input::GetMouseButtonDown(0)) {
+        OnTouchBegan.Raise();
     }
     if (Input::GetMouseButton(0)) {
         OnTouchHold.Raise();
@@ -139,36 +103,4 @@ bool Controls::IsVerticalSwipe() const {
 bool Controls::SwipeDistanceCheckMet() const {
     return VerticalMovementDistance() > minDistanceForSwipe ||
            HorizontalMovementDistance() > minDistanceForSwipe;
-}
-
-bool Controls::IsHeldBack(const Touch* touch) const {
-    // The pause screen and the shop cover the level: nothing pressed on them is play.
-    if (UIPause::IsGamePaused() || BladeShop::IsShopOpen()) {
-        return true;
-    }
-    UiSystem* ui = GetScene().FindSystem<UiSystem>();
-    if (ui == nullptr) {
-        return false;
-    }
-    // A touch goes to the button under it; the pointer to the one its press holds (with a key
-    // or a controller as the finger, the screen's default button, wherever the mouse rests).
-    const Button* button =
-        touch != nullptr ? ui->ButtonAt(touch->position) : ui->PointerPressTarget(Input::State());
-    if (button == nullptr) {
-        return false;
-    }
-    return std::find(std::begin(kMenuHandlers), std::end(kMenuHandlers),
-                     std::string_view(button->onClick.name)) != std::end(kMenuHandlers);
-}
-
-bool Controls::IsTouchHeldBack(int fingerId) const {
-    return std::find(heldBackTouches_.begin(), heldBackTouches_.end(), fingerId) !=
-           heldBackTouches_.end();
-}
-
-void Controls::SetTouchHeldBack(int fingerId, bool heldBack) {
-    std::erase(heldBackTouches_, fingerId);
-    if (heldBack) {
-        heldBackTouches_.push_back(fingerId);
-    }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The game's one input reader: each frame it turns the touch list and the primary pointer into
-// four static events (touch began, held, ended, swipe). It knows nothing of the game; only the
-// presses our own pause, resume and sound controls own (or any made while paused) are held back.
-#include <vector>
-
+// four static events (touch began, held, ended, swipe). It knows nothing of the game, and reads
+// only the presses the UI left to play (Input::IsTouchTaken, Input::IsPointerTaken): none that
+// lands on a control, none while a full-screen menu is up. A finger the platform also reports as
+// the pointer is read once, as the touch.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Callback.h"
@@ -47,8 +47,10 @@ class Controls : public Component, public Singleton<Controls> {
     void Fields(FieldVisitor& visitor) override;
 
     // Reads the platform's touch list in order: began, moved/stationary (swipe check), ended.
+    // Touches the UI took are skipped.
     void TouchControl();
-    // Reads the primary pointer: pressed, down, released, three independent checks.
+    // Reads the primary pointer: pressed, down, released, three independent checks. Nothing
+    // when the UI took the press or the press is a touch's copy.
     void MouseControl();
     // Reports at most one swipe from the anchor to the latest position and moves the anchor.
     void DetectSwipe();
@@ -63,16 +65,4 @@ class Controls : public Component, public Singleton<Controls> {
     glm::vec2 fingerDownPosition{0.0f};
     glm::vec2 fingerUpPosition{0.0f};
     float minDistanceForSwipe = 20.0f;
-
-  private:
-    // True when the press beginning now (of `touch`, or of the primary pointer when null)
-    // belongs to the game's own menu controls (pause, resume, sound and music switches) or the
-    // game is paused: such a press never reaches play.
-    bool IsHeldBack(const Touch* touch) const;
-    bool IsTouchHeldBack(int fingerId) const;
-    void SetTouchHeldBack(int fingerId, bool heldBack);
-
-    // Fingers whose touch began on a held-back control, until that touch ends.
-    std::vector<int> heldBackTouches_;
-    bool pointerHeldBack_ = false;
 };

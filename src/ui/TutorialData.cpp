@@ -149,7 +149,10 @@ void TutorialData::OnCompleteMove() {
 }
 
 void TutorialData::Started() {
-    ShowTutorial(TUTORIAL_TYPE::ONE);
+    // The start leaves the blade resting: its prompt shows now, though ONE already counts as the
+    // current step, or a new player would meet the first gesture untaught.
+    currentTutorialType = TUTORIAL_TYPE::ONE;
+    ShowStep(static_cast<int>(TUTORIAL_TYPE::ONE));
 }
 
 void TutorialData::Cleared() {}

@@ -49,7 +49,7 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     // End of one leg of the travelling hand: starts the next leg, from point 0 again after the
     // last point.
     void OnCompleteMove();
-    // Bus handlers: TAPPED_START asks for step ONE; LEVEL_CLEAR and GAME_OVER change nothing.
+    // Bus handlers: TAPPED_START shows step ONE; LEVEL_CLEAR and GAME_OVER change nothing.
     void Started();
     void Cleared();
     void GameOver(const std::string& str);

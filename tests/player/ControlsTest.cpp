@@ -6,9 +6,11 @@
 #include "platform/app/PlatformModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "player/Controls.h"
 #include "support/FlowScene.h"
+#include "support/PointerLag.h"
 #include "support/SceneFixture.h"
 #include "ui/UIPause.h"
 
@@ -79,16 +81,36 @@ TEST_F(ControlsTest, ThePointerPressFrameRaisesBeganThenHoldAndEveryDownFrameHol
     EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "hold", "end"}));
 }
 
-TEST_F(ControlsTest, ATouchAlsoReportedAsThePointerBeginsAndEndsTwice) {
+class ControlsMirrorTest : public ControlsTest, public ::testing::WithParamInterface<PointerLag> {};
+
+TEST_P(ControlsMirrorTest, OneFingerReadAsTouchAndPointerIsOnePress) {
+    const PointerLag& c = GetParam();
     const glm::vec2 at{300.0f, 400.0f};
-    InputState press = Touching(TouchPhase::BEGAN, at);
-    press.pointerPressed = press.pointerDown = true;
-    InputState release = Touching(TouchPhase::ENDED, at);
-    release.pointerReleased = true;
-    Step(1, press);
-    Step(1, release);
-    // The touch reading runs first, then the pointer reading; hold comes from the pointer only.
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "began", "hold", "end", "end"}));
+    constexpr int kEnd = 3;  // the touch ends on frame 3 of 0..
+    for (int frame = 0; frame <= kEnd + c.releaseLag; ++frame) {
+        InputState input;
+        input.pointerPosition = at;
+        if (frame <= kEnd) {
+            const TouchPhase phase = frame == 0      ? TouchPhase::BEGAN
+                                     : frame == kEnd ? TouchPhase::ENDED
+                                                     : TouchPhase::STATIONARY;
+            input.touches.push_back(Touch{0, phase, at});
+        }
+        input.pointerPressed = frame == c.pressLag;
+        input.pointerDown = frame >= c.pressLag && frame < kEnd + c.releaseLag;
+        input.pointerReleased = frame == kEnd + c.releaseLag;
+        Step(1, input);
+    }
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "end"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ControlsMirrorTest, PointerLags(), PointerLagName);
+
+TEST_F(ControlsTest, AKeyHeldWhileAFingerIsDownIsThePointerStill) {
+    InputState touch = Touching(TouchPhase::BEGAN, {10.0f, 10.0f});
+    touch.pointerPressed = touch.pointerDown = touch.pointerByKey = true;
+    Step(1, touch);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "began", "hold"}));
 }
 
 TEST_F(ControlsTest, ACancelledTouchRaisesNoEnd) {
@@ -153,8 +175,9 @@ TEST_F(ControlsTest, ASwipeCarriesTheLatestPositionFirstAndMovesTheAnchor) {
     EXPECT_EQ(log.lines.back(), "end");
 }
 
-// The game's own menu controls over play: a press that begins on one of them (or any press
-// while paused) belongs to that control, never to the blade; the start control's does not.
+// The screens over play: a press that lands on a control belongs to the control, and while a
+// full-screen menu is up (the title, the pause screen) no press reaches play, nor the end of one
+// that was down when the menu came up.
 class ControlsMenuTest : public ControlsTest {
   protected:
     // The buttons find their handlers among the registered component types.
@@ -168,16 +191,28 @@ class ControlsMenuTest : public ControlsTest {
         GameObject* canvas = scene->Find("Canvas");
         canvas->GetComponent<Canvas>()->referenceResolution = Input::ScreenSize();
         pauseButton = AddButton(canvas, "PauseButton", "UIPause.OnTapPause", {100.0f, 1180.0f});
-        AddButton(canvas, "SfxButton", "UISoundSettings.OnTapSfx", {100.0f, 1000.0f});
-        startButton = AddButton(canvas, "StartButton", "UIManager.OnTapStart", {360.0f, 300.0f});
-        GameObject* panel = Make("PausePanel");
+        GameObject* title = flow.ui->panelTitle.Get();
+        FullScreenMenu(title);
+        startButton = AddButton(title, "StartButton", "UIManager.OnTapStart", {360.0f, 300.0f});
+        GameObject* panel = Make("PausePanel", &canvas->GetTransform());
+        FullScreenMenu(panel);
+        resumeButton = AddButton(panel, "ResumeButton", "UIPause.OnTapResume", {360.0f, 640.0f});
         panel->SetActive(false);
         pause = Make("Pause")->AddComponent<UIPause>();
         pause->panelPause = panel;
         Step();
     }
-    GameObject* AddButton(GameObject* canvas, const char* name, const char* handler, glm::vec2 at) {
-        GameObject* button = scene->CreateObject(name, &canvas->GetTransform());
+    static void FullScreenMenu(GameObject* panel) {
+        auto* rect = panel->GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            rect = panel->AddComponent<RectTransform>();
+        }
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetSizeDelta({0.0f, 0.0f});
+        panel->AddComponent<ModalPanel>();
+    }
+    GameObject* AddButton(GameObject* parent, const char* name, const char* handler, glm::vec2 at) {
+        GameObject* button = scene->CreateObject(name, &parent->GetTransform());
         auto* rect = button->AddComponent<RectTransform>();
         rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
         rect->SetAnchoredPosition(at);
@@ -190,40 +225,39 @@ class ControlsMenuTest : public ControlsTest {
     UIPause* pause = nullptr;
     GameObject* pauseButton = nullptr;
     GameObject* startButton = nullptr;
+    GameObject* resumeButton = nullptr;
 };
 
-TEST_F(ControlsMenuTest, TheStartControlsReleaseStillReachesPlay) {
+TEST_F(ControlsMenuTest, NoPressReachesPlayBehindTheTitleNorFromItsStartControl) {
+    TapPointer({500.0f, 900.0f});
+    Step(1, Touching(TouchPhase::BEGAN, {200.0f, 700.0f}, 2));
+    Step(1, Touching(TouchPhase::ENDED, {200.0f, 700.0f}, 2));
+    EXPECT_EQ(flow.state->gameState, GAME_STATE::TITLE);
     TapPointer({360.0f, 300.0f});
     EXPECT_EQ(flow.state->gameState, GAME_STATE::GAME_ACTIVE);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "end"}));
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+
+    TapPointer({500.0f, 900.0f});
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "end"})) << "play is on";
 }
 
-TEST_F(ControlsMenuTest, PressesOnThePauseControlAndTheSoundSwitchAreHeldBack) {
+TEST_F(ControlsMenuTest, APressOnAControlOverPlayIsTheControlsWhicheverWayItIsRead) {
     flow.ui->OnTapStart();
-    TapPointer({100.0f, 1000.0f});
-    EXPECT_TRUE(log.lines.empty());
-
     TapPointer({100.0f, 1180.0f});
     EXPECT_TRUE(UIPause::IsGamePaused()) << "the control itself still works";
-    EXPECT_TRUE(log.lines.empty());
-    // A touch on the pause control, also seen as the pointer, is held back on both readings.
+    pause->OnTapResume();
+    // A touch on the pause control, also seen as the pointer.
     InputState press = Touching(TouchPhase::BEGAN, {100.0f, 1180.0f}, 3);
     press.pointerPressed = press.pointerDown = true;
-    pause->OnTapResume();
     Step(1, press);
     InputState release = Touching(TouchPhase::ENDED, {100.0f, 1180.0f}, 3);
     release.pointerReleased = true;
     Step(1, release);
-    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
-
-    // Play goes on with the next press elsewhere once resumed.
     EXPECT_TRUE(UIPause::IsGamePaused());
-    pause->OnTapResume();
-    TapPointer({500.0f, 600.0f});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "end"}));
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
 }
 
-TEST_F(ControlsMenuTest, AKeyActingAsTheFingerIsNotHeldBackByTheControlUnderTheMouse) {
+TEST_F(ControlsMenuTest, AKeyActingAsTheFingerIsNotTakenByTheControlUnderTheMouse) {
     flow.ui->OnTapStart();
     InputState press = Pointer(true, true, false, {100.0f, 1180.0f});
     press.pointerByKey = true;
@@ -235,19 +269,38 @@ TEST_F(ControlsMenuTest, AKeyActingAsTheFingerIsNotHeldBackByTheControlUnderTheM
     EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "end"}));
 }
 
-TEST_F(ControlsMenuTest, WhilePausedNoPressReachesPlayNorTheEndOfOneBegunThen) {
+TEST_F(ControlsMenuTest, APauseCancelsThePressThatWasDownAndTakesThoseMadeDuringIt) {
     flow.ui->OnTapStart();
-    pause->OnTapPause();
-    Step(1, Touching(TouchPhase::BEGAN, {500.0f, 600.0f}, 1));
+    const glm::vec2 field{500.0f, 900.0f};
+    Step(1, Pointer(true, true, false, field));
+    pause->OnTapPause();  // Esc, between two frames of the hold
+    Step(1, Pointer(false, true, false, field));
+    Step(1, Pointer(false, false, true, field));
+    Step(1, Touching(TouchPhase::BEGAN, field, 1));
     pause->OnTapResume();  // the resume control, released while this touch is still down
-    Step(1, Touching(TouchPhase::STATIONARY, {500.0f, 600.0f}, 1));
-    Step(1, Touching(TouchPhase::ENDED, {500.0f, 600.0f}, 1));
-    EXPECT_TRUE(log.lines.empty());
+    Step(1, Touching(TouchPhase::STATIONARY, field, 1));
+    Step(1, Touching(TouchPhase::ENDED, field, 1));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold"}));
 
     // The same finger's next touch, begun while playing, reaches play again.
-    Step(1, Touching(TouchPhase::BEGAN, {500.0f, 600.0f}, 1));
-    Step(1, Touching(TouchPhase::ENDED, {500.0f, 600.0f}, 1));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "end"}));
+    Step(1, Touching(TouchPhase::BEGAN, field, 1));
+    Step(1, Touching(TouchPhase::ENDED, field, 1));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began", "hold", "began", "end"}));
+}
+
+TEST_F(ControlsMenuTest, AControlThatBringsAMenuUpCancelsAnotherFingersHold) {
+    flow.ui->OnTapStart();
+    const glm::vec2 field{500.0f, 900.0f};
+    Step(1, Touching(TouchPhase::BEGAN, field, 0));
+    InputState tap;
+    tap.touches = {Touch{0, TouchPhase::STATIONARY, field},
+                   Touch{1, TouchPhase::BEGAN, {100.0f, 1180.0f}}};
+    Step(1, tap);
+    tap.touches[1].phase = TouchPhase::ENDED;
+    Step(1, tap);
+    ASSERT_TRUE(UIPause::IsGamePaused());
+    Step(1, Touching(TouchPhase::ENDED, field, 0));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"began"}));
 }
 
 }  // namespace

@@ -41,14 +41,17 @@ class PlayerPlayTest : public PlayFixture {
     }
 };
 
-TEST_F(PlayerPlayTest, TheStartTapSpinsTheBladeAndATapThrowsItIntoTheGround) {
+TEST_F(PlayerPlayTest, AfterTheStartATapSpinsTheBladeAndATapThrowsItIntoTheGround) {
     Tap("Canvas/Title/StartButton");
     EXPECT_EQ(State(), GAME_STATE::GAME_ACTIVE);
-    ASSERT_EQ(PlayerState(), PLAYER_STATE::FLIPING) << "the start control's release flips";
+    EXPECT_EQ(PlayerState(), PLAYER_STATE::IDLE) << "the start control's tap is its own";
+    TapScreen();
+    driver.StepFrame();
+    ASSERT_EQ(PlayerState(), PLAYER_STATE::FLIPING);
     GameObject* knife = Knife();
     GameObject* aim = knife->GetComponent<PlayerObjectModel>()->aimLine.Get();
     EXPECT_TRUE(aim->ActiveInHierarchy()) << "the aim line shows while spinning";
-    // Straight after the start the blade still points almost straight down: thrown, it sticks
+    // Straight after the spin starts the blade still points almost straight down: thrown, it sticks
     // into the ground below, whatever the level holds above.
     TapScreen();
     ASSERT_EQ(PlayerState(), PLAYER_STATE::SHOOTING);
@@ -79,6 +82,7 @@ TEST_F(PlayerPlayTest, AnAimedThrowKillsTheFirstEnemyAndTheBladeHopsToTheNextPos
     ASSERT_NE(enemy, nullptr);
     ASSERT_FALSE(enemy->isMoving);
     Tap("Canvas/Title/StartButton");
+    TapScreen();
     ASSERT_EQ(PlayerState(), PLAYER_STATE::FLIPING);
     // Press to aim slowly, lift when the blade points at the head.
     const glm::vec2 finger = driver.ScreenSize() * glm::vec2(0.5f, 0.45f);
@@ -122,6 +126,7 @@ TEST_F(PlayerPlayTest, AnAimedThrowKillsTheFirstEnemyAndTheBladeHopsToTheNextPos
 
 TEST_F(PlayerPlayTest, PausingAndResumingDuringTheSpinNeitherAimsNorThrows) {
     Tap("Canvas/Title/StartButton");
+    TapScreen();
     ASSERT_EQ(PlayerState(), PLAYER_STATE::FLIPING);
     Tap("Canvas/Gameplay/PauseButton");
     EXPECT_TRUE(UIPause::IsGamePaused());
@@ -143,7 +148,9 @@ TEST_F(PlayerPlayTest, TheSameInputsGiveTheSameRun) {
         {"frame": 3, "type": "press", "x": 0.5, "y": 0.2},
         {"frame": 5, "type": "release", "x": 0.5, "y": 0.2},
         {"frame": 22, "type": "press", "x": 0.5, "y": 0.45},
-        {"frame": 30, "type": "release", "x": 0.5, "y": 0.45}]})",
+        {"frame": 30, "type": "release", "x": 0.5, "y": 0.45},
+        {"frame": 40, "type": "press", "x": 0.5, "y": 0.45},
+        {"frame": 48, "type": "release", "x": 0.5, "y": 0.45}]})",
                                    "inputs", script, error))
         << error;
     auto run = [&] {

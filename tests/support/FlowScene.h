@@ -84,6 +84,7 @@ struct FlowScene {
             GameObject* marker = scene.CreateObject("Marker" + std::to_string(i), title);
             marker->AddComponent<RectTransform>();
             markers.push_back(marker->AddComponent<Image>());
+            markers.back()->raycastTarget = false;  // as on the title screen: only drawn
             levels->levelImages.emplace_back(markers.back());
         }
         levels->inGameStartLevelText = Label(scene, "Current", hud);

@@ -127,6 +127,7 @@ TEST_F(BladeShopTest, TouchReachesEveryControlAndNoneOfItIsPlay) {
     Tap(std::string(kPanel) + "/PreviousButton");
     EXPECT_EQ(Shown("Name"), Blade(BladeCatalog::Instance->Count() - 1).name)
         << "browsing wraps round the list";
+    Tap(std::string(kPanel) + "/Page");  // the screen between the controls
     Tap(std::string(kPanel) + "/BackButton");
     EXPECT_TRUE(PlayFixture::Shown("Canvas/Title"));
     EXPECT_EQ(PlayerControl::Instance->playerState, PLAYER_STATE::IDLE)

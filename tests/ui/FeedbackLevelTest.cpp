@@ -63,11 +63,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, FeedbackLevelTest, ::testing::Range(0, kShipped
 
 TEST_F(FeedbackLevelTest, LevelZeroPromptsEachGestureAsItComesUp) {
     Load(0);
-    Tap("Canvas/Title/StartButton");  // its release starts the first jump and spin
-    ASSERT_EQ(Player(), PLAYER_STATE::FLIPING);
+    Tap("Canvas/Title/StartButton");  // the start control's tap is its own: the blade rests
+    ASSERT_EQ(Player(), PLAYER_STATE::IDLE);
     EXPECT_TRUE(PromptShown());
-    EXPECT_EQ(Prompt(), "TAP TO THROW\nHOLD TO AIM, LIFT TO THROW");
+    EXPECT_EQ(Prompt(), "TAP TO JUMP AND SPIN");
 
+    Press();
+    Release();
+    ASSERT_EQ(Player(), PLAYER_STATE::FLIPING);
+    EXPECT_EQ(Prompt(), "TAP TO THROW\nHOLD TO AIM, LIFT TO THROW");
     Frames(75);  // no tap: the blade lands and rests
     ASSERT_EQ(Player(), PLAYER_STATE::IDLE);
     EXPECT_TRUE(PromptShown());

@@ -60,7 +60,7 @@ class TutorialTest : public SceneFixture {
 TEST_F(TutorialTest, ThePromptFollowsRestSpinThrowAndRest) {
     Load();
     ASSERT_EQ(TutorialData::Instance, tutorial);
-    flow.ui->OnTapStart();  // asks for the resting prompt, which counts as current already
+    flow.ui->OnTapStart();  // shows the resting prompt: the blade rests after the start
     struct Moment {
         const char* what;
         void (*request)(TutorialData&);
@@ -69,7 +69,7 @@ TEST_F(TutorialTest, ThePromptFollowsRestSpinThrowAndRest) {
     };
     const Moment moments[] = {
         {"rest before the first spin", [](TutorialData& t) { t.ShowTutorial(TUTORIAL_TYPE::ONE); },
-         false, "scene text"},
+         true, "REST"},
         {"spin", [](TutorialData& t) { t.ShowTutorial(TUTORIAL_TYPE::TWO); }, true, "SPIN"},
         {"throw", [](TutorialData& t) { t.HideTutorial(); }, false, "SPIN"},
         {"rest", [](TutorialData& t) { t.ShowTutorial(TUTORIAL_TYPE::ONE); }, true, "REST"},

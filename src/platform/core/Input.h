@@ -3,6 +3,10 @@
 // InputState once per frame; game code reads it through the static queries.
 // Positions are in screen pixels with y growing upwards; on desktop the screen is the 9:16 play
 // area inside the window.
+//
+// Presses the UI takes (one that lands on a control, any while a full-screen menu is up) are
+// marked, and gameplay reads only the presses left to it. A mark lasts from the frame it is made
+// up to and including the frame its press ends, so a press taken half way is never seen ending.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +52,30 @@ class Input {
     static bool GetKeyDown(std::string_view key);
     static bool GetKeyUp(std::string_view key);
 
+    // --- presses taken by the UI; call from the UI's input phase, before Update ---
+    // The primary pointer's press (when one is down or ends this frame) belongs to the UI.
+    static void TakePointer();
+    // The press of the listed touch `fingerId` belongs to the UI.
+    static void TakeTouch(int fingerId);
+    // Every press down or ending now belongs to the UI, as a cancelled touch: a menu came up
+    // over play.
+    static void TakeAllPresses();
+    static bool IsPointerTaken() { return pointerTaken; }
+    static bool IsTouchTaken(int fingerId);
+    // The primary pointer's press is the platform's copy of a touch (it went down while a touch
+    // was listed, and not by a key): a reader that reads the touches leaves it alone, so one
+    // finger is one press whatever frame each reading reports its edges in.
+    static bool IsPointerATouch() { return pointerIsTouch; }
+
   private:
+    // Whether `next` carries on the pointer press of the current state.
+    static bool PointerPressGoesOn(const InputState& next);
+    // Drops the marks of touches whose press is not listed as going on in `next`.
+    static void KeepTakenTouchesOf(const InputState& next);
+
     static inline InputState state;
+    static inline bool pointerTaken = false;
+    static inline bool pointerIsTouch = false;
+    static inline std::vector<int> takenTouches;
     static inline glm::vec2 screenSize{720.0f, 1280.0f};
 };

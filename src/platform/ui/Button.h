@@ -8,8 +8,8 @@
 // The handler runs on the first active, enabled component of that registered type in the
 // button's scene. While held (and the pointer is over it) the button and everything inside it
 // draw scaled by pressedScale about its pivot and tinted by pressedTint; a button that is not
-// interactable draws tinted by disabledTint and ignores presses. Buttons only read the input:
-// the game's own touch reader sees every press and release as if no button were there.
+// interactable draws tinted by disabledTint and ignores presses. A press that lands on a button
+// is the UI's from press to release (UiSystem): gameplay never sees it.
 // A screen's main control (PLAY, NEXT LEVEL, RESUME) is marked `isDefault`: a press made with a
 // key or a controller button (Space, Enter, A) goes to the topmost default button showing, so
 // the whole game can be played without pointing.

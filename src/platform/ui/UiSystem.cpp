@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -16,6 +17,7 @@ UiSystem::UiSystem(Scene& scene) {
     (void)scene;
     canvases_.reserve(4);
     ordered_.reserve(4);
+    modals_.reserve(4);
 }
 
 UiSystem::~UiSystem() = default;
@@ -31,6 +33,16 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
     std::erase(ordered_, &canvas);
+}
+
+void UiSystem::AddModal(ModalPanel& modal) {
+    if (std::find(modals_.begin(), modals_.end(), &modal) == modals_.end()) {
+        modals_.push_back(&modal);
+    }
+}
+
+void UiSystem::RemoveModal(ModalPanel& modal) {
+    std::erase(modals_, &modal);
 }
 
 const std::vector<Canvas*>& UiSystem::Canvases() {
@@ -83,7 +95,7 @@ void UiSystem::LayoutAll() {
 void UiSystem::EarlyUpdate(float dt) {
     (void)dt;
     LayoutAll();
-    ProcessInput(Input::State());
+    ProcessInput();
 }
 
 // --- hit testing ---
@@ -188,10 +200,6 @@ Button* LastDefault(Transform& transform, bool isRoot) {
 }
 }  // namespace
 
-Button* UiSystem::PointerPressTarget(const InputState& input) {
-    return input.pointerByKey ? DefaultButton() : ButtonAt(input.pointerPosition);
-}
-
 Button* UiSystem::DefaultButton() {
     const std::vector<Canvas*>& canvases = Canvases();
     for (size_t i = canvases.size(); i-- > 0;) {
@@ -204,8 +212,24 @@ Button* UiSystem::DefaultButton() {
 
 // --- presses ---
 
-void UiSystem::ProcessInput(const InputState& input) {
+void UiSystem::ProcessInput() {
+    const InputState& input = Input::State();
+    if (!Input::IsPointerATouch()) {
+        ProcessPointer(input);
+    }
+    ProcessTouches(input);
+    // A menu up now, or brought up by a control just clicked, cancels every press under it: a
+    // hold begun in play must not end in play behind the menu, nor after it.
+    if (ModalShown()) {
+        Input::TakeAllPresses();
+    }
+}
+
+void UiSystem::ProcessPointer(const InputState& input) {
     if (input.pointerPressed) {
+        if (TakesPress(input.pointerByKey, input.pointerPosition)) {
+            Input::TakePointer();
+        }
         BeginPress(input.pointerByKey ? Source::KEY : Source::POINTER, 0, input.pointerPosition,
                    input);
     }
@@ -219,8 +243,14 @@ void UiSystem::ProcessInput(const InputState& input) {
             TrackPress(input.pointerPosition);
         }
     }
+}
+
+void UiSystem::ProcessTouches(const InputState& input) {
     for (const Touch& touch : input.touches) {
         if (touch.phase == TouchPhase::BEGAN) {
+            if (TakesPress(false, touch.position)) {
+                Input::TakeTouch(touch.fingerId);
+            }
             BeginPress(Source::TOUCH, touch.fingerId, touch.position, input);
         }
         if (source_ != Source::TOUCH || touch.fingerId != fingerId_) {
@@ -234,6 +264,14 @@ void UiSystem::ProcessInput(const InputState& input) {
             TrackPress(touch.position);
         }
     }
+}
+
+bool UiSystem::TakesPress(bool byKey, glm::vec2 point) {
+    if (ModalShown()) {
+        return true;
+    }
+    // A key press has no place: it is the UI's when it holds a default button.
+    return byKey ? DefaultButton() != nullptr : Raycast(point) != nullptr;
 }
 
 bool UiSystem::StillHeld(const InputState& input) const {
@@ -250,16 +288,14 @@ bool UiSystem::StillHeld(const InputState& input) const {
 
 void UiSystem::BeginPress(Source source, int fingerId, glm::vec2 point, const InputState& input) {
     if (source_ != Source::NONE) {
-        // One press at a time. Where the platform reports a touch as the pointer too, the
-        // second report of the same finger lands here and is ignored; a press whose end was
-        // never reported gives way to the new one.
+        // One button held at a time: a second finger's press leaves the held button alone; a
+        // press whose end was never reported gives way to the new one.
         if (StillHeld(input)) {
             return;
         }
         EndPress(point, false);
     }
-    Button* button =
-        source == Source::KEY ? DefaultButton() : ButtonAt(point);  // as PointerPressTarget
+    Button* button = source == Source::KEY ? DefaultButton() : ButtonAt(point);
     if (button == nullptr) {
         return;
     }

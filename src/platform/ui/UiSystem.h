@@ -13,6 +13,7 @@
 
 class Button;
 class Canvas;
+class ModalPanel;
 class GameObject;
 class Scene;
 class Transform;
@@ -23,7 +24,13 @@ class Transform;
 // held, and releasing on the same button clicks it. A press made with a key or a controller
 // (InputState::pointerByKey) has no place: it holds the topmost default button showing
 // (Button::isDefault), whose release clicks it, and does nothing to the UI when none shows.
-// Input is only read, never consumed.
+// A pointer press that is the platform's copy of a touch (Input::IsPointerATouch) is left to the
+// touch.
+//
+// The UI takes (Input::TakePointer, Input::TakeTouch) the whole of every press it is meant for,
+// press to release: one that lands on a raycast target, one by key while a default button shows,
+// and every press while a full-screen menu (ModalPanel) is up, one already down when it came up
+// included. Gameplay reads only the presses left.
 class UiSystem : public SceneSystem {
   public:
     explicit UiSystem(Scene& scene);
@@ -32,6 +39,11 @@ class UiSystem : public SceneSystem {
     // Canvas bookkeeping (Canvas::OnEnable / OnDisable).
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // Full-screen menu bookkeeping (ModalPanel::OnEnable / OnDisable).
+    void AddModal(ModalPanel& modal);
+    void RemoveModal(ModalPanel& modal);
+    // Whether a full-screen menu is shown.
+    bool ModalShown() const { return !modals_.empty(); }
     // The enabled canvases on active objects, in draw order (sortOrder, then enabling order).
     // The list is rebuilt by each call and valid until the next.
     const std::vector<Canvas*>& Canvases();
@@ -41,8 +53,8 @@ class UiSystem : public SceneSystem {
     // Lays out, then reads this frame's Input for the buttons.
     SystemStage Stage() const override { return SystemStage::INPUT; }
     void EarlyUpdate(float dt) override;
-    // The buttons' handling of one frame of input (EarlyUpdate passes Input::State()).
-    void ProcessInput(const InputState& input);
+    // The buttons' handling of this frame's Input, and the marks of the presses the UI takes.
+    void ProcessInput();
 
     // The topmost object under the window point that catches presses (an image or label with
     // raycastTarget, or a button), as laid out last; null when there is none.
@@ -55,21 +67,22 @@ class UiSystem : public SceneSystem {
     // The default button a key press would hold: the last drawn (topmost) interactable button
     // marked isDefault on an active object, or null.
     Button* DefaultButton();
-    // The button a press of the primary pointer in `input` goes to: DefaultButton() for a press
-    // by key or controller (InputState::pointerByKey), else ButtonAt(pointerPosition). Game
-    // input readers use it to leave presses meant for a control to the control.
-    Button* PointerPressTarget(const InputState& input);
 
   private:
     enum class Source : uint8_t { NONE, POINTER, KEY, TOUCH };
 
+    void ProcessPointer(const InputState& input);
+    void ProcessTouches(const InputState& input);
+    // Whether a press beginning now at `point` (nowhere, when by key) is the UI's.
+    bool TakesPress(bool byKey, glm::vec2 point);
     void BeginPress(Source source, int fingerId, glm::vec2 point, const InputState& input);
     void TrackPress(glm::vec2 point);
     void EndPress(glm::vec2 point, bool released);
     bool StillHeld(const InputState& input) const;
 
-    std::vector<Canvas*> canvases_;  // in enabling order
-    std::vector<Canvas*> ordered_;   // draw order, rebuilt by Canvases()
+    std::vector<Canvas*> canvases_;    // in enabling order
+    std::vector<Canvas*> ordered_;     // draw order, rebuilt by Canvases()
+    std::vector<ModalPanel*> modals_;  // shown menus
     Source source_ = Source::NONE;
     int fingerId_ = 0;
     Ref<Button> pressed_;
