@@ -7,7 +7,11 @@
 // BM_BotLevel runs the frames back to back, which times the game's own work. BM_BotLevelLeast
 // plays each seed five times and keeps each frame's least time: a seed plays the same frames
 // every time, so what remains is the frame's own work, without what else the machine was doing
-// (on a shared machine that alone can move a single run's 99th percentile by a third).
+// (on a shared machine that alone can move a single run's 99th percentile by a third). Beside
+// that it prints the 99th percentile of each of the five plays taken alone. Every play of a seed
+// must end as the first did (the same run report: frames, state, store, texts, the bot's
+// account), or the level is reported as failed: least times of different plays would mean
+// nothing.
 // BM_BotLevelPaced sleeps out each frame to 1/60 s as the window does, one seed: the thread then
 // wakes on cold caches every frame, and the same work takes longer in wall time.
 //   build/release/bench/bench_bot_level [--benchmark_filter=BM_BotLevel/6]
@@ -22,11 +26,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Spread.h"
+
 #include "GameModules.h"
 #include "bot/AutoPlayer.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/InputProvider.h"
 #include "platform/app/PlatformModule.h"
+#include "platform/app/RunReport.h"
 #include "platform/core/EngineContext.h"
 #include "platform/core/Random.h"
 #include "platform/io/SceneManager.h"
@@ -47,6 +54,11 @@ struct FrameTimes {
     std::vector<double> bot;
 };
 
+// What the game's end of a play is compared by.
+const std::vector<std::string> kReportFields = {"GameStateManager.gameState", "LevelData.lives",
+                                                "GameManager.coinsEarnedInThisLevel",
+                                                "PlayerControl.playerState"};
+
 // Times the bot's turn in each frame.
 class TimedBot final : public InputProvider {
   public:
@@ -65,9 +77,10 @@ class TimedBot final : public InputProvider {
     AutoPlayer& bot_;
 };
 
-// Plays `level` once with `seed`, adding each frame's times to `times`; `paced` sleeps out the
-// rest of each 1/60 s. False when the level does not load or the bot does not finish.
-bool PlayLevel(int level, uint64_t seed, bool paced, FrameTimes& times) {
+// Plays `level` once with `seed`, adding each frame's times to `times` and keeping the run's
+// report (without its frame times) in `report`; `paced` sleeps out the rest of each 1/60 s.
+// False when the level does not load or the bot does not finish.
+bool PlayLevel(int level, uint64_t seed, bool paced, FrameTimes& times, Json& report) {
     EngineContext::Reset();
     Random::Seed(seed);
     if (!SceneManager::LoadSceneNow("_Level" + std::to_string(level))) {
@@ -78,7 +91,8 @@ bool PlayLevel(int level, uint64_t seed, bool paced, FrameTimes& times) {
     HeadlessDriver driver;
     driver.SetInputProvider(&timed);
     int after = 0;
-    for (int frame = 0; frame < kMostFrames && after < kFramesAfterBot; ++frame) {
+    int frame = 0;
+    for (; frame < kMostFrames && after < kFramesAfterBot; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         driver.StepFrame();
         times.frame.push_back(
@@ -91,6 +105,9 @@ bool PlayLevel(int level, uint64_t seed, bool paced, FrameTimes& times) {
                                           std::chrono::duration<double, std::milli>(kPacedFrameMs));
         }
     }
+    report = RunReport::Build(frame, kReportFields);
+    report.erase("frameTimes");
+    report["autoplay"] = bot.Report();
     return bot.Finished();
 }
 
@@ -127,20 +144,27 @@ void KeepLeast(std::vector<double>& least, const std::vector<double>& times) {
     }
 }
 
-// Plays `seed` plan.plays times and appends each frame's least times to `all`. False, with `why`
-// set, when a play fails or the plays differ in length.
-bool PlaySeed(int level, uint64_t seed, const Plan& plan, FrameTimes& all, const char*& why) {
+// Plays `seed` plan.plays times, appends each frame's least times to `all` and each play's frame
+// times to `single[play]`. False, with `why` set, when a play fails or ends otherwise than the
+// first.
+bool PlaySeed(int level, uint64_t seed, const Plan& plan, FrameTimes& all,
+              std::vector<std::vector<double>>& single, const char*& why) {
     FrameTimes least;
+    Json firstReport;
     for (int play = 0; play < plan.plays; ++play) {
         FrameTimes times;
-        if (!PlayLevel(level, seed, plan.paced, times)) {
+        Json report;
+        if (!PlayLevel(level, seed, plan.paced, times, report)) {
             why = "the level did not load, or the bot did not clear it";
             return false;
         }
+        single[static_cast<size_t>(play)].insert(single[static_cast<size_t>(play)].end(),
+                                                 times.frame.begin(), times.frame.end());
         if (play == 0) {
             least = std::move(times);
-        } else if (times.frame.size() != least.frame.size()) {
-            why = "two plays of one seed ran different frames";
+            firstReport = std::move(report);
+        } else if (report != firstReport) {
+            why = "two plays of one seed ended differently (their run reports differ)";
             return false;
         } else {
             KeepLeast(least.frame, times.frame);
@@ -152,15 +176,34 @@ bool PlaySeed(int level, uint64_t seed, const Plan& plan, FrameTimes& all, const
     return true;
 }
 
+// The median and 99th percentile of each play taken alone, beside the least-of figures.
+void PrintSinglePlays(int level, std::vector<std::vector<double>>& single) {
+    std::vector<double> medians;
+    std::vector<double> p99s;
+    for (std::vector<double>& play : single) {
+        std::sort(play.begin(), play.end());
+        medians.push_back(Rank(play, 0.5));
+        p99s.push_back(Rank(play, 0.99));
+    }
+    const Spread median = Spread::Of(medians);
+    const Spread p99 = Spread::Of(p99s);
+    std::printf(
+        "level %d, each of the %zu plays alone: update median %.3f-%.3f ms, p99 %.3f-%.3f "
+        "ms\n",
+        level, single.size(), median.least, median.most, p99.least, p99.most);
+}
+
 void TimeLevel(benchmark::State& state, const Plan& plan) {
     RegisterOnce();
     const int level = static_cast<int>(state.range(0));
     FrameTimes times;
+    std::vector<std::vector<double>> single;
     for (auto _ : state) {
         times = {};
+        single.assign(static_cast<size_t>(plan.plays), {});
         for (int seed = 1; seed <= plan.seeds; ++seed) {
             const char* why = nullptr;
-            if (!PlaySeed(level, static_cast<uint64_t>(seed), plan, times, why)) {
+            if (!PlaySeed(level, static_cast<uint64_t>(seed), plan, times, single, why)) {
                 state.SkipWithError(why);
                 return;
             }
@@ -193,6 +236,9 @@ void TimeLevel(benchmark::State& state, const Plan& plan) {
         "%.3f ms; the game's part alone: median %.3f ms, p99 %.3f ms = %.2fx\n",
         level, plan.label, median, p99, p99 / median, frames.back(), frames.size(), botMedian,
         gameMedian, gameP99, gameP99 / gameMedian);
+    if (plan.plays > 1) {
+        PrintSinglePlays(level, single);
+    }
 }
 
 void BM_BotLevel(benchmark::State& state) {

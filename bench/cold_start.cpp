@@ -1,11 +1,12 @@
 // Cold start: the game started on a level with a window, timed from exec to its first presented
 // frame (the "ready" line it writes to --ready-fd once that frame is on screen), against the bare
 // SDL2 + GL program (bench/bare/BareWindow.cpp) opening the same window, clearing it once and
-// saying "ready" the same way, both started as processes in the same run, and their ratio. Goal:
-// under 1.5x. "exitMs" is each one's whole run to its exit, teardown included, and "peakMiB" its
-// peak resident memory (the largest over the runs); goal: the game's under 32 MiB above the bare
-// program's. The game keeps its font atlas in its cache folder: the "first ever" case starts each
-// time without it, the warm case with the atlas there.
+// saying "ready" the same way, and their ratio. Goal: under 1.5x. The programs are started in
+// turn, round after round (the bare window, the game with its font atlas kept, the game without
+// it, as on its first start ever), so that whatever else the machine does falls on all of them
+// alike; each ratio is of two starts of the same round. Printed with the spread over the rounds:
+// the start, the whole run to its exit (teardown included), and the peak resident memory (the
+// largest over the runs; goal: the game's under 32 MiB above the bare program's).
 //   Xvfb :79 -screen 0 1280x1920x24 & DISPLAY=:79 build/release/bench/bench_cold_start
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,11 +20,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "RatioReporter.h"
+#include "Spread.h"
 
 extern char** environ;
 
@@ -107,107 +109,96 @@ std::string CacheFolder(const char* name) {
 const std::vector<std::string> kGame = {STAIRBLADE_GAME, "--scene", "_Level0", "--frames", "1",
                                         "--window",      "720x1280"};
 
-void Time(benchmark::State& state, const std::vector<std::string>& argv, bool emptyCache) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("needs an X display (DISPLAY)");
-        return;
-    }
-    const std::string cache = CacheFolder("cache");
-    // One run first fills the caches (the driver's shaders, the game's atlas).
-    if (!RunToEnd(argv, cache).ok) {
-        state.SkipWithError(("cannot run " + argv[0]).c_str());
-        return;
-    }
+// One program's starts over the rounds.
+struct Starts {
+    Starts(const char* programName, std::vector<std::string> command, bool withoutAtlas)
+        : name(programName), argv(std::move(command)), emptyCache(withoutAtlas) {}
+
+    const char* name;
+    std::vector<std::string> argv;
+    bool emptyCache;  // its font atlas removed before each start
+    std::vector<double> readyMs;
+    std::vector<double> exitMs;
     long largestKiB = 0;
-    double exitMs = 0.0;
-    for (auto _ : state) {
+
+    // Starts it once more with `cache` as its cache folder; false when it did not run.
+    bool Run(const std::string& cache) {
         if (emptyCache) {
             // Only the game's own cache goes: the GL driver's shader cache beside it stays, as
             // it would for any program run before on the machine.
             std::filesystem::remove_all(std::filesystem::path(cache) / "stairblade");
         }
         const ProcessRun run = RunToEnd(argv, cache);
-        if (!run.ok) {
-            state.SkipWithError(("cannot run " + argv[0]).c_str());
+        readyMs.push_back(run.readyMs);
+        exitMs.push_back(run.exitMs);
+        largestKiB = std::max(largestKiB, run.peakKiB);
+        return run.ok;
+    }
+};
+
+// The ratio of each round's start of `game` to the same round's of `bare`.
+Spread RatioByRound(const Starts& game, const Starts& bare) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < game.readyMs.size() && i < bare.readyMs.size(); ++i) {
+        ratios.push_back(game.readyMs[i] / bare.readyMs[i]);
+    }
+    return Spread::Of(ratios);
+}
+
+void Print(const Starts& program, const Starts& bare) {
+    const Spread ready = Spread::Of(program.readyMs);
+    const Spread exit = Spread::Of(program.exitMs);
+    const double peakMiB = static_cast<double>(program.largestKiB) / 1024.0;
+    std::printf(
+        "%s: exec to first presented frame %.1f ms (%.1f-%.1f), to exit %.1f ms "
+        "(%.1f-%.1f), peak %.1f MiB",
+        program.name, ready.median, ready.least, ready.most, exit.median, exit.least, exit.most,
+        peakMiB);
+    if (&program != &bare) {
+        const Spread ratio = RatioByRound(program, bare);
+        std::printf(
+            "; over the bare window of its round %.2fx (%.2f-%.2f, goal: under 1.5x), "
+            "%+.1f MiB (goal: under +32 MiB)",
+            ratio.median, ratio.least, ratio.most,
+            peakMiB - static_cast<double>(bare.largestKiB) / 1024.0);
+    }
+    std::printf("\n");
+}
+
+void BM_ColdStart(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("needs an X display (DISPLAY)");
+        return;
+    }
+    std::vector<Starts> programs = {{"bare window", {STAIRBLADE_BARE_WINDOW}, false},
+                                    {"game, atlas kept", kGame, false},
+                                    {"game, first start ever", kGame, true}};
+    const std::string cache = CacheFolder("cache");
+    // One run of each first fills the caches (the driver's shaders, the game's atlas).
+    for (Starts& program : programs) {
+        if (!RunToEnd(program.argv, cache).ok) {
+            state.SkipWithError(("cannot run " + program.argv[0]).c_str());
             return;
         }
-        state.SetIterationTime(run.readyMs / 1000.0);
-        exitMs += run.exitMs;
-        largestKiB = std::max(largestKiB, run.peakKiB);
     }
-    state.counters["exitMs"] = exitMs / static_cast<double>(state.iterations());
-    state.counters["peakMiB"] = static_cast<double>(largestKiB) / 1024.0;
+    for (auto _ : state) {
+        for (Starts& program : programs) {
+            if (!program.Run(cache)) {
+                state.SkipWithError(("cannot run " + program.argv[0]).c_str());
+                return;
+            }
+        }
+    }
     std::filesystem::remove_all(cache);
-}
-
-void BM_BareWindow(benchmark::State& state) {
-    Time(state, {STAIRBLADE_BARE_WINDOW}, false);
-}
-BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-
-void BM_GameFirstFrame(benchmark::State& state) {
-    Time(state, kGame, false);
-}
-BENCHMARK(BM_GameFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-
-void BM_GameFirstFrameFirstEver(benchmark::State& state) {
-    Time(state, kGame, true);
-}
-BENCHMARK(BM_GameFirstFrameFirstEver)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
-
-// Prints what the console reporter prints, then each game case over the bare program.
-class BareRatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!RatioReporter::IsFigure(run)) {
-                continue;
-            }
-            times_.emplace_back(run.run_name.function_name, run.GetAdjustedRealTime());
-            const auto peak = run.counters.find("peakMiB");
-            peaks_.emplace_back(run.run_name.function_name,
-                                peak != run.counters.end() ? peak->second.value : 0.0);
-        }
+    for (const Starts& program : programs) {
+        Print(program, programs.front());
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double bare = 0.0;
-        for (const auto& [name, time] : times_) {
-            bare = name == "BM_BareWindow" ? time : bare;
-        }
-        double barePeak = 0.0;
-        for (const auto& [name, peak] : peaks_) {
-            barePeak = name == "BM_BareWindow" ? peak : barePeak;
-        }
-        for (const auto& [name, peak] : peaks_) {
-            if (barePeak > 0.0 && name != "BM_BareWindow") {
-                std::printf(
-                    "%s peak memory: %.1f MiB, %+.1f MiB over the bare window "
-                    "(goal: under +32 MiB)\n",
-                    name.c_str(), peak, peak - barePeak);
-            }
-        }
-        for (const auto& [name, time] : times_) {
-            if (bare > 0.0 && name != "BM_BareWindow") {
-                std::printf(
-                    "%s / bare window, exec to first presented frame: %.2fx (goal: under 1.5x)\n",
-                    name.c_str(), time / bare);
-            }
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, double>> times_;
-    std::vector<std::pair<std::string, double>> peaks_;
-};
+    state.counters["bareMs"] = Spread::Of(programs[0].readyMs).median;
+    state.counters["gameMs"] = Spread::Of(programs[1].readyMs).median;
+    state.counters["firstEverMs"] = Spread::Of(programs[2].readyMs).median;
+}
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    BareRatioReporter reporter;
-    return RunBenchmarks(argc, argv, reporter);
-}
+BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 # Installs the Debian packages that are missing; does nothing when all are present.
 #   scripts/deps.sh game   what building and playing the game needs (scripts/play.sh)
 #   scripts/deps.sh test   that, and the test and benchmark tools (scripts/test.sh; the default)
+#   scripts/deps.sh validators   the installed tree's validators alone (the install test)
 # Each list is one package a line: add a package to the list of the command that needs it.
 set -euo pipefail
 
@@ -27,7 +28,14 @@ game_packages=(
     libgles-dev
 )
 
+# validators of the installed menu entry and metainfo
+validator_packages=(
+    appstream
+    desktop-file-utils
+)
+
 test_packages=(
+    "${validator_packages[@]}"
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
@@ -35,9 +43,6 @@ test_packages=(
     xvfb
     xauth
     xdotool
-    # validators of the installed menu entry and metainfo
-    appstream
-    desktop-file-utils
     # the check that the generated levels match their table (scripts/levels/make_levels.py)
     python3
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
@@ -52,8 +57,9 @@ what="${1:-test}"
 case "$what" in
     game) packages=("${game_packages[@]}") ;;
     test) packages=("${game_packages[@]}" "${test_packages[@]}") ;;
+    validators) packages=("${validator_packages[@]}") ;;
     *)
-        echo "usage: scripts/deps.sh [game|test]" >&2
+        echo "usage: scripts/deps.sh [game|test|validators]" >&2
         exit 2
         ;;
 esac

@@ -5,10 +5,11 @@
 #      project's warnings as errors, the tests' code included) and the whole suite under it
 #   3. the release build of the engine, the game and the benchmarks, warnings as errors
 #   4. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
-# Installs what is missing first. Rendering tests need a display: without one, a private Xvfb is
-# started for the run. STAIRBLADE_QUICK=1 builds debug and runs the suite there instead, and
-# stops (a developer's loop: the plain debug build is the quicker one to build). A test that
-# hangs fails after 5 minutes instead of holding up the run.
+# Installs what is missing first. The tests need no display and no sound device: the window tests
+# start a private X server of their own, and the sound tests OpenAL's null output.
+# STAIRBLADE_QUICK=1 builds debug and runs the suite there instead, and stops (a developer's loop:
+# the plain debug build is the quicker one to build). A test that hangs fails after 5 minutes
+# instead of holding up the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -21,26 +22,6 @@ step() {
 step "formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
-
-xvfb_pid=""
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    display_number=$((90 + RANDOM % 100))
-    Xvfb ":$display_number" -screen 0 1280x1920x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$display_number"
-    for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$display_number" ] && break
-        sleep 0.1
-    done
-fi
-export ALSOFT_DRIVERS=null
 
 if [ "${STAIRBLADE_QUICK:-0}" = 1 ]; then
     step "debug build and tests"

@@ -19,15 +19,28 @@ class LevelsDataTest : public SceneFixture {
     LevelsData* data = nullptr;
 };
 
-TEST_F(LevelsDataTest, RegistersItselfAndReadsTheTablesAtTheStoredLevel) {
+TEST_F(LevelsDataTest, RegistersItselfAndReadsEachTableAtTheLevelStoredWhenAsked) {
     EXPECT_EQ(LevelsData::Instance, data);
-    SettingsStore::SetInt("levelNumber", 2);
-    EXPECT_EQ(data->GetLevelNumber(), 2);
-    EXPECT_FLOAT_EQ(data->GetTimeToNextVechicle(), 2.0f);
-    EXPECT_FLOAT_EQ(data->GetSpeedVechicle(), 8.0f);
-    EXPECT_FLOAT_EQ(data->GetSpawnTimeSecondVehicle(), 7.0f);
-    EXPECT_FLOAT_EQ(data->GetMinTrainSpeed(), 5.0f);
-    EXPECT_EQ(data->playerSample_CameraZoom, "cameraZoom");
+    // At each level the tables' entries differ from one another, and each table's from level to
+    // level, so a read of another table or of another level's entry shows; the level is stored
+    // after the component woke, and changed between the reads.
+    struct Expected {
+        int level;
+        float timeToNext;
+        float speed;
+        float spawnTime;
+        float minTrainSpeed;
+    };
+    for (const Expected& e :
+         {Expected{0, 3.0f, 6.0f, 9.0f, 4.0f}, Expected{2, 2.0f, 8.0f, 7.0f, 5.0f},
+          Expected{1, 2.5f, 7.0f, 8.0f, 4.5f}}) {
+        SettingsStore::SetInt("levelNumber", e.level);
+        EXPECT_EQ(data->GetLevelNumber(), e.level);
+        EXPECT_FLOAT_EQ(data->GetTimeToNextVechicle(), e.timeToNext) << "level " << e.level;
+        EXPECT_FLOAT_EQ(data->GetSpeedVechicle(), e.speed) << "level " << e.level;
+        EXPECT_FLOAT_EQ(data->GetSpawnTimeSecondVehicle(), e.spawnTime) << "level " << e.level;
+        EXPECT_FLOAT_EQ(data->GetMinTrainSpeed(), e.minTrainSpeed) << "level " << e.level;
+    }
 }
 
 TEST_F(LevelsDataTest, ZoomSampleIsOffEvenWhenTheFlagIsStored) {

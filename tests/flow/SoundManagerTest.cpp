@@ -6,14 +6,16 @@
 
 namespace {
 
-// OpenAL Soft's null output plays (silently) and reports its voices. The library reads its
-// drivers once per process, so this is set before any case runs (ctest sets it too).
-const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+// OpenAL Soft's null output plays (silently) and reports its voices, on any machine. The library
+// reads its drivers once per process, so this is set before any case runs, over whatever the
+// environment names.
+const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 
 class SoundManagerTest : public SceneFixture {
   protected:
     void SetUp() override {
-        AudioDevice::Open();
+        ASSERT_TRUE(kNullAudio);
+        ASSERT_TRUE(AudioDevice::Open());
         SceneFixture::SetUp();
         flow.Build(*scene);
         Step();
@@ -47,9 +49,6 @@ TEST_F(SoundManagerTest, TwoEffectsInOneFrameBothSound) {
     flow.sound->PlaySfx(other);
     EXPECT_EQ(Sfx().playsStarted, 2);
     EXPECT_EQ(Sfx().clip.Get(), other.Get());
-    if (!AudioDevice::IsOpen()) {
-        GTEST_SKIP() << "no sound output, not even the null one";
-    }
     EXPECT_EQ(Sfx().SoundingVoices().size(), 2u);
 }
 

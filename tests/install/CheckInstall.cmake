@@ -1,9 +1,29 @@
 # Installs the build into a fresh prefix and checks what a packager and a desktop expect there:
 # the game and its assets, the menu entry, the icons in the hicolor theme, the AppStream
-# metainfo (validated by appstreamcli and desktop-file-validate where they are installed, else by
-# their required fields), and that the installed game runs from its own prefix.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P CheckInstall.cmake
-file(REMOVE_RECURSE "${PREFIX}")
+# metainfo (by its required fields, and by appstreamcli and desktop-file-validate, which
+# DEPS_SCRIPT installs when they are missing), and that the installed game, moved to another
+# prefix, runs on the assets installed beside it and not on the source tree's.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DDEPS_SCRIPT=scripts/deps.sh
+#         -P CheckInstall.cmake
+
+# A validator the check cannot do without: installed by DEPS_SCRIPT when missing, never skipped.
+function(require_program variable name)
+    find_program(${variable} ${name})
+    if(NOT ${variable})
+        execute_process(COMMAND "${DEPS_SCRIPT}" validators RESULT_VARIABLE installed)
+        unset(${variable} CACHE)
+        find_program(${variable} ${name})
+    endif()
+    if(NOT ${variable})
+        message(FATAL_ERROR "${name} is missing and could not be installed "
+                            "(${DEPS_SCRIPT} validators: ${installed})")
+    endif()
+endfunction()
+require_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+require_program(APPSTREAMCLI appstreamcli)
+
+set(moved "${PREFIX}-moved")
+file(REMOVE_RECURSE "${PREFIX}" "${moved}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
     RESULT_VARIABLE installed OUTPUT_QUIET)
 if(NOT installed EQUAL 0)
@@ -48,13 +68,10 @@ foreach(line "[Desktop Entry]" "Type=Application" "Name=Stairblade" "Exec=stairb
         message(FATAL_ERROR "${desktop} lacks \"${line}\"")
     endif()
 endforeach()
-find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
-if(DESKTOP_FILE_VALIDATE)
-    execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${desktop}" RESULT_VARIABLE valid
-        OUTPUT_VARIABLE said ERROR_VARIABLE said)
-    if(NOT valid EQUAL 0)
-        message(FATAL_ERROR "desktop-file-validate: ${said}")
-    endif()
+execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${desktop}" RESULT_VARIABLE valid
+    OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT valid EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate: ${said}")
 endif()
 
 # The metainfo.
@@ -69,18 +86,26 @@ foreach(field "<component type=\"desktop-application\">" "<id>${APP_ID}</id>"
         message(FATAL_ERROR "${metainfo} lacks ${field}")
     endif()
 endforeach()
-find_program(APPSTREAMCLI appstreamcli)
-if(APPSTREAMCLI)
-    execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net "${metainfo}"
-        RESULT_VARIABLE valid OUTPUT_VARIABLE said ERROR_VARIABLE said)
-    if(NOT valid EQUAL 0)
-        message(FATAL_ERROR "appstreamcli validate: ${said}")
-    endif()
+execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net "${metainfo}"
+    RESULT_VARIABLE valid OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT valid EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate: ${said}")
 endif()
 
-# The installed game finds its own assets, wherever it is run from.
-execute_process(COMMAND "${PREFIX}/bin/stairblade" --check WORKING_DIRECTORY "${PREFIX}"
-    RESULT_VARIABLE checked OUTPUT_VARIABLE said ERROR_VARIABLE said)
+# The installed game finds the assets installed beside it, wherever the tree is moved and run
+# from. Without them it would fall back to the source tree's assets, whose path it was built
+# with, and load them just as well: so it must name the moved tree's folder as the one it checks.
+file(RENAME "${PREFIX}" "${moved}")
+execute_process(COMMAND "${moved}/bin/stairblade" --check WORKING_DIRECTORY "/"
+    RESULT_VARIABLE checked OUTPUT_VARIABLE said ERROR_VARIABLE said_errors)
 if(NOT checked EQUAL 0)
-    message(FATAL_ERROR "the installed game does not load its content: ${said}")
+    message(FATAL_ERROR "the installed game does not load its content: ${said}${said_errors}")
 endif()
+file(REAL_PATH "${moved}/share/stairblade/assets" installed_assets)
+string(FIND "${said}" "checking the assets in ${installed_assets}\n" at)
+if(NOT at EQUAL 0)
+    string(REGEX MATCH "^[^\n]*" first_line "${said}")
+    message(FATAL_ERROR "the installed game did not check the assets installed beside it "
+                        "(${installed_assets}): it said \"${first_line}\"")
+endif()
+file(REMOVE_RECURSE "${moved}")

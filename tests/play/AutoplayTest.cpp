@@ -165,20 +165,27 @@ TEST_F(AutoplayProgramTest, ProgressCarriesOverToTheNextStartOfTheGame) {
     EXPECT_TRUE(balanceShown) << second.report["texts"].dump(1);
 }
 
-TEST_F(AutoplayProgramTest, TheSameSeedAndInputsEndTheSameWay) {
-    const std::string arguments =
-        "--headless --scene _Level1 --autoplay=body --seed 11 --frames 20000";
-    const ProgramRun first = RunGame(arguments, folder / "first.json");
-    const ProgramRun second = RunGame(arguments, folder / "second.json");
+// All of a run's report but how long the machine took for each frame.
+std::string GameEnd(const ProgramRun& run) {
+    Json end = run.report;
+    end.erase("frameTimes");
+    return end.dump(1);
+}
+
+TEST_F(AutoplayProgramTest, TheSameSeedAndInputsEndTheSameWayAndAnotherSeedDoesNot) {
+    const std::string arguments = "--headless --scene _Level1 --autoplay=body --frames 20000";
+    const ProgramRun first = RunGame(arguments + " --seed 11", folder / "first.json");
+    const ProgramRun second = RunGame(arguments + " --seed 11", folder / "second.json");
     ASSERT_EQ(first.code, 0);
     ASSERT_TRUE(first.report.contains("autoplay"));
     EXPECT_GT(first.report["autoplay"]["throws"].get<int>(), 0);
-    // All but how long the machine took for each frame.
-    Json firstEnd = first.report;
-    Json secondEnd = second.report;
-    firstEnd.erase("frameTimes");
-    secondEnd.erase("frameTimes");
-    EXPECT_EQ(firstEnd.dump(1), secondEnd.dump(1));
+    EXPECT_EQ(GameEnd(first), GameEnd(second));
+    // The seed is what repeats the run: another one plays the level otherwise (the enemies'
+    // animations, taunts and colours and the goal column's multipliers are drawn from it), and
+    // this one ends otherwise: other hits, another multiplier, other coins.
+    const ProgramRun other = RunGame(arguments + " --seed 12", folder / "other.json");
+    ASSERT_EQ(other.code, 0);
+    EXPECT_NE(first.report["autoplay"].dump(1), other.report["autoplay"].dump(1));
 }
 
 }  // namespace

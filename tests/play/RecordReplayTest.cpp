@@ -1,9 +1,9 @@
 // A run recorded with --record (in the window, at the machine's own frame times, or headless)
 // replays with --headless --inputs to the same end: the same state, store, texts and fields.
-#include <cstdlib>
 #include <string>
 
 #include "play/ProgramRun.h"
+#include "support/PrivateDisplay.h"
 
 namespace {
 
@@ -13,6 +13,8 @@ constexpr const char* kFields =
 
 class RecordReplayTest : public ProgramRunTest {
   protected:
+    static void SetUpTestSuite() { PrivateDisplay::Start(); }
+    static void TearDownTestSuite() { PrivateDisplay::Stop(); }
     // The report as far as the game is concerned: what a window run logs about its window and
     // sound device, how long the machine took for each frame, and the bot's own account are not
     // the game's end.
@@ -45,9 +47,7 @@ TEST_F(RecordReplayTest, AHeadlessRunReplaysFromItsRecording) {
 }
 
 TEST_F(RecordReplayTest, AWindowRunAtItsOwnFrameTimesReplaysHeadless) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
-    }
+    ASSERT_TRUE(PrivateDisplay::Ready());
     // The bot's taps stand in for a player's: they reach the game through the same mapper as
     // the window's events, at the window's uneven frame times.
     const ProgramRun first =

@@ -55,6 +55,7 @@ int ReportComponentProblems(const Scene& scene, const std::string& what, std::os
 
 int ContentCheck::Run(std::ostream& out) {
     int failures = 0;
+    out << "checking the assets in " << AssetLibrary::Root() << "\n";
     const std::vector<std::string>& scenes = SceneManager::SceneNames();
     if (scenes.empty()) {
         out << "error: the scene list " << AssetLibrary::PathOf("scenes/scenes.json")

@@ -7,6 +7,7 @@
 class ContentCheck {
   public:
     // Checks the assets folder that AssetLibrary uses (components and loaders registered first).
-    // Writes one line per scene or template to `out`; returns how many failed to load.
+    // Writes the folder's path, then one line per scene or template, to `out`; returns how many
+    // failed to load.
     static int Run(std::ostream& out);
 };

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -17,6 +18,7 @@ struct Output {
     uint32_t generation = 0;
     bool attempted = false;
     bool paused = false;
+    bool loopback = false;
     std::string name;
 };
 
@@ -35,19 +37,21 @@ void AudioDevice::PrepareEnvironment() {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
 }
 
-bool AudioDevice::Open(const std::string& deviceName) {
-    Close();  // also clears a pause
-    Output& output = Current();
-    output.attempted = true;
-    PrepareEnvironment();
-    ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+namespace {
+
+// Makes a context on `device` (null: it did not open) and makes it current; false, with the
+// error line naming `what`, when that fails. `format` leads the attributes (a loopback output's
+// sample format; empty for a device).
+bool Start(ALCdevice* device, std::vector<ALCint> format, const std::string& what) {
     // What the game's sounds need: they sound at the listener, unplaced, with no effects, so no
     // head-related filtering and no effect sends (each send costs OpenAL Soft some 3 KiB for
     // every one of its 256 voices). An output that refuses these gets its defaults.
-    const ALCint attributes[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
-    ALCcontext* context = device != nullptr ? alcCreateContext(device, attributes) : nullptr;
+    std::vector<ALCint> attributes = format;
+    attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0});
+    format.push_back(0);
+    ALCcontext* context = device != nullptr ? alcCreateContext(device, attributes.data()) : nullptr;
     if (device != nullptr && context == nullptr) {
-        context = alcCreateContext(device, nullptr);
+        context = alcCreateContext(device, format.size() > 1 ? format.data() : nullptr);
     }
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         if (context != nullptr) {
@@ -56,18 +60,59 @@ bool AudioDevice::Open(const std::string& deviceName) {
         if (device != nullptr) {
             alcCloseDevice(device);
         }
-        Log::Error("audio: no sound output" +
-                   (deviceName.empty() ? std::string() : " named \"" + deviceName + "\"") +
+        Log::Error("audio: no sound output" + what +
                    " could be opened; the game runs silent (set ALSOFT_LOGLEVEL=3 for "
                    "OpenAL's report)");
         return false;
     }
+    Output& output = Current();
     output.device = device;
     output.context = context;
     ++output.generation;
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
     output.name = name != nullptr ? name : "";
     return true;
+}
+
+}  // namespace
+
+bool AudioDevice::Open(const std::string& deviceName) {
+    Close();  // also clears a pause
+    Current().attempted = true;
+    PrepareEnvironment();
+    ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    return Start(device, {}, deviceName.empty() ? std::string() : " named \"" + deviceName + "\"");
+}
+
+bool AudioDevice::OpenLoopback(int sampleRate) {
+    Close();
+    Current().attempted = true;
+    PrepareEnvironment();
+    ALCdevice* device = nullptr;
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_TRUE) {
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        device = open != nullptr ? open(nullptr) : nullptr;
+    }
+    const bool started = Start(device,
+                               {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                ALC_SHORT_SOFT, ALC_FREQUENCY, sampleRate},
+                               " (the loopback)");
+    Current().loopback = started;
+    return started;
+}
+
+void AudioDevice::Mix(int frames) {
+    Output& output = Current();
+    if (!output.loopback || frames <= 0) {
+        return;
+    }
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(output.device, "alcRenderSamplesSOFT"));
+    if (render != nullptr) {
+        std::vector<int16_t> stereo(static_cast<size_t>(frames) * 2);
+        render(output.device, stereo.data(), frames);
+    }
 }
 
 void AudioDevice::Close() {
@@ -81,6 +126,7 @@ void AudioDevice::Close() {
     output.device = nullptr;
     output.context = nullptr;
     output.paused = false;
+    output.loopback = false;
     output.name.clear();
 }
 

@@ -10,6 +10,13 @@ class AudioDevice {
     // Opens the output named `deviceName` (empty: the system's default), closing any open one
     // first. True when sound can play; false, with one error log line, when no output opens.
     static bool Open(const std::string& deviceName = {});
+    // Opens OpenAL Soft's loopback output at `sampleRate` in place of a device: nothing is heard,
+    // and sound moves on only as Mix asks (tests step the mixer themselves instead of waiting on
+    // the clock). False, with one error log line, where the library has no loopback.
+    static bool OpenLoopback(int sampleRate);
+    // Mixes the next `frames` sample frames of the loopback output (and drops them); nothing on
+    // any other output.
+    static void Mix(int frames);
     // Sets OpenAL Soft's environment (its log level) for the outputs to come. Open does it too,
     // but the environment must not change beside other threads (the start-up opens the output on
     // a helper thread while the window opens): call this first there.

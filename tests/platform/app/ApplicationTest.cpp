@@ -1,6 +1,5 @@
-// The whole program in-process: the real window under Xvfb (DISPLAY set; scripts/test.sh starts
-// one), the GLES fallback, headless offscreen screenshots, and start-up failures that must be told
-// rather than crash.
+// The whole program in-process: the real window on the suite's own X server, the GLES fallback,
+// headless offscreen screenshots, and start-up failures that must be told rather than crash.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/JsonText.h"
 #include "platform/io/SettingsStore.h"
+#include "support/PrivateDisplay.h"
 
 namespace {
 
@@ -52,7 +52,10 @@ class ApplicationTest : public ::testing::Test {
     static constexpr int kWindowWidth = 270;
     static constexpr int kWindowHeight = 480;
 
+    static void SetUpTestSuite() { PrivateDisplay::Start(); }
+    static void TearDownTestSuite() { PrivateDisplay::Stop(); }
     void SetUp() override {
+        ASSERT_TRUE(PrivateDisplay::Ready());
         EngineContext::Reset();
         RegisterPlatformComponents();
         dir =
@@ -79,8 +82,8 @@ class ApplicationTest : public ::testing::Test {
         options.reportFields = {"DemoPanel.presses"};
         options.screenshotFile = (dir / "shot.png").string();
         options.dataDir = (dir / "data").string();
-        // Small enough for any screen the suite meets (xvfb-run's default is 640x480): a window
-        // that does not fit is shrunk, and the screenshot would not have the size asked for.
+        // A window that does not fit the screen is shrunk, and the screenshot would not have the
+        // size asked for: this one fits any screen, the suite's own included.
         options.windowWidth = kWindowWidth;
         options.windowHeight = kWindowHeight;
         return options;
@@ -124,9 +127,6 @@ class ApplicationTest : public ::testing::Test {
 };
 
 TEST_F(ApplicationTest, WindowOpensPlaysTheDemoAndWritesAScreenshot) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
-    }
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     AppOptions options = DemoRun(6);
@@ -146,9 +146,6 @@ TEST_F(ApplicationTest, WindowOpensPlaysTheDemoAndWritesAScreenshot) {
 }
 
 TEST_F(ApplicationTest, FallsBackToGlesWhenCoreGlCannotBeMade) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
-    }
     // Mesa then offers no desktop GL above 3.0, as an old driver would.
     ScopedEnv oldDriver("MESA_GL_VERSION_OVERRIDE", "3.0");
     Application app(DemoRun(2));
@@ -215,9 +212,6 @@ TEST_F(ApplicationTest, EscWhereNothingTakesItEndsTheRunAfterItsFrame) {
     std::ofstream(dir / "esc.json")
         << R"({"events": [{"frame": 3, "type": "key", "key": "escape"}]})";
     for (const bool headless : {false, true}) {
-        if (!headless && std::getenv("DISPLAY") == nullptr) {
-            continue;
-        }
         AppOptions options = DemoRun(30);
         options.headless = headless;
         options.inputsFile = (dir / "esc.json").string();
@@ -228,9 +222,6 @@ TEST_F(ApplicationTest, EscWhereNothingTakesItEndsTheRunAfterItsFrame) {
 }
 
 TEST_F(ApplicationTest, ABrokenFirstSceneEndsAWindowedStartWithItsReason) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
-    }
     // The scene loads beside the opening window: its failure must still be told, once, and
     // nothing may run or be written.
     const std::filesystem::path assets = dir / "assets";

@@ -10,6 +10,7 @@
 #include "AppTestContent.h"
 #include "platform/app/Application.h"
 #include "platform/core/AppFocus.h"
+#include "support/PrivateDisplay.h"
 
 namespace {
 
@@ -54,12 +55,14 @@ class PauseProbe : public Component {
     }
 };
 
-class WindowPauseTest : public AppContentTest {};
+class WindowPauseTest : public AppContentTest {
+  protected:
+    static void SetUpTestSuite() { PrivateDisplay::Start(); }
+    static void TearDownTestSuite() { PrivateDisplay::Stop(); }
+};
 
 TEST_F(WindowPauseTest, BackgroundPausesAndResumesWithoutAJump) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (scripts/test.sh starts Xvfb)";
-    }
+    ASSERT_TRUE(PrivateDisplay::Ready());
     ComponentRegistry::Register<PauseProbe>();
     Write("scenes/scenes.json", R"({"scenes": ["P"]})");
     Write("scenes/P.json",

@@ -1,8 +1,7 @@
 // A synthesised clip keeps its samples only until the sound output has its own copy, and makes
 // them again from its recipe whenever they are wanted after that: on a new output, or when read.
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -68,21 +67,17 @@ TEST_F(AudioClipTest, AFreedClipPlaysAgainOnANewOutput) {
     EXPECT_FALSE(clip->HoldsSamples());
 }
 
-// Hands clips over (one a call, as the app does once a frame) until `clips` are all on the
-// output; false if that takes longer than any synthesis does.
-bool HandOverUntilHeld(const std::vector<std::shared_ptr<AudioClip>>& clips) {
-    for (int tries = 0; tries < 5000; ++tries) {
-        AudioClip::HandOverOne();
-        bool all = true;
-        for (const auto& clip : clips) {
-            all = all && !clip->HoldsSamples();
-        }
-        if (all) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Waits for `clips` to be synthesised, then hands clips over one a call, as the app does once a
+// frame: true when one call for each clip has put them all on the output.
+bool HandOverOnceEach(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+    for (const auto& clip : clips) {
+        clip->Samples();
     }
-    return false;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        AudioClip::HandOverOne();
+    }
+    return std::none_of(clips.begin(), clips.end(),
+                        [](const auto& clip) { return clip->HoldsSamples(); });
 }
 
 TEST_F(AudioClipTest, LoadedClipsGoToTheOutputBeforeTheyFirstPlay) {
@@ -91,7 +86,7 @@ TEST_F(AudioClipTest, LoadedClipsGoToTheOutputBeforeTheyFirstPlay) {
     const auto win = AssetLibrary::Load<AudioClip>("win", error);
     ASSERT_NE(hit, nullptr) << error;
     ASSERT_NE(win, nullptr) << error;
-    ASSERT_TRUE(HandOverUntilHeld({hit, win})) << "never handed to the output";
+    ASSERT_TRUE(HandOverOnceEach({hit, win})) << "never handed to the output";
     // Playing attaches the buffer made then: no upload at the first play.
     const unsigned buffer = win->Buffer();
     AudioSource* source = Make("Sfx")->AddComponent<AudioSource>();
@@ -112,7 +107,7 @@ TEST_F(AudioClipTest, WithoutAnOutputLoadedClipsWaitForOne) {
     }
     EXPECT_TRUE(lose->HoldsSamples());
     ASSERT_TRUE(AudioDevice::Open());
-    EXPECT_TRUE(HandOverUntilHeld({lose}));
+    EXPECT_TRUE(HandOverOnceEach({lose}));
 }
 
 TEST_F(AudioClipTest, ClipsGivenTheirSamplesKeepThem) {

@@ -8,16 +8,16 @@
 
 namespace {
 
-const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+// OpenAL Soft's null output, chosen before the first OpenAL call whatever the environment says:
+// it opens on any machine, with or without a sound card.
+const bool kNullAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 
 TEST(AudioDeviceTest, PauseHoldsUntilResumedOrTheOutputIsOpenedAgain) {
     ASSERT_TRUE(kNullAudio);
     AudioDevice::Close();
     AudioDevice::SetPaused(true);  // no output: remembered, nothing else
     EXPECT_TRUE(AudioDevice::IsPaused());
-    if (!AudioDevice::Open()) {
-        GTEST_SKIP() << "no sound output, not even the null one";
-    }
+    ASSERT_TRUE(AudioDevice::Open());
     EXPECT_FALSE(AudioDevice::IsPaused()) << "a new output starts playing";
     AudioDevice::SetPaused(true);
     EXPECT_TRUE(AudioDevice::IsPaused());
@@ -40,7 +40,7 @@ TEST(AudioDeviceTest, OpeningAPreparedOutputLeavesTheEnvironmentAsItIs) {
     while (environ[count] != nullptr) {
         ++count;
     }
-    AudioDevice::Open();
+    ASSERT_TRUE(AudioDevice::Open());
     AudioDevice::Close();
     EXPECT_EQ(environ, table);
     size_t after = 0;

@@ -1,6 +1,4 @@
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioModule.h"
@@ -163,12 +161,15 @@ TEST_F(AudioSourceTest, PlayRestartsItsOwnClipAndStopSilencesEverything) {
 }
 
 TEST_F(AudioSourceTest, ASoundStopsByItselfWhenItsClipEnds) {
+    // On the loopback output sound moves on only as the test mixes it: the blip is 1,102 frames
+    // at the output's rate.
+    ASSERT_TRUE(AudioDevice::OpenLoopback(22050));
     source->PlayOneShot(Tone("blip", 0.05f));
-    EXPECT_TRUE(source->IsPlaying());
-    for (int i = 0; i < 100 && source->IsPlaying(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    AudioDevice::Mix(1000);
+    EXPECT_TRUE(source->IsPlaying()) << "the end of the clip is still to sound";
+    AudioDevice::Mix(200);
     EXPECT_FALSE(source->IsPlaying());
+    AudioDevice::Close();  // the next case gets the null output again
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenEnabledAndDisablingStops) {

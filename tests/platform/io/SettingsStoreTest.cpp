@@ -55,7 +55,6 @@ class SettingsStoreTest : public ::testing::Test {
     void TearDown() override {
         EngineContext::Reset();
         Log::SetEcho(true);
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);
     }
     fs::path File() const { return dir / "settings.json"; }
@@ -178,17 +177,30 @@ TEST_F(SettingsStoreTest, FailedWriteOnAFullDiskKeepsTheLastGoodFile) {
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 2);
 }
 
-TEST_F(SettingsStoreTest, FailedWriteInAReadOnlyFolderKeepsTheLastGoodFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "folder permissions do not bind root";
-    }
+// No new file can be made beside the settings (a read-only folder, a process out of file
+// descriptors): the save is refused whole. The descriptor limit binds root as well, where folder
+// permissions do not.
+TEST_F(SettingsStoreTest, FailedWriteWhereNoFileCanBeMadeKeepsTheLastGoodFile) {
     SettingsStore::SetDataDir(dir);
     SettingsStore::SetInt("coins", 120);
     const std::string good = ReadFile(File());
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
     SettingsStore::SetInt("coins", 999);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
     EXPECT_EQ(ReadFile(File()), good);
-    EXPECT_EQ(ErrorLines().size(), 1u);
+    EXPECT_TRUE(Others().empty());
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines().front().find("cannot create a file in " + dir.string()),
+              std::string::npos)
+        << ErrorLines().front();
 }
 
 TEST_F(SettingsStoreTest, SaveReplacesTheFileInsteadOfRewritingItInPlace) {

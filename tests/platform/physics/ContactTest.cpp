@@ -60,6 +60,53 @@ TEST_P(BladeThroughBlocks, ReportsEachBlockExactlyOnceOnBothSides) {
     }
 }
 
+// A small kinematic cube moved by code a whole unit a step, far more than its size, past small
+// blocks: a sweep meets what the cube's path crosses between two stops and nothing else, in any
+// direction. "Beside" lies within the box around one step's path but off the path itself (a
+// sweep tested by that box would meet it); "Beyond" lies past the last stop.
+struct SweepCase {
+    const char* name;
+    glm::vec3 start;
+    glm::vec3 move;  // per step
+    int steps;
+    std::vector<std::string> met;
+};
+
+class SweptContactTest : public ContactTest, public ::testing::WithParamInterface<SweepCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SweptContactTest,
+    ::testing::Values(
+        SweepCase{"Diagonal", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, 4, {"Cube hit Crossed"}},
+        SweepCase{"Backwards", {5.0f, 2.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 5, {"Cube hit Crossed"}},
+        SweepCase{"Falling", {2.5f, 6.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 5, {"Cube hit Crossed"}},
+        SweepCase{"StoppingShort", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, 2, {}},
+        SweepCase{"AcrossDepth", {2.5f, 2.5f, -3.5f}, {0.0f, 0.0f, 1.0f}, 6, {"Cube hit Crossed"}}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
+TEST_P(SweptContactTest, MeetsWhatItsPathCrossesBetweenStopsAndNothingBesideOrBeyond) {
+    const SweepCase& c = GetParam();
+    // The cube's stops fall at whole units: (2.5, 2.5) lies between two of them on every path
+    // through it, and no stop comes within reach of "Beside" or "Beyond".
+    GameObject* crossed = Box("Crossed", {2.5f, 2.5f, 0.0f}, {0.2f, 0.2f, 0.2f});
+    GameObject* beside = Box("Beside", {1.8f, 1.2f, 0.0f}, {0.2f, 0.2f, 0.2f});
+    GameObject* beyond = Box("Beyond", {2.5f, 2.5f, 4.0f}, {0.2f, 0.2f, 0.2f});
+    GameObject* root = Make("Root");
+    root->GetTransform().SetPosition(c.start);
+    GameObject* cube = Box("Cube", c.start, {0.1f, 0.1f, 0.1f}, &root->GetTransform());
+    Body(cube, true);
+    Step();
+    for (int step = 0; step < c.steps; ++step) {
+        root->GetTransform().Translate(c.move);
+        Step();
+    }
+    Step(3);
+    EXPECT_EQ(Reports(cube).reports, c.met);
+    EXPECT_EQ(Reports(crossed).reports.size(), c.met.size());
+    EXPECT_TRUE(Reports(beside).reports.empty());
+    EXPECT_TRUE(Reports(beyond).reports.empty());
+}
+
 TEST_F(ContactTest, ADiscreteKinematicBodyIsPlacedAtEachPoseAndMeetsOnlyWhatItStopsIn) {
     // A body following an animation: the fast one jumps clean over every block between two
     // steps, the slow one stops inside each.

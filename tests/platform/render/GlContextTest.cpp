@@ -1,22 +1,23 @@
-// Contexts. The window path: an SDL window under the X display (Xvfb on CI and in scripts/test.sh)
-// with a desktop GL 3.3 core context, drawn into and read back before the swap.
+// Contexts. The window path: an SDL window on the suite's own X server with a desktop GL 3.3 core
+// context, drawn into and read back before the swap.
 #include <SDL.h>
-
-#include <cstdlib>
 
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/PrivateDisplay.h"
 #include "support/SceneFixture.h"
 
-class GlContextTest : public SceneFixture {};
+class GlContextTest : public SceneFixture {
+  protected:
+    static void SetUpTestSuite() { PrivateDisplay::Start(); }
+    static void TearDownTestSuite() { PrivateDisplay::Stop(); }
+};
 
 TEST_F(GlContextTest, AWindowGetsAContextThatDraws) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "rendering tests need an X display: run them under Xvfb (scripts/test.sh starts one)";
+    ASSERT_TRUE(PrivateDisplay::Ready());
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     GlContext::PrepareWindowAttributes();
     SDL_Window* window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED,
