@@ -49,11 +49,14 @@ BladeCollection::BuyResult BladeCollection::Buy(int index, const BladeCatalog& c
     if (price > game.coinsCount) {
         return BuyResult::TOO_FEW_COINS;
     }
-    // The blade is stored as owned before the coins are taken: a save cut short in between
-    // leaves the player a blade for free rather than coins lost for nothing.
-    SettingsStore::SetInt(kKeyOwned, static_cast<int>(OwnedBits() | (1u << index)));
-    game.ReduceCoinsOnUpgrade(price);
-    Choose(index, catalog.Count());
+    // The blade, its choice and the coins it cost are saved in one write.
+    {
+        SettingsStore::Batch purchase;
+        SettingsStore::SetInt(kKeyOwned, static_cast<int>(OwnedBits() | (1u << index)));
+        game.ReduceCoinsOnUpgrade(price);
+        SettingsStore::SetInt(kKeyChosen, index);
+    }
+    OnBladeChosen.Raise(index);
     return BuyResult::BOUGHT;
 }
 

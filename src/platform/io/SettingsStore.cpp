@@ -32,6 +32,9 @@ struct StoreState {
     bool writeBlocked = false;
     std::string dir;
     SettingsStore::Values values;
+    // Open batches, and whether a change waits for the outermost one to end.
+    int batches = 0;
+    bool changedInBatch = false;
 };
 
 StoreState& State() {
@@ -260,6 +263,16 @@ void EnsureLoaded() {
     LoadFromDisk(state);
 }
 
+// A value changed: saved now, or when the open batch ends.
+void Changed() {
+    StoreState& state = State();
+    if (state.batches > 0) {
+        state.changedInBatch = true;
+        return;
+    }
+    Persist();
+}
+
 bool Persist() {
     StoreState& state = State();
     if (state.memoryOnly) {
@@ -319,7 +332,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     if (const auto other = values.floats.find(key); other != values.floats.end()) {
         values.floats.erase(other);
     }
-    Persist();
+    Changed();
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
@@ -338,7 +351,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
     if (const auto other = values.ints.find(key); other != values.ints.end()) {
         values.ints.erase(other);
     }
-    Persist();
+    Changed();
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
@@ -361,7 +374,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
         changed = true;
     }
     if (changed) {
-        Persist();
+        Changed();
     }
 }
 
@@ -372,7 +385,20 @@ void SettingsStore::DeleteAll() {
         return;
     }
     values = {};
-    Persist();
+    Changed();
+}
+
+SettingsStore::Batch::Batch() {
+    EnsureLoaded();
+    ++State().batches;
+}
+
+SettingsStore::Batch::~Batch() {
+    StoreState& state = State();
+    if (--state.batches == 0 && state.changedInBatch) {
+        state.changedInBatch = false;
+        Persist();
+    }
 }
 
 bool SettingsStore::Save() {

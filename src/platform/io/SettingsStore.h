@@ -3,7 +3,10 @@
 // ("levelNumber", "coins"). A missing key reads 0. Kept as settings.json in the data folder.
 //
 // When it saves: every Set or Delete that changes a value writes the file at once (a phone game
-// can be killed at any moment); writing a value it already holds costs nothing. Each write goes
+// can be killed at any moment); writing a value it already holds costs nothing. Values that
+// change together (the coins and the blades of a purchase) are changed inside one Batch, which
+// saves them in one write, so a crash leaves the old values or the new ones, never a mix. Each
+// write goes
 // to a temporary file in the same folder, is read back and flushed to disk, then renamed over the
 // old file and the folder is flushed, so a crash or a full disk never leaves a torn file. A write
 // that fails keeps the last good file and logs one error line; the values stay in memory.
@@ -23,6 +26,17 @@ class SettingsStore {
     struct Values {
         std::map<std::string, int, std::less<>> ints;
         std::map<std::string, float, std::less<>> floats;
+    };
+
+    // One change set: while any Batch is alive, Set and Delete change the values in memory only;
+    // when the outermost one ends, everything that changed is saved in one write. Batches nest
+    // (an operation made of smaller ones saves once). Keep one on the stack of the operation.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
     };
 
     // The value under `key`, or `fallback` when the key is missing or holds the other type.
