@@ -29,10 +29,16 @@ int main(int argc, char** argv) {
     RegisterPlatformComponents();
     RegisterGameComponents();
     AutoPlayer::Mode botMode = AutoPlayer::Mode::HEAD;
-    const bool autoplay = AutoPlayer::ParseMode(options.autoplay, botMode);
+    HumanSkill person;
+    std::unique_ptr<AutoPlayer> bot;
+    if (AutoPlayer::ParseMode(options.autoplay, botMode)) {
+        bot = std::make_unique<AutoPlayer>(botMode);
+    } else if (HumanSkill::Parse(options.autoplay, person)) {
+        bot = std::make_unique<AutoPlayer>(person);
+    }
     Application application(std::move(options));
-    if (autoplay) {
-        application.SetInputProvider(std::make_unique<AutoPlayer>(botMode));
+    if (bot) {
+        application.SetInputProvider(std::move(bot));
     }
     return application.Run();
 }

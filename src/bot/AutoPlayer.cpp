@@ -12,6 +12,7 @@
 #include "level/LevelData.h"
 #include "platform/app/InputMapper.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/io/SceneManager.h"
@@ -79,6 +80,9 @@ bool AutoPlayer::ParseMode(std::string_view text, Mode& mode) {
 
 AutoPlayer::AutoPlayer(Mode mode) : mode_(mode) {}
 
+AutoPlayer::AutoPlayer(const HumanSkill& skill)
+    : mode_(skill.aimsAtHead ? Mode::HEAD : Mode::BODY), human_(skill) {}
+
 AutoPlayer::~AutoPlayer() {
     Unsubscribe();
 }
@@ -89,7 +93,10 @@ Json AutoPlayer::Report() const {
 
 Json AutoPlayer::Describe(Scene* scene) const {
     Json out = Json::object();
-    out["mode"] = ModeName(mode_);
+    out["mode"] = human_ ? "human:" + human_->name : std::string(ModeName(mode_));
+    if (hand_) {
+        out["seed"] = hand_->Seed();  // where the person's reactions and scatter were drawn from
+    }
     out["level"] = level_;
     out["finished"] = finished_;
     out["endFrame"] = frame_;
@@ -180,6 +187,9 @@ void AutoPlayer::Feed(InputMapper& mapper) {
 
 void AutoPlayer::StartLevel(Scene& scene) {
     level_ = scene.Name();
+    if (human_) {
+        hand_ = std::make_unique<HumanHand>(*human_, Random::LastSeed());
+    }
     phase_ = Phase::WAITING;
     phaseFrames_ = 0;
     Subscribe();
@@ -215,6 +225,10 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     }
     const BotTarget target = sight_.Look(scene, mode_, rootPosition, lastStep_);
     Watch(target, dt);
+    if (hand_) {
+        PlayAsPerson(scene, mapper, target, rootPosition, angle, dt);
+        return;
+    }
 
     switch (phase_) {
         case Phase::WAITING:
@@ -310,6 +324,59 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
             }
             return;
     }
+}
+
+void AutoPlayer::PlayAsPerson(Scene& scene, InputMapper& mapper, const BotTarget& target,
+                              glm::vec3 rootPosition, float angle, float dt) {
+    const PLAYER_STATE state = PlayerControl::Instance->playerState;
+    HumanView view;
+    view.time = levelSeconds_;
+    view.resting = state == PLAYER_STATE::IDLE;
+    view.spinning = state == PLAYER_STATE::FLIPING;
+    view.targetReady = target.valid && stillFrames_ >= kSettleFrames;
+    bool clear = true;
+    const glm::vec3 point = target.valid && !target.isAngle
+                                ? sight_.ClearPoint(scene, target, rootPosition, clear)
+                                : target.point;
+    view.aimable = target.valid && (clear || blockedSpins_ >= kBlockedSpinsBeforeAnyThrow);
+    view.angle = angle;
+    view.turnRate = lastStep_ / dt;
+    view.wanted = target.valid ? WantedAngle(target, point, rootPosition) : angle;
+    NoteLanding(view.spinning);
+
+    const glm::vec2 tap = kPlayTap * glm::vec2(mapper.Area().size);
+    switch (hand_->Decide(view)) {
+        case HumanHand::Act::PRESS:
+            PressAt(mapper, tap);
+            return;
+        case HumanHand::Act::RELEASE:
+            ReleaseAt(mapper, tap);
+            break;
+        case HumanHand::Act::NONE:
+            return;
+    }
+    if (!hand_->Threw()) {
+        return;
+    }
+    Throw made;
+    made.frame = frame_;
+    made.aim = target.valid ? target.kind : "none";
+    made.enemy = target.enemy;
+    made.angle = angle;
+    made.wanted = view.wanted;
+    made.depthGap = point.z - rootPosition.z;
+    throws_.push_back(made);
+    spinThrown_ = true;
+    blockedSpins_ = 0;
+}
+
+void AutoPlayer::NoteLanding(bool spinning) {
+    if (spinning && !spinWatched_) {
+        spinThrown_ = false;
+    } else if (!spinning && spinWatched_ && !spinThrown_) {
+        ++blockedSpins_;
+    }
+    spinWatched_ = spinning;
 }
 
 void AutoPlayer::Watch(const BotTarget& target, float dt) {

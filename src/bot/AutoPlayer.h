@@ -3,7 +3,11 @@
 // only (the PLAY control, a release to start the spin, a press and release to throw), and then
 // stops at the clear or game-over screen. It looks only at what a player sees: the screens, the
 // blade (where it is, which way it points, whether it spins), the enemies and the goal column.
-// It records each throw and its outcome for the run report.
+// It records each throw and its outcome for the run report. The human-paced player
+// (--autoplay=human[:newcomer|practised]) plays through the same pointer with a person's eye and
+// hand (HumanHand) instead of the bot's frame-exact timing.
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "bot/BotSight.h"
+#include "bot/HumanHand.h"
 #include "platform/app/InputProvider.h"
 
 class Scene;
@@ -24,6 +29,9 @@ class AutoPlayer : public InputProvider {
     static bool ParseMode(std::string_view text, Mode& mode);
 
     explicit AutoPlayer(Mode mode);
+    // A person of `skill`, whose draws come from the run's seed (Random::LastSeed when the level
+    // starts).
+    explicit AutoPlayer(const HumanSkill& skill);
     ~AutoPlayer() override;
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -50,6 +58,11 @@ class AutoPlayer : public InputProvider {
 
     void StartLevel(Scene& scene);
     void Play(Scene& scene, InputMapper& mapper);
+    // The human-paced player's frame: what a person sees, and what their finger does about it.
+    void PlayAsPerson(Scene& scene, InputMapper& mapper, const BotTarget& target,
+                      glm::vec3 rootPosition, float angle, float dt);
+    // Counts a spin that landed with no throw (the human-paced player's waiting for a line).
+    void NoteLanding(bool spinning);
     // Follows the target from frame to frame: how it moves, its bounce, how long it has stood.
     void Watch(const BotTarget& target, float dt);
     // The spin angle a throw from the blade's root needs for `point` of `target`, the target's
@@ -74,6 +87,10 @@ class AutoPlayer : public InputProvider {
     void OnDetonated();
 
     Mode mode_;
+    std::optional<HumanSkill> human_;
+    std::unique_ptr<HumanHand> hand_;
+    bool spinWatched_ = false;
+    bool spinThrown_ = false;
     bool finished_ = false;
     bool subscribed_ = false;
     std::string level_;

@@ -188,4 +188,22 @@ TEST_F(AutoplayProgramTest, TheSameSeedAndInputsEndTheSameWayAndAnotherSeedDoesN
     EXPECT_NE(first.report["autoplay"].dump(1), other.report["autoplay"].dump(1));
 }
 
+TEST_F(AutoplayProgramTest, TheHumanPacedPlayerDrawsFromTheRunsSeedAndRepeatsIt) {
+    auto play = [&](int seed, const char* name) {
+        const ProgramRun run = RunGame(
+            "--headless --scene _Level2 --autoplay=human:practised "
+            "--frames 20000 --seed " +
+                std::to_string(seed),
+            folder / name);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.report["autoplay"]["mode"], "human:practised");
+        return run.report["autoplay"];
+    };
+    const Json first = play(5, "first.json");
+    ASSERT_GT(first["throws"].get<int>(), 0) << first.dump(1);
+    EXPECT_EQ(first["seed"], 5);
+    EXPECT_EQ(first.dump(1), play(5, "again.json").dump(1));
+    EXPECT_EQ(play(6, "other.json")["seed"], 6);
+}
+
 }  // namespace

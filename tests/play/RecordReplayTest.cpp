@@ -46,6 +46,17 @@ TEST_F(RecordReplayTest, AHeadlessRunReplaysFromItsRecording) {
     ExpectReplaysAlike(first);
 }
 
+TEST_F(RecordReplayTest, AHumanPacedRunReplaysFromItsRecording) {
+    // The human-paced player's presses and releases are pointer events like any other: played
+    // back without it, they end the level the same way.
+    const ProgramRun first = RunGame(
+        "--headless --scene _Level1 --autoplay=human:newcomer --seed 4 --frames 4000 --record " +
+            (folder / "run.json").string() + kFields,
+        folder / "recorded.json");
+    ASSERT_GT(first.report["autoplay"]["throws"].get<int>(), 0) << first.report.dump(1);
+    ExpectReplaysAlike(first);
+}
+
 TEST_F(RecordReplayTest, AWindowRunAtItsOwnFrameTimesReplaysHeadless) {
     ASSERT_TRUE(PrivateDisplay::Ready());
     // The bot's taps stand in for a player's: they reach the game through the same mapper as

@@ -5,6 +5,7 @@
 #include "level/LevelData.h"
 #include "play/PlayFixture.h"
 #include "player/PlayerControl.h"
+#include "player/PlayerFlip.h"
 #include "ui/HitFeedback.h"
 #include "ui/PlayerLivesUI.h"
 #include "ui/TextUI.h"
@@ -72,7 +73,8 @@ TEST_F(FeedbackLevelTest, LevelZeroPromptsEachGestureAsItComesUp) {
     Release();
     ASSERT_EQ(Player(), PLAYER_STATE::FLIPING);
     EXPECT_EQ(Prompt(), "TAP TO THROW\nHOLD TO AIM, LIFT TO THROW");
-    Frames(75);  // no tap: the blade lands and rests
+    // No tap: the blade lands (its jump takes jumpDuration) and rests.
+    Frames(static_cast<int>(PlayerFlip::Instance->jumpDuration * 60.0f) + 15);
     ASSERT_EQ(Player(), PLAYER_STATE::IDLE);
     EXPECT_TRUE(PromptShown());
     EXPECT_EQ(Prompt(), "TAP TO JUMP AND SPIN");

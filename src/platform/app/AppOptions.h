@@ -24,8 +24,8 @@ struct AppOptions {
     std::string reportFile;
     std::vector<std::string> reportFields;  // "Type.field"
     std::string screenshotFile;
-    // "head", "body" or "miss": the autoplay bot plays the first level (main.cpp makes it);
-    // empty: no bot.
+    // "head", "body", "miss" or "human[:newcomer|practised]": the autoplay bot plays the first
+    // level (main.cpp makes it); empty: no bot.
     std::string autoplay;
     bool check = false;  // load all content, report errors, run nothing
     int readyFd = -1;    // --ready-fd: told "ready" once the first frame is on screen; -1: none

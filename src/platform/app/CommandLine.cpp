@@ -143,16 +143,24 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     CLI::Option* autoplay =
         app.add_option("--autoplay", parsed.autoplay,
                        "Let the bot play the level it starts in, through the same input a player "
-                       "gives (head: aims at heads, body: at bodies, miss: throws at the ground); "
-                       "it stops at the clear or game-over screen, where a headless run ends two "
-                       "seconds later; --report adds what it did")
-            ->type_name("[=head|body|miss]")
+                       "gives (MODE head, the default: aims at heads; body: at bodies; miss: "
+                       "throws at the ground; human, human:newcomer or human:practised: plays at "
+                       "a person's pace, with a person's reactions and scatter drawn from the "
+                       "seed, as a newcomer unless practised is named); it stops at the clear or "
+                       "game-over screen, where a headless run ends two seconds later; --report "
+                       "adds what it did")
+            ->type_name("[=MODE]")
             ->expected(0, 1)
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return text.empty() || text == "head" || text == "body" || text == "miss"
-                               ? std::string()
-                               : "--autoplay is head, body or miss, not " + text;
+                    for (const char* mode : {"", "head", "body", "miss", "human", "human:newcomer",
+                                             "human:practised"}) {
+                        if (text == mode) {
+                            return std::string();
+                        }
+                    }
+                    return "--autoplay is head, body, miss or human[:newcomer|practised], not " +
+                           text;
                 },
                 ""));
     app.add_flag("--check", parsed.check,

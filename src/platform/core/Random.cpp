@@ -3,14 +3,22 @@
 #include <random>
 
 namespace {
+constexpr uint64_t kFirstSeed = 0x5eedULL;
+uint64_t lastSeed = kFirstSeed;
+
 std::mt19937_64& Generator() {
-    static std::mt19937_64 generator(0x5eedULL);
+    static std::mt19937_64 generator(kFirstSeed);
     return generator;
 }
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
     Generator().seed(seed);
+    lastSeed = seed;
+}
+
+uint64_t Random::LastSeed() {
+    return lastSeed;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
