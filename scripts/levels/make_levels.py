@@ -21,6 +21,7 @@ FIRST_TABLE_LEVEL = 7
 COINS_PER_HIT = 1.6
 GOAL_MULTIPLIER = 3.0
 PRICE_STEP = 5  # prices are rounded to this
+TURN_DEGREES = 300
 
 def read(path):
     with open(path) as f:
@@ -148,8 +149,11 @@ def scene(n, level, skeleton):
 
     objects.append({'name': 'LevelName', 'components': [{
         'type': 'LevelName', 'levelName': level['name'], 'label': 'Canvas/Title/LevelName'}]})
+    # A jump lasts one turn of TURN_DEGREES whatever the spin, as on levels 1 to 6.
+    spin = level.get('spin', 150)
     player = {'template': 'player/Player',
-              'components': [{'type': 'PlayerFlip', 'rotSpeed': level.get('spin', 300)}]}
+              'components': [{'type': 'PlayerFlip', 'rotSpeed': spin,
+                              'jumpDuration': round(TURN_DEGREES / spin, 3)}]}
     for i, o in enumerate(objects):
         if o.get('template') == 'player/Player':
             objects[i] = player
