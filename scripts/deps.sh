@@ -43,6 +43,8 @@ test_packages=(
     xvfb
     xauth
     xdotool
+    # xwd: a picture of the window as the X server shows it (checking window sizes by hand)
+    x11-apps
     # the check that the generated levels match their table (scripts/levels/make_levels.py)
     python3
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer

@@ -1,6 +1,7 @@
 #include "enemies/AnimationsManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "enemies/AnimationType.h"
 #include "enemies/CharacterAnimationController.h"
@@ -44,9 +45,12 @@ void AnimationsManager::CheckContent(std::vector<std::string>& problems) const {
             continue;
         }
         require(static_cast<int>(ANIMATION_TYPE::RUN), enemyTemplate.name, "while running in");
-        // An empty range still plays its lower bound.
-        const int last = std::max(enemy->minIndexTaunt + 1, enemy->maxIndexTaunt);
-        for (int taunt = enemy->minIndexTaunt; taunt < last; ++taunt) {
+        // An empty range still plays its lower bound. The reader keeps both ends within the clip
+        // types; the clamp keeps this walk short and free of overflow whatever it is given.
+        const int64_t first = std::clamp<int64_t>(enemy->minIndexTaunt, 0, kAnimationTypeCount);
+        const int64_t last = std::clamp<int64_t>(std::max<int64_t>(first + 1, enemy->maxIndexTaunt),
+                                                 0, kAnimationTypeCount);
+        for (int taunt = static_cast<int>(first); taunt < last; ++taunt) {
             require(taunt, enemyTemplate.name, "as a taunt");
         }
         if (root->GetComponent<EnemyScaler>() != nullptr) {

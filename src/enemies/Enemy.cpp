@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "enemies/AnimationType.h"
 #include "enemies/EnemyExplosiveSpawner.h"
 #include "enemies/EnemyExtraTargets.h"
 #include "enemies/EnemyJumper.h"
@@ -51,10 +52,10 @@ void Enemy::Fields(FieldVisitor& v) {
     v.Field("offsetY", offsetY);
     v.Field("attachments", attachments);
     v.Field("speed", speed);
-    v.Field("minIndexTaunt", minIndexTaunt);
-    v.Field("maxIndexTaunt", maxIndexTaunt);
+    v.Field("minIndexTaunt", minIndexTaunt, FieldRange{0, kAnimationTypeCount - 1});
+    v.Field("maxIndexTaunt", maxIndexTaunt, FieldRange{0, kAnimationTypeCount});
     v.Field("bodyRenderer", bodyRenderer);
-    v.Field("shotsToKill", shotsToKill);
+    v.Field("shotsToKill", shotsToKill, FieldRange{1, 10000});
     v.Field("JumpBoost", JumpBoost);
     v.Field("JumpImpactRightDir", JumpImpactRightDir);
     v.Field("JumpImpactLeftDir", JumpImpactLeftDir);

@@ -26,7 +26,7 @@ void EnemyExplosiveSpawner::OnDisable() {
 void EnemyExplosiveSpawner::Fields(FieldVisitor& v) {
     v.Field("spawnPos", spawnPos);
     v.Field("explosiveTemplate", explosiveTemplate);
-    v.Field("spawnInterval", spawnInterval);
+    v.Field("spawnInterval", spawnInterval, FieldRange{0.05, 3600});
     v.Field("explosives", explosives);
     v.Field("explosive", explosive);
     // spawnRoutine is a live routine id, not data: it is neither read from scenes nor copied.

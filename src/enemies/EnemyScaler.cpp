@@ -64,7 +64,9 @@ void EnemyScaler::Hit() {
                       LevelData::Instance->targetStairDirection == STAIR_DIR::LEFT;
     const float d = left ? -xPosOffsetMovementOnHit : xPosOffsetMovementOnHit;
     Tweens::MoveX(root, root.Position().x + d, duration, false);
-    if (spineParent != nullptr) {
+    // The object above the spine takes its scale at once, unless it is the root itself, which
+    // the tween above shrinks over `duration` from its present size.
+    if (spineParent != nullptr && spineParent != &root) {
         spineParent->SetLocalScale(glm::vec3(s));
     }
     ++currentIndex;

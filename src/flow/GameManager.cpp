@@ -54,10 +54,9 @@ void GameManager::Start() {
     if (UIManager* ui = UIManager::Require("GameManager.Start")) {
         ui->SetLevelText(currentLevel);
     }
-    if (currentLevel > 0) {
-        if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Start")) {
-            display->SetUp(currentLevel);
-        }
+    // Level 0 too: the first launch's title shows where the player stands as well.
+    if (UILevelDisplay* display = UILevelDisplay::Require("GameManager.Start")) {
+        display->SetUp(currentLevel);
     }
     coinsCount = SettingsStore::GetInt(keyCoins);
     if (UIManager* ui = UIManager::Require("GameManager.Start")) {
@@ -103,7 +102,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v.Field("coinsEarnedInThisLevel", coinsEarnedInThisLevel);
     v.Field("currentGoalMultiple", currentGoalMultiple);
     v.Field("currentLevel", currentLevel);
-    v.Field("totalNumOfLevels", totalNumOfLevels);
+    v.Field("totalNumOfLevels", totalNumOfLevels, FieldRange{1, 10000});
 }
 
 void GameManager::AddCoin(int count) {
@@ -153,6 +152,9 @@ void GameManager::WaitAndShowNextLevel() {
 }
 
 void GameManager::StoreAndAdvance() {
+    // The coins and the level are saved in one write: a crash between two writes would pay the
+    // level again on the next start.
+    const SettingsStore::Batch oneSave;
     SettingsStore::SetInt(keyCoins, coinsCount);
     // The clear advances from the level that was played, which differs from the stored number
     // when that number had no scene (a damaged store, or a build with fewer levels).

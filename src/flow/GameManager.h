@@ -45,6 +45,8 @@ class GameManager : public Component, public Singleton<GameManager> {
     void ReduceCoinsOnUpgrade(int count);
     // Waits 2 seconds of game time, then loads the stored level (as the next-level control does).
     void WaitAndShowNextLevel();
+    // The last level; after it the game goes on from level 1.
+    int TotalNumOfLevels() const { return totalNumOfLevels; }
 
     std::string keyLevelNumber = kDefaultKeyLevelNumber;
     std::string keyCoins = kDefaultKeyCoins;

@@ -4,12 +4,32 @@
 
 #include "level/GoalMultipleBlock.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 
 void GoalMultiplierSpawnerVertical::Awake() {
     RegisterInstance();
+    onCleared = EventManager::Listener(this, &GoalMultiplierSpawnerVertical::HideLabels);
+}
+
+void GoalMultiplierSpawnerVertical::OnEnable() {
+    EventManager::StartListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
+}
+
+void GoalMultiplierSpawnerVertical::OnDisable() {
+    EventManager::StopListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);
+}
+
+void GoalMultiplierSpawnerVertical::HideLabels() {
+    for (const Transform* child : GetTransform().Children()) {
+        if (GoalMultipleBlock* block = child->GetGameObject().GetComponent<GoalMultipleBlock>()) {
+            if (block->canvas) {
+                block->canvas->SetActive(false);
+            }
+        }
+    }
 }
 
 void GoalMultiplierSpawnerVertical::OnDestroy() {

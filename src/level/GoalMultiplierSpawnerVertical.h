@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/EventManager.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -16,8 +17,11 @@ class GoalMultiplierSpawnerVertical : public Component,
     STAIRBLADE_COMPONENT(GoalMultiplierSpawnerVertical)
   public:
     void Awake() override;
+    // Listens for LEVEL_CLEAR (HideLabels).
+    void OnEnable() override;
     // Builds the column.
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
     // Reports a missing block template and each multiplier without a height and colour entry
@@ -26,6 +30,9 @@ class GoalMultiplierSpawnerVertical : public Component,
 
     // Does nothing (the column is built on first activation).
     void Spawn();
+    // The level is cleared: the blocks' labels go, so that the clear screen's multiplier and
+    // earnings pill are not drawn over numbers showing through its backdrop.
+    void HideLabels();
 
     Asset<ObjectTemplate> prefabMultipleBlock;
     std::vector<int> allMultipleValues;
@@ -33,4 +40,7 @@ class GoalMultiplierSpawnerVertical : public Component,
     std::vector<float> multipleValueScales;
     Color lastBlockColor;
     float yPos = 0.0f;
+
+  private:
+    EventManager::Listener onCleared;
 };

@@ -41,7 +41,7 @@ void LevelData::Fields(FieldVisitor& v) {
     v.Field("deadMat", deadMat);
     v.Field("enemyHitValue", enemyHitValue);
     v.Field("enemyHeadshotHitValue", enemyHeadshotHitValue);
-    v.Field("lives", lives);
+    v.Field("lives", lives, FieldRange{1, 100});
 }
 
 void LevelData::AddPositions(Ref<Transform> enemyPosStart, Ref<Transform> enemyPos,

@@ -8,9 +8,9 @@
 
 void StairCaseSpawner::Fields(FieldVisitor& v) {
     v.Field("prefabStair", prefabStair);
-    v.Field("countSteps", countSteps);
-    v.Field("stepYScale", stepYScale);
-    v.Field("stepXScale", stepXScale);
+    v.Field("countSteps", countSteps, FieldRange{1, 1000});
+    v.Field("stepYScale", stepYScale, FieldRange{0, 1000});
+    v.Field("stepXScale", stepXScale, FieldRange{0, 1000});
     v.Field("isRightStair", isRightStair);
     v.Field("currentLocalPosX", currentLocalPosX);
     v.Field("currentLocalPosY", currentLocalPosY);
@@ -26,7 +26,7 @@ void StairCaseSpawner::CheckContent(std::vector<std::string>& problems) const {
         return;
     }
     const float topWidth =
-        step->GetTransform().LocalScale().x - static_cast<float>(countSteps - 1) * stepXScale;
+        step->GetTransform().LocalScale().x - (static_cast<float>(countSteps) - 1.0f) * stepXScale;
     if (countSteps < 1 || topWidth <= 0.0f) {
         problems.push_back("countSteps " + std::to_string(countSteps) + " with stepXScale " +
                            std::to_string(stepXScale) +

@@ -1,14 +1,22 @@
 #include "player/CameraController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
+#include <glm/trigonometric.hpp>
+
+#include "level/GoalMultiplierSpawnerVertical.h"
 #include "level/LevelData.h"
 #include "platform/anim/CameraFollow.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "player/GoalFraming.h"
 #include "player/PlayerControl.h"
+#include "player/PlayerLives.h"
 #include "player/PlayerSetPos.h"
 
 namespace {
@@ -26,6 +34,20 @@ float Clamp01(float t) {
 bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
                                       std::numeric_limits<float>::min() * 8.0f);
+}
+
+// The share of the picture's width the blade and the goal column are kept within, so that neither
+// touches a side edge (the blade is drawn around its root, the column has its width).
+constexpr float kGoalFramedWidth = 0.7f;
+// How high and low in the picture they may reach, as shares of its upper and lower halves: the
+// HUD (level marker, lives, boss bar) covers the top quarter and the tutorial prompt the bottom
+// fifth, and the column's labels and the blade stay between them.
+constexpr float kGoalTopShare = 0.45f;
+constexpr float kGoalBottomShare = 0.55f;
+
+// Moves `from` towards `to` by at most `step`.
+float Approach(float from, float to, float step) {
+    return from < to ? std::min(from + step, to) : std::max(from - step, to);
 }
 
 bool TargetIsRight() {
@@ -94,14 +116,59 @@ void CameraController::GoalMode(float dt) {
     }
     cameraFollow->follow = true;
     cameraFollow->offsetY = 1.0f;
-    if (TargetIsRight()) {
-        cameraFollow->offsetX = offsetX_GoalOnRight;
-        rot = std::min(rot + rotSpeed * dt, rotY_RightTarget_OnGoal);
-    } else {
-        cameraFollow->offsetX = offsetX_GoalOnLeft;
-        rot = std::max(rot - rotSpeed * dt, rotY_LeftTarget_OnGoal);
-    }
+    // As in play: the view does not bob with the (higher) jump of the goal spin, which would
+    // carry the column's foot out of the picture.
+    cameraFollow->followVertical = state != PLAYER_STATE::FLIPING;
+    const bool right = TargetIsRight();
+    cameraFollow->offsetX = right ? offsetX_GoalOnRight : offsetX_GoalOnLeft;
+    const float wanted = FrameGoal(right ? rotY_RightTarget_OnGoal : rotY_LeftTarget_OnGoal, dt);
+    // Both ways at rotSpeed: the framed yaw can lie behind the one the last hop left, and a
+    // snap of the whole view just before the last throw reads as a glitch.
+    rot = Approach(rot, wanted, rotSpeed * dt);
     GetTransform().SetEulerAngles(glm::vec3(0.0f, rot, 0.0f));
+}
+
+float CameraController::FrameGoal(float wanted, float dt) {
+    const Camera* camera = GetComponent<Camera>();
+    if (camera == nullptr) {
+        return wanted;
+    }
+    // Framed from where the blade rests, so that the view holds still through the spin's jump.
+    const glm::vec3 blade = PlayerLives::Instance != nullptr
+                                ? PlayerLives::Instance->currentPlayerRestPosition
+                                : PlayerControl::Instance->GetTransform().Position();
+    std::array<glm::vec3, 3> framed{blade, blade, blade};
+    if (const GoalMultiplierSpawnerVertical* column = GoalMultiplierSpawnerVertical::Instance) {
+        const float far = std::numeric_limits<float>::max();
+        framed[1] = glm::vec3(far);
+        framed[2] = glm::vec3(-far);
+        // Each block stands on its pivot and is one unit tall before scaling.
+        for (const Transform* block : column->GetTransform().Children()) {
+            const glm::vec3 base = block->TransformPoint(glm::vec3(0.0f));
+            const glm::vec3 top = block->TransformPoint(glm::vec3(0.0f, 1.0f, 0.0f));
+            framed[1] = base.y < framed[1].y ? base : framed[1];
+            framed[2] = top.y > framed[2].y ? top : framed[2];
+        }
+        if (column->GetTransform().ChildCount() == 0) {
+            framed[1] = framed[2] = blade;
+        }
+    }
+    const float tanHalfHeight = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float tanHalfWidth = tanHalfHeight * camera->Aspect();
+    const goal_framing::Placement place = goal_framing::FramingPlace(
+        framed, tanHalfHeight, kGoalTopShare, kGoalBottomShare, tanHalfWidth, kGoalFramedWidth);
+    // Never lower than the column's own framing asks: the follow still holds the blade below.
+    cameraFollow->offsetY = std::max(cameraFollow->offsetY, place.height - blade.y);
+    Transform& self = GetTransform();
+    glm::vec3 eye = self.Position();
+    // Only ever back, easing as the depth move does: the view widens to take the column in.
+    if (place.z < eye.z) {
+        eye.z = Lerp(eye.z, place.z, Clamp01(dt * 2.0f));
+        self.SetPosition(eye);
+    }
+    const goal_framing::YawRange range =
+        goal_framing::FramingYaws(eye, framed, tanHalfWidth, kGoalFramedWidth);
+    return std::clamp(wanted, range.lowest, range.highest);
 }
 
 void CameraController::NormalMode(float dt) {

@@ -44,5 +44,8 @@ class CameraController : public Component, public Singleton<CameraController> {
 
   private:
     void GoalMode(float dt);
+    // Steps back in depth until the blade and the whole goal column fit the picture below the
+    // HUD, and returns the goal yaw nearest `wanted` that keeps them inside it.
+    float FrameGoal(float wanted, float dt);
     void NormalMode(float dt);
 };

@@ -5,6 +5,7 @@
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerControl.h"
 #include "ui/TutorialData.h"
@@ -37,32 +38,35 @@ bool TargetIsRight() {
 }  // namespace
 
 void PlayerFlip::Update(float dt) {
-    if (PlayerControl::Instance == nullptr) {
-        return;
+    (void)dt;
+    if (PlayerControl::Instance != nullptr &&
+        PlayerControl::Instance->playerState == PLAYER_STATE::IDLE) {
+        // Asked every frame; the tutorial shows each prompt once. At the goal the resting prompt
+        // is the one that explains the column.
+        ShowTutorial(PlayerControl::Instance->isShootingToGoal ? TUTORIAL_TYPE::THREE
+                                                               : TUTORIAL_TYPE::ONE);
     }
-    switch (PlayerControl::Instance->playerState) {
-        case PLAYER_STATE::IDLE:
-            // Asked every frame; the tutorial shows each prompt once.
-            ShowTutorial(TUTORIAL_TYPE::ONE);
-            break;
-        case PLAYER_STATE::FLIPING:
-            // The direction is read afresh: the spin sweeps towards the side the target is on.
-            if (TargetIsRight()) {
-                rot += currentRotSpeed * dt;
-            } else {
-                rot -= currentRotSpeed * dt;
-            }
-            GetTransform().SetEulerAngles(glm::vec3(0.0f, 0.0f, rot));
-            break;
-        default:
-            break;
+}
+
+void PlayerFlip::LateUpdate(float dt) {
+    // After the tweens, as the jump: a flip started by any component's Update this frame turns
+    // in the same frames as its jump rises, so a landed flip has turned rotSpeed x jumpDuration.
+    if (PlayerControl::Instance != nullptr &&
+        PlayerControl::Instance->playerState == PLAYER_STATE::FLIPING) {
+        Spin(dt);
     }
+}
+
+void PlayerFlip::Spin(float dt) {
+    // The direction is read afresh: the spin sweeps towards the side the target is on.
+    rot += TargetIsRight() ? currentRotSpeed * dt : -currentRotSpeed * dt;
+    GetTransform().SetEulerAngles(glm::vec3(0.0f, 0.0f, rot));
 }
 
 void PlayerFlip::Fields(FieldVisitor& v) {
     v.Field("jumpPower", jumpPower);
     v.Field("jumpPowerOnGoal", jumpPowerOnGoal);
-    v.Field("jumpDuration", jumpDuration);
+    v.Field("jumpDuration", jumpDuration, FieldRange{0.01, 60});
     v.Field("rotSpeed", rotSpeed);
     v.Field("rotSpeedSlow", rotSpeedSlow);
     v.Field("rot", rot);
@@ -84,6 +88,12 @@ void PlayerFlip::Flip() {
 }
 
 void PlayerFlip::JumpComplete() {
+    // The jump's last frame is the spin's too: the landing comes in the tween step, before
+    // LateUpdate would have turned it.
+    if (PlayerControl::Instance != nullptr &&
+        PlayerControl::Instance->playerState == PLAYER_STATE::FLIPING) {
+        Spin(Time::DeltaTime());
+    }
     GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     PlayerControl* player = PlayerControl::Require("PlayerFlip.JumpComplete");
     if (player != nullptr && player->playerState == PLAYER_STATE::FLIPING) {

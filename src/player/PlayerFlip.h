@@ -11,8 +11,10 @@ class PlayerFlip : public Component, public Singleton<PlayerFlip> {
     static void DeclareNeeds(ComponentType& type);
     void Awake() override;
     void OnDestroy() override;
-    // IDLE: first tutorial prompt; FLIPING: the spin step.
+    // IDLE: first tutorial prompt.
     void Update(float dt) override;
+    // FLIPING: the spin step, after the tweens have moved the jump.
+    void LateUpdate(float dt) override;
     void Fields(FieldVisitor& visitor) override;
 
     // Starts the jump in place and the spin; called by PlayerControl after it set FLIPING.
@@ -32,4 +34,8 @@ class PlayerFlip : public Component, public Singleton<PlayerFlip> {
     float rot = 0.0f;
     bool isSlowAiming = false;
     float currentRotSpeed = 0.0f;
+
+  private:
+    // Turns the root by this frame's share of the spin.
+    void Spin(float dt);
 };

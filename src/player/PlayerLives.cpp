@@ -6,6 +6,11 @@
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
 
+namespace {
+// About the blade's length: closer than this, a spent blade is drawn through the fresh one.
+constexpr float kSpentBladeClearance = 0.3f;
+}  // namespace
+
 void PlayerLives::DeclareNeeds(ComponentType& type) {
     type.NeedsInstance<PlayerControl>("add the template player/Player");
 }
@@ -77,6 +82,13 @@ void PlayerLives::ResetPlayer() {
     // on its way out at the end of this frame).
     if (currentKnife) {
         currentKnife->GetTransform().SetParent(nullptr, true);
+        // One that died where the fresh blade appears (an explosive at rest, a throw straight
+        // into the step) would be drawn through it: it goes.
+        const glm::vec3 freshAt = currentPlayerRestPosition + startLocalPosOfModel;
+        if (glm::distance(currentKnife->GetTransform().Position(), freshAt) <
+            kSpentBladeClearance) {
+            GetScene().Destroy(currentKnife.Get());
+        }
     }
     root.SetPosition(currentPlayerRestPosition);
     root.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

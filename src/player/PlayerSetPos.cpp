@@ -25,7 +25,7 @@ void PlayerSetPos::OnDestroy() {
 
 void PlayerSetPos::Fields(FieldVisitor& v) {
     v.Field("jumpPower", jumpPower);
-    v.Field("jumpDuration", jumpDuration);
+    v.Field("jumpDuration", jumpDuration, FieldRange{0.01, 60});
     v.Field("isSettingNewPosition", isSettingNewPosition);
 }
 

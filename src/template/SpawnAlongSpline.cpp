@@ -48,9 +48,9 @@ void SpawnAlongSpline::CheckContent(std::vector<std::string>& problems) const {
 
 void SpawnAlongSpline::Fields(FieldVisitor& v) {
     v.Field("spawnTemplate", spawnTemplate);
-    v.Field("gap", gap);
-    v.Field("startP", startP);
-    v.Field("endP", endP);
+    v.Field("gap", gap, FieldRange{0.001, 1});
+    v.Field("startP", startP, FieldRange{0, 1});
+    v.Field("endP", endP, FieldRange{0, 1});
     v.Field("moveAfterEvery", moveAfterEvery);
     v.Field("numberToMove", numberToMove);
     v.Field("currentPercent", currentPercent);

@@ -18,6 +18,6 @@ void CoinsPickUpSpawner::Start() {
 void CoinsPickUpSpawner::Fields(FieldVisitor& v) {
     v.Field("coinTemplate", coinTemplate);
     v.Field("offsetAddition", offsetAddition);
-    v.Field("count", count);
+    v.Field("count", count, FieldRange{0, 1000});
     v.Field("currentSpawnPos", currentSpawnPos);
 }

@@ -13,10 +13,12 @@
 #include "ui/LaunchSplash.h"
 #include "ui/LevelName.h"
 #include "ui/PlayerLivesUI.h"
+#include "ui/PromptPlacement.h"
 #include "ui/TextUI.h"
 #include "ui/TutorialData.h"
 #include "ui/UIBossHealth.h"
 #include "ui/UILevelDisplay.h"
+#include "ui/UILevelEarnings.h"
 #include "ui/UIManager.h"
 #include "ui/UIPause.h"
 #include "ui/UIPlayerProgress_ImageFilled.h"
@@ -30,6 +32,7 @@ void RegisterGameUiComponents() {
     ComponentRegistry::Register<ClearReward>();
     ComponentRegistry::Register<LevelName>();
     ComponentRegistry::Register<UILevelDisplay>();
+    ComponentRegistry::Register<UILevelEarnings>();
     ComponentRegistry::Register<UIPause>();
     ComponentRegistry::Register<UISoundSettings>();
     ComponentRegistry::Register<LaunchSplash>();
@@ -39,6 +42,7 @@ void RegisterGameUiComponents() {
     ComponentRegistry::Register<UIBossHealth>();
     ComponentRegistry::Register<UIPlayerProgress_ImageFilled>();
     ComponentRegistry::Register<PlayerLivesUI>();
+    ComponentRegistry::Register<PromptPlacement>();
     ComponentRegistry::Register<TutorialData>();
     ComponentRegistry::Register<HandIconForRecording>();
     ComponentRegistry::Register<EndLevelMultipleReward>();

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/TutorialProgress.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -79,6 +80,7 @@ void TutorialData::Fields(FieldVisitor& v) {
     v.Field("indexForMovePositions", indexForMovePositions);
     v.Field("indexTutorial", indexTutorial);
     v.Field("currentTutorialType", currentTutorialType);
+    v.Field("throwCounted", throwCounted);
 }
 
 void TutorialData::CheckContent(std::vector<std::string>& problems) const {
@@ -112,11 +114,29 @@ void TutorialData::ShowTutorial(TUTORIAL_TYPE t) {
     if (t == currentTutorialType) {
         return;
     }
+    // A spin starts from a resting prompt: the player has done that prompt's gesture.
+    if (t == TUTORIAL_TYPE::TWO) {
+        TutorialProgress::Count(currentTutorialType);
+        throwCounted = false;
+    }
     currentTutorialType = t;
+    if (TutorialProgress::Learnt(t)) {
+        HideHand();
+        return;
+    }
     ShowStep(static_cast<int>(t));
 }
 
 void TutorialData::HideTutorial() {
+    // One throw per spin, however often the hand is hidden.
+    if (currentTutorialType == TUTORIAL_TYPE::TWO && !throwCounted) {
+        TutorialProgress::Count(TUTORIAL_TYPE::TWO);
+        throwCounted = true;
+    }
+    HideHand();
+}
+
+void TutorialData::HideHand() {
     if (UIManager* ui = UIManager::Require("TutorialData.HideTutorial")) {
         ui->HideTutorial();
     }
@@ -150,8 +170,13 @@ void TutorialData::OnCompleteMove() {
 
 void TutorialData::Started() {
     // The start leaves the blade resting: its prompt shows now, though ONE already counts as the
-    // current step, or a new player would meet the first gesture untaught.
+    // current step, or a new player would meet the first gesture untaught. A player who has
+    // learnt it is not shown it again.
     currentTutorialType = TUTORIAL_TYPE::ONE;
+    if (TutorialProgress::Learnt(TUTORIAL_TYPE::ONE)) {
+        HideHand();
+        return;
+    }
     ShowStep(static_cast<int>(TUTORIAL_TYPE::ONE));
 }
 

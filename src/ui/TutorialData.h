@@ -37,9 +37,11 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     void CheckContent(std::vector<std::string>& problems) const override;
 
     // Shows step `t` through UIManager.ShowTouchHand unless `t` is already the current step, so a
-    // request made every frame shows its prompt once.
+    // request made every frame shows its prompt once. A step whose gesture the player has done
+    // often enough (TutorialProgress) hides the hand instead; TWO, asked when a spin starts,
+    // counts the gesture of the resting step before it (ONE, or THREE at the goal).
     void ShowTutorial(TUTORIAL_TYPE t);
-    // The throw: hides the tutorial hand.
+    // The throw: counts it once per spin (TutorialProgress) and hides the tutorial hand.
     void HideTutorial();
     // Stepping operations (no caller in the game): show step 2, 1 or 0 and set indexTutorial,
     // leaving currentTutorialType as it is.
@@ -49,7 +51,8 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     // End of one leg of the travelling hand: starts the next leg, from point 0 again after the
     // last point.
     void OnCompleteMove();
-    // Bus handlers: TAPPED_START shows step ONE; LEVEL_CLEAR and GAME_OVER change nothing.
+    // Bus handlers: TAPPED_START shows step ONE (hides the hand when that step is learnt);
+    // LEVEL_CLEAR and GAME_OVER change nothing.
     void Started();
     void Cleared();
     void GameOver(const std::string& str);
@@ -68,8 +71,11 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     int indexForMovePositions = 0;
     int indexTutorial = 0;
     TUTORIAL_TYPE currentTutorialType = TUTORIAL_TYPE::ONE;
+    // The throw of the current spin has been counted.
+    bool throwCounted = false;
 
   private:
+    void HideHand();
     // Shows step `index` on UIManager's hand.
     void ShowStep(int index);
     // Tweens both anchors of the travelling hand to the viewport point of move point `index`.

@@ -9,6 +9,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+namespace {
+// Long enough to see the bar empty with the killing hit.
+constexpr float kEmptyBarShownSeconds = 0.6f;
+}  // namespace
+
 void UIBossHealth::DeclareNeeds(ComponentType& type) {
     type.NeedsInstance<LevelData>("a level scene holds one LevelData");
 }
@@ -19,6 +24,7 @@ void UIBossHealth::Awake() {
 
 void UIBossHealth::OnEnable() {
     Enemy::OnBossArrived.Subscribe(this, &UIBossHealth::Show);
+    Enemy::OnEnemyDead.Subscribe(this, &UIBossHealth::BossDead);
 }
 
 void UIBossHealth::Start() {
@@ -38,6 +44,7 @@ void UIBossHealth::Start() {
 
 void UIBossHealth::OnDisable() {
     Enemy::OnBossArrived.Unsubscribe(this, &UIBossHealth::Show);
+    Enemy::OnEnemyDead.Unsubscribe(this, &UIBossHealth::BossDead);
 }
 
 void UIBossHealth::OnDestroy() {
@@ -62,4 +69,12 @@ void UIBossHealth::Hit(int count) {
     // Before any arrival (a boss made without one) the total is 0: any hit empties the bar.
     const float spent = static_cast<float>(currentShots) / static_cast<float>(totalShotsToKill);
     healthFill->SetFillAmount(1.0f - std::min(spent, 1.0f));
+}
+
+void UIBossHealth::BossDead() {
+    // Only the boss dies while its bar is up: it is a level's last enemy.
+    if (!health->ActiveSelf()) {
+        return;
+    }
+    StartRoutine(kEmptyBarShownSeconds, [this] { health->SetActive(false); });
 }

@@ -16,7 +16,7 @@ class UIBossHealth : public Component, public Singleton<UIBossHealth> {
     static void DeclareNeeds(ComponentType& type);
 
     void Awake() override;
-    // Subscribes Show to Enemy.OnBossArrived.
+    // Subscribes Show to Enemy.OnBossArrived and BossDead to Enemy.OnEnemyDead.
     void OnEnable() override;
     // Names the last enemy template's boss and fills the bar.
     void Start() override;
@@ -29,6 +29,9 @@ class UIBossHealth : public Component, public Singleton<UIBossHealth> {
     // Called by the boss on every hit (2 for a headshot, 1 for a body hit): counts the shots and
     // sets the fill to 1 - min(currentShots / totalShotsToKill, 1).
     void Hit(int count);
+    // Enemy.OnEnemyDead: once the boss is dead its emptied bar goes, a moment later, so that it
+    // does not hang over the goal throw.
+    void BossDead();
 
     Ref<Text> bossName;
     Ref<Image> healthFill;

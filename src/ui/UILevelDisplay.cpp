@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
+#include "flow/GameManager.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -31,20 +33,26 @@ void UILevelDisplay::Fields(FieldVisitor& v) {
 }
 
 void UILevelDisplay::SetUp(int currentLevel) {
-    // A group needs at least one level; a smaller size in the scene would never end the count.
-    const int64_t group = std::max(1, totalLevelsInGroup);
-    // Whole groups before the current level (the last level of a group stays in its group),
-    // counted in closed form so that a huge stored level costs nothing.
-    const int64_t groupsBefore = currentLevel > group ? (int64_t{currentLevel} - 1) / group : 0;
     const std::array<Text*, 4> labels{level1.Get(), level2.Get(), level3.Get(), level4.Get()};
-    for (int i = 1; i <= 4; ++i) {
-        const int64_t n = groupsBefore * group + i;
+    const auto shown = static_cast<int64_t>(labels.size());
+    // A group larger than the four labels left its last level with no marker to light (5, 10,
+    // ...): each group is as long as the labels that show it.
+    const int64_t group = std::clamp<int64_t>(totalLevelsInGroup, 1, shown);
+    // Level 0 is played once, on the first launch: its group starts at 0, so it has a marker.
+    const int64_t first = currentLevel <= 0 ? 0 : (int64_t{currentLevel} - 1) / group * group + 1;
+    const int64_t last = GameManager::Instance != nullptr
+                             ? GameManager::Instance->TotalNumOfLevels()
+                             : std::numeric_limits<int64_t>::max();
+    for (int64_t i = 0; i < shown; ++i) {
+        const int64_t n = first + i;
+        Image& marker = *levelImages[static_cast<size_t>(i)];
         if (n == currentLevel) {
-            Image& marker = *levelImages[static_cast<size_t>(i - 1)];
             marker.GetTransform().SetLocalScale(glm::vec3(activeScale));
             marker.color = activeColor;
         }
-        labels[static_cast<size_t>(i - 1)]->SetText(std::to_string(n));
+        // Past the last level the game goes on from level 1: the markers say what comes next.
+        const int64_t played = n > last && last >= 1 ? (n - 1) % last + 1 : n;
+        labels[static_cast<size_t>(i)]->SetText(std::to_string(played));
     }
 }
 

@@ -18,8 +18,9 @@ class UILevelDisplay : public Component, public Singleton<UILevelDisplay> {
     void OnDestroy() override;
     void Fields(FieldVisitor& visitor) override;
 
-    // Writes the four numbers of the group holding `currentLevel` (1 and up) into level1 ..
-    // level4 and highlights the marker of `currentLevel` when it is one of them.
+    // Writes the four numbers of the group holding `currentLevel` into level1 .. level4 and
+    // highlights the marker of `currentLevel`: groups are at most four long, level 0's group
+    // starts at 0, and numbers past GameManager's last level go on from 1 as play does.
     void SetUp(int currentLevel);
     // The play labels: `currentLevel` and the level after it.
     void SetUpLevelTextInGame(int currentLevel);

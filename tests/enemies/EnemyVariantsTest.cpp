@@ -52,21 +52,23 @@ TEST_P(ShrinkTest, EachSurvivedHitShrinksAndPushesAwayThenTheLastHitKills) {
     level->targetStairDirection = GetParam().direction;
     Enemy* boss = ShrinkingBoss(3, {0.8f, 0.6f});
     Transform& root = boss->GetTransform();
-    // The object above the ragdoll's spine start takes each new scale at once.
-    Transform& top = *boss->GetComponent<AnimatedRagdoll>()->SpineStartBone()->Parent();
     const float x0 = root.Position().x;
 
     Hit(false);
     EXPECT_EQ(Count("Shrink"), 1) << "the shrink effect";
-    EXPECT_EQ(top.LocalScale(), glm::vec3(0.8f)) << "set at once";
     EXPECT_EQ(Playing(*boss), "PAIN");
-    StepSeconds(1.05f);
+    StepSeconds(0.5f);
+    EXPECT_GT(root.LocalScale().x, 0.82f) << "it shrinks over the tween's second";
+    EXPECT_LT(root.LocalScale().x, 0.98f);
+    StepSeconds(0.55f);
     EXPECT_NEAR(root.LocalScale().x, 0.8f, 1e-4f);
     EXPECT_NEAR(root.Position().x, x0 + GetParam().push, 1e-4f);
     EXPECT_NE(Playing(*boss), "PAIN") << "a taunt a second after the pain";
 
     Hit(false);
-    StepSeconds(1.05f);
+    StepSeconds(0.5f);
+    EXPECT_GT(root.LocalScale().x, 0.62f) << "from 0.8, not from its target";
+    StepSeconds(0.55f);
     EXPECT_NEAR(root.LocalScale().x, 0.6f, 1e-4f);
     EXPECT_NEAR(root.Position().x, x0 + 2.0f * GetParam().push, 1e-4f);
     EXPECT_EQ(counter->bossHit, 2);
@@ -102,8 +104,18 @@ TEST_F(EnemyVariantsTest, ABossThatOutlastsItsScaleTableKeepsItsLastScale) {
     EXPECT_FALSE(boss->isDead);
     EXPECT_EQ(boss->GetComponent<EnemyScaler>()->currentIndex, 2);
     EXPECT_NEAR(boss->GetTransform().LocalScale().x, 0.8f, 1e-4f);
-    EXPECT_EQ(boss->GetComponent<AnimatedRagdoll>()->SpineStartBone()->Parent()->LocalScale(),
-              glm::vec3(0.8f));
+}
+
+TEST_F(EnemyVariantsTest, ABoneAboveADeeperSpineTakesEachScaleAtOnceAsTheRootShrinksSlowly) {
+    Enemy* boss = ShrinkingBoss(3, {0.8f, 0.6f});
+    auto* ragdoll = boss->GetComponent<AnimatedRagdoll>();
+    Transform* hips = boss->GetTransform().Find("Hips");
+    ASSERT_NE(hips, nullptr);
+    ragdoll->spineStart = hips->Find("Spine");
+    ASSERT_EQ(ragdoll->SpineStartBone()->Parent(), hips);
+    Hit(false);
+    EXPECT_EQ(hips->LocalScale(), glm::vec3(0.8f));
+    EXPECT_GT(boss->GetTransform().LocalScale().x, 0.95f) << "the root's tween has only begun";
 }
 
 TEST_F(EnemyVariantsTest, AJumperKeepsJumpingInPlaceOnceItHasArrivedEvenWhenDead) {

@@ -1,6 +1,12 @@
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <string>
+#include <utility>
 
 #include "flow/EventTriggerTest.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/SceneManager.h"
 #include "platform/render/RenderSettings.h"
 #include "support/FlowScene.h"
@@ -28,7 +34,8 @@ TEST_F(GameProgressTest, FirstLaunchShowsLevelZeroAndAnEmptyBalanceUnderFog) {
     EXPECT_EQ(flow.ui->levelText->text, "LEVEL 0");
     EXPECT_EQ(flow.ui->coinsTextTitle->text, "$ 0");
     EXPECT_EQ(flow.ui->goalCoinsCountText->text, "+ $0");
-    EXPECT_EQ(flow.levels->level1->text, "") << "level 0 has no group display";
+    EXPECT_EQ(flow.levels->level1->text, "0") << "level 0 starts its own group";
+    EXPECT_EQ(flow.markers[0]->color, flow.levels->activeColor);
     EXPECT_TRUE(flow.ui->panelTitle->ActiveSelf());
     EXPECT_EQ(State(), GAME_STATE::TITLE);
 
@@ -116,6 +123,47 @@ TEST_F(GameProgressTest, AClearPaysTheLevelsCoinsTimesTheMultiplierOnce) {
     EXPECT_EQ(SettingsStore::GetInt("coins"), 115);
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 4);
 }
+
+// A crash at any save of a clear leaves the progress of before the clear or of after it: never
+// the coins paid with the level not advanced, which would pay the level again. The parameter is
+// the write of the clear from which on nothing reaches the disk, as if the process died there.
+class ClearCrashTest : public GameProgressTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        GameProgressTest::SetUp();
+        char pattern[] = "/tmp/stairblade-clear-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        GameProgressTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+};
+
+TEST_P(ClearCrashTest, LeavesTheOldProgressOrTheNewNeverAMix) {
+    const std::pair<int, int> before{4, 123};
+    const std::pair<int, int> after{5, 173};
+    SettingsStore::SetDataDir(dir);
+    Launch(before.first, before.second);
+    int writes = 0;
+    AtomicFile::SetRenameGate([&](const std::string&) { return ++writes < GetParam(); });
+    flow.ui->OnTapStart();
+    flow.game->AddCoin(50);
+    flow.game->currentGoalMultiple = 1;
+    EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
+    AtomicFile::SetRenameGate({});
+    EXPECT_EQ(writes, 1) << "the clear saves once";
+
+    SettingsStore::SetDataDir(dir);  // the next start
+    const std::pair<int, int> stored{SettingsStore::GetInt("levelNumber"),
+                                     SettingsStore::GetInt("coins")};
+    EXPECT_EQ(stored, GetParam() == 1 ? before : after)
+        << "level " << stored.first << " with " << stored.second << " coins";
+}
+
+INSTANTIATE_TEST_SUITE_P(CutAtWrite, ClearCrashTest, ::testing::Values(1, 2, 3));
 
 TEST_F(GameProgressTest, GameOverPaysNothingAndKeepsTheLevel) {
     Launch(2, 30);

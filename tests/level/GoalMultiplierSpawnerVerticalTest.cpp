@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/EventManager.h"
 #include "level/GoalMultipleBlock.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
 #include "platform/render/Camera.h"
@@ -48,6 +49,8 @@ class GoalMultiplierSpawnerVerticalTest : public SceneFixture {
     // A column of `values` with heights 0.5, 1, 1.5, 2 ... for multipliers 1, 2, 3, 4 ...
     GoalMultiplierSpawnerVertical* MakeColumn(std::vector<int> values) {
         scene->SuspendLifecycle();
+        // The bus the column listens on for the clear.
+        Make("Events")->AddComponent<EventManager>();
         GameObject* object = Make("GoalColumn");
         object->GetTransform().SetPosition({3.0f, 0.0f, 2.0f});
         auto* column = object->AddComponent<GoalMultiplierSpawnerVertical>();
@@ -102,6 +105,19 @@ TEST_F(GoalMultiplierSpawnerVerticalTest, StacksTheShuffledMultipliersUnderAnX1B
         }
         EXPECT_NEAR(height, 6.0f, kTol);  // 1 + 1.5 + 2.5 below, 1 on top
         EXPECT_NEAR(blocks.back()->GetTransform().Position().y, 5.0f, kTol);
+    }
+}
+
+TEST_F(GoalMultiplierSpawnerVerticalTest, TheLabelsGoWhenTheLevelIsCleared) {
+    GoalMultiplierSpawnerVertical* column = MakeColumn({2, 3});
+    Step();
+    EventManager::TriggerEvent_String(EVENT_TYPE::GAME_OVER, "MISSED TOO MANY");
+    for (const GoalMultipleBlock* block : Blocks(*column)) {
+        EXPECT_TRUE(block->canvas->ActiveSelf()) << "a game over leaves them";
+    }
+    EventManager::TriggerEvent(EVENT_TYPE::LEVEL_CLEAR);
+    for (const GoalMultipleBlock* block : Blocks(*column)) {
+        EXPECT_FALSE(block->canvas->ActiveSelf());
     }
 }
 

@@ -225,15 +225,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerColliderSamePlaceTest,
                          });
 
 TEST_F(PlayerColliderTest, AnExtraTargetThenAStairEndsAtTheBoundaryWithNoLifeLost) {
+    player.flow.game->fruitCutTextStrings = {"JUICY!"};
     Shooting();
     Touch(extra);
     EXPECT_TRUE(Broken(extra));
     EXPECT_EQ(player.ScoreTexts(), std::vector<std::string>{"$5"});
     EXPECT_EQ(Coins(), 0) << "a target's score is shown, not paid";
-    const auto& cheers = player.flow.game->fruitCutTextStrings;
-    if (!cheers.empty()) {
-        EXPECT_NE(std::find(cheers.begin(), cheers.end(), player.popup->text), cheers.end());
-    }
+    EXPECT_EQ(player.popup->text, "JUICY!") << "a cheer from the target's list";
     PlayerObjectModel* model = player.Model();
     EXPECT_TRUE(model->isDead && model->hasHitExtraTarget);
     Touch(stair);

@@ -10,24 +10,61 @@ class PlayerFlipTest : public PlayerFixture {
     static float Angle(const Transform& t) { return glm::degrees(glm::angle(t.Rotation())); }
 };
 
-TEST_F(PlayerFlipTest, AFlipWithNoTapLastsItsDurationAndLandsUpright) {
+// Lifts the finger from inside a frame's Update, as the touch reading does, after the blade's
+// own components have run.
+class LateRelease : public Component {
+    STAIRBLADE_COMPONENT(LateRelease)
+  public:
+    void Update(float dt) override {
+        (void)dt;
+        if (armed) {
+            armed = false;
+            Controls::OnTouchEnd.Raise();
+        }
+    }
+    bool armed = false;
+};
+
+struct ReleaseCase {
+    const char* name;
+    bool insideTheFrame;
+};
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class LandingTest : public PlayerFlipTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(LandingTest, AFlipWithNoTapTurnsRotSpeedTimesItsDurationAndLandsUpright) {
     player.flip->jumpDuration = 1.0f;
-    player.flip->rotSpeed = 90.0f;
+    player.flip->rotSpeed = 300.0f;
+    auto* late = Make("Late")->AddComponent<LateRelease>();
     const glm::vec3 start = Root().Position();
-    Release();
+    if (GetParam().insideTheFrame) {
+        late->armed = true;
+    } else {
+        Release();
+    }
     float highest = start.y;
-    for (int frame = 1; frame < 60; ++frame) {
+    int frames = 0;
+    float landedAfter = 0.0f;
+    for (; frames < 120 && (frames == 0 || State() == PLAYER_STATE::FLIPING); ++frames) {
+        landedAfter = player.flip->rot;
         Step();
         highest = std::max(highest, Root().Position().y);
-        ASSERT_EQ(State(), PLAYER_STATE::FLIPING) << "frame " << frame;
     }
-    EXPECT_NEAR(player.flip->rot, 90.0f * 59.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(frames, 60) << "the jump lasts its second";
+    EXPECT_NEAR(landedAfter, 295.0f, 1e-2f) << "one frame before the landing";
+    EXPECT_NEAR(player.flip->rot, 300.0f, 1e-2f) << "the landed flip";
     EXPECT_NEAR(highest - start.y, player.flip->jumpPower, 0.05f);
-    Step();
     EXPECT_EQ(State(), PLAYER_STATE::IDLE);
     EXPECT_NEAR(Angle(Root()), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::distance(Root().Position(), start), 0.0f, 1e-5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Releases, LandingTest,
+                         ::testing::Values(ReleaseCase{"BetweenFrames", false},
+                                           ReleaseCase{"InsideAFrame", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerFlipTest, TheSpinFollowsTheStairDirectionAndIsNotWrapped) {
     player.level->targetStairDirection = STAIR_DIR::LEFT;

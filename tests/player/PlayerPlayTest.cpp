@@ -6,7 +6,6 @@
 
 #include "enemies/Enemy.h"
 #include "level/LevelData.h"
-#include "platform/render/MeshRenderer.h"
 #include "play/PlayFixture.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerFlip.h"
@@ -49,6 +48,7 @@ TEST_F(PlayerPlayTest, AfterTheStartATapSpinsTheBladeAndATapThrowsItIntoTheGroun
     driver.StepFrame();
     ASSERT_EQ(PlayerState(), PLAYER_STATE::FLIPING);
     GameObject* knife = Knife();
+    const Ref<GameObject> spent(knife);
     GameObject* aim = knife->GetComponent<PlayerObjectModel>()->aimLine.Get();
     EXPECT_TRUE(aim->ActiveInHierarchy()) << "the aim line shows while spinning";
     // Straight after the spin starts the blade still points almost straight down: thrown, it sticks
@@ -61,14 +61,8 @@ TEST_F(PlayerPlayTest, AfterTheStartATapSpinsTheBladeAndATapThrowsItIntoTheGroun
     EXPECT_EQ(PlayerState(), PLAYER_STATE::IDLE);
     EXPECT_EQ(LevelData::Instance->lives, 2);
     EXPECT_NE(Knife(), knife) << "a fresh blade rests on the player";
-    EXPECT_EQ(knife->GetTransform().Parent(), nullptr) << "the spent blade stays where it hit";
-    EXPECT_TRUE(knife->GetComponent<PlayerObjectModel>()->isDead);
-    EXPECT_EQ(knife->GetComponent<MeshRenderer>()->SharedMaterial(),
-              LevelData::Instance->deadMat.Get());
-    const glm::vec3 stuck = knife->GetTransform().Position();
-    EXPECT_LT(stuck.y, 0.45f);
-    driver.Run(30);
-    EXPECT_EQ(knife->GetTransform().Position(), stuck);
+    driver.StepFrame();
+    EXPECT_FALSE(spent) << "stuck in the step under the fresh blade, it would show through it";
     EXPECT_EQ(ErrorLines(), 0);
 }
 
@@ -93,8 +87,11 @@ TEST_F(PlayerPlayTest, AnAimedThrowKillsTheFirstEnemyAndTheBladeHopsToTheNextPos
     const Transform* found = enemy->GetTransform().FindDeep("Head");
     const Transform& head = found != nullptr ? *found : enemy->GetTransform();
     bool aimed = false;
+    // Aimed at the head bone itself the rising blade meets the shoulder first; a little above
+    // it (well inside the head), it meets the head.
+    const glm::vec3 aimAbove(0.0f, 0.09f, 0.0f);
     for (int frame = 0; frame < 600 && !aimed; ++frame) {
-        const glm::vec3 to = head.Position() - root.Position();
+        const glm::vec3 to = head.Position() + aimAbove - root.Position();
         const float wanted = glm::degrees(std::atan2(to.x, -to.y));
         aimed = std::abs(PlayerFlip::Instance->rot - wanted) < 0.6f;
         if (!aimed) {
@@ -110,11 +107,10 @@ TEST_F(PlayerPlayTest, AnAimedThrowKillsTheFirstEnemyAndTheBladeHopsToTheNextPos
         driver.StepFrame();
     }
     EXPECT_TRUE(enemy->isDead);
-    // Aimed at the head from below, the blade may meet the shoulder first: either pays.
     const int paid = GameManager::Instance->coinsEarnedInThisLevel - coinsBefore;
-    EXPECT_TRUE(paid == LevelData::Instance->enemyHitValue ||
-                paid == LevelData::Instance->enemyHeadshotHitValue)
-        << paid;
+    EXPECT_EQ(paid, LevelData::Instance->enemyHeadshotHitValue)
+        << "a headshot pays the head's value";
+    EXPECT_NE(LevelData::Instance->enemyHeadshotHitValue, LevelData::Instance->enemyHitValue);
     EXPECT_EQ(PlayerState(), PLAYER_STATE::IDLE);
     EXPECT_EQ(LevelData::Instance->lives, 3);
     EXPECT_EQ(LevelData::Instance->targetStairDirection, STAIR_DIR::LEFT);

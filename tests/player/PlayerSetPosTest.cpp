@@ -58,7 +58,7 @@ TEST_F(PlayerSetPosTest, TwoMissesLeaveTwoDeadBladesWhereTheyStruckAndEachRespaw
     std::vector<glm::vec3> struckAt;
     for (int miss = 0; miss < 2; ++miss) {
         ThrowAt(40.0f + 30.0f * static_cast<float>(miss));
-        Step(6);
+        Step(12);  // well clear of the rest spot, where a spent blade would be taken away
         PlayerObjectModel* model = player.Model();
         model->HitWall();
         spent.emplace_back(&model->GetGameObject());
@@ -81,6 +81,18 @@ TEST_F(PlayerSetPosTest, TwoMissesLeaveTwoDeadBladesWhereTheyStruckAndEachRespaw
         EXPECT_NEAR(glm::distance(spent[i]->GetTransform().Position(), struckAt[i]), 0.0f, 1e-5f);
         EXPECT_NEAR(spent[i]->GetTransform().LossyScale().x, localScale.x, 1e-5f);
     }
+}
+
+TEST_F(PlayerSetPosTest, ABladeSpentWhereTheFreshOneAppearsIsTakenAway) {
+    // As an explosive leaves it: dead on the spot it rests on.
+    PlayerObjectModel* model = player.Model();
+    const Ref<GameObject> spent(&model->GetGameObject());
+    model->HitWall();
+    player.lives->ResetPlayer();
+    Step();
+    EXPECT_FALSE(spent) << "not drawn through the fresh blade";
+    ASSERT_NE(player.Model(), nullptr);
+    EXPECT_FALSE(player.Model()->isDead);
 }
 
 TEST_F(PlayerSetPosTest, ANewRestClearsOnlyTheEnemyFlagOfTheCurrentBlade) {

@@ -52,11 +52,29 @@ TEST_P(ShopTest, ButtonsAreHalfTransparentWhileTheirUpgradeCostsMoreThanTheBalan
     shop->CheckIfCanUpgrade();
     EXPECT_EQ(shop->speedUpBtn->color, (Color{1.0f, 1.0f, 1.0f, GetParam().speedAlpha}));
     EXPECT_EQ(shop->extraWagonBtn->color, (Color{1.0f, 1.0f, 1.0f, GetParam().wagonAlpha}));
+}
+
+TEST_F(TemplateFeaturesTest, TheUpgradeButtonsChargeNothingAndLeaveTheCostsAndTints) {
+    auto* shop = Make("Shop")->AddComponent<PowerUpManager>();
+    shop->speedUpBtn = Picture(*scene, "Speed", canvas);
+    shop->extraWagonBtn = Picture(*scene, "Wagons", canvas);
+    Load();
+    SettingsStore::SetInt("coins", 5000);
+    // Costs of a shop that has already sold some upgrades, so a reset would show too.
+    shop->currentSpeedUpgradeCost = 240;
+    shop->currentWagonUpgradeCost = 1800;
+    const Color tint{0.2f, 0.4f, 0.6f, 0.8f};
+    shop->speedUpBtn->color = tint;
     shop->OnClickUpgradeSpeed();
     shop->OnClickUpgradeWagons();
-    EXPECT_EQ(SettingsStore::GetInt("coins"), GetParam().coins) << "the shop charges nothing";
-    EXPECT_EQ(shop->currentSpeedUpgradeCost, 100);
-    EXPECT_EQ(shop->currentWagonUpgradeCost, 1000);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 5000);
+    EXPECT_EQ(shop->currentSpeedUpgradeCost, 240);
+    EXPECT_EQ(shop->currentWagonUpgradeCost, 1800);
+    EXPECT_EQ(shop->speedUpBtn->color, tint);
+    for (const char* key : {"extraSpeedToBeAdded", "extraWagonsToBeAdded",
+                            "currentCostOfSpeedUpgrade", "currentCostOfWagonUpgrade"}) {
+        EXPECT_EQ(SettingsStore::GetInt(key), 0) << key;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, ShopTest,
@@ -82,8 +100,18 @@ TEST_F(ReviveTest, StaysIdleUntilOpened) {
     StepSeconds(2.0f);
     EXPECT_EQ(revive->timerText->text, "3");
     EXPECT_FLOAT_EQ(revive->currentTimeLeftToDeceide, 0.0f);
+}
+
+TEST_F(ReviveTest, TheReviveButtonNeitherClosesNorResetsAnOpenOffer) {
+    revive->ShowReviveChance(0.5);
+    StepSeconds(1.0f);
     revive->OnClickRevive();
-    EXPECT_FALSE(revive->showingReviveChance);
+    EXPECT_TRUE(revive->showingReviveChance);
+    EXPECT_NEAR(revive->currentTimeLeftToDeceide, 1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(revive->percentAlongSplineToStartOnRevive, 0.4f);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("revivePercent"), 0.4f);
+    StepSeconds(1.0f);
+    EXPECT_EQ(revive->timerText->text, "1") << "the countdown runs on";
 }
 
 TEST_F(ReviveTest, OpeningStoresTheRevivePointAndCountsDown) {

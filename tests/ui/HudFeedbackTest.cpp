@@ -232,6 +232,19 @@ TEST_F(BossBarTest, EmptiesByTheShotsTakenAndStopsAtZero) {
     EXPECT_EQ(boss->currentShots, 8);
 }
 
+TEST_F(BossBarTest, TheEmptiedBarGoesAMomentAfterTheBossDies) {
+    Build("THE BRUTE");
+    Enemy::OnEnemyDead.Raise();  // an enemy before the boss: the bar is not up
+    StepSeconds(1.0f);
+    EXPECT_FALSE(boss->health->ActiveSelf());
+    Enemy::OnBossArrived.Raise(2);
+    boss->Hit(2);
+    Enemy::OnEnemyDead.Raise();
+    EXPECT_TRUE(boss->health->ActiveSelf()) << "the empty bar is seen with the killing hit";
+    StepSeconds(1.0f);
+    EXPECT_FALSE(boss->health->ActiveSelf());
+}
+
 TEST_F(BossBarTest, StopsListeningWhenDisabled) {
     Build("THE BRUTE");
     boss->SetEnabled(false);
@@ -242,33 +255,27 @@ TEST_F(BossBarTest, StopsListeningWhenDisabled) {
 
 // --- level progress ---
 
-// Stands in for EnemiesManager's death handler in these cases: it advances currentIndex on each
-// death, as the spawner does.
-class SpawnerStandIn : public Component {
-    STAIRBLADE_COMPONENT(SpawnerStandIn)
-  public:
-    void OnEnable() override { Enemy::OnEnemyDead.Subscribe(this, &SpawnerStandIn::EnemyDead); }
-    void OnDisable() override { Enemy::OnEnemyDead.Unsubscribe(this, &SpawnerStandIn::EnemyDead); }
-    void EnemyDead() { EnemiesManager::Instance->currentIndex += 1; }
-};
-
 TEST_F(HudFeedbackTest, ProgressReadsTheShareOfEnemiesDeadAndIsFullAfterTheLast) {
     level->prefabEnemies = {EnemyTemplate(""), EnemyTemplate(""), EnemyTemplate("BOSS")};
     // The bar comes first in the hierarchy and still hears each death after the spawner.
     auto* bar = Make("Progress")->AddComponent<UIPlayerProgress_ImageFilled>();
     bar->progressFill = Picture(*scene, "Fill", canvas);
     bar->progressFill->SetFillAmount(0.7f);
-    GameObject* spawner = Make("Enemies");
-    spawner->AddComponent<EnemiesManager>()->SetEnabled(false);
-    spawner->AddComponent<SpawnerStandIn>();
+    // The real spawner counts each death; with no staircases and no player here it brings no
+    // one on and hops no one, and says so in the log.
+    auto* enemies = Make("Enemies")->AddComponent<EnemiesManager>();
     Load();
     EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 0.0f);
 
+    Log::SetEcho(false);
     const float expected[] = {1.0f / 3.0f, 2.0f / 3.0f, 1.0f};
     for (float fill : expected) {
         Enemy::OnEnemyDead.Raise();
         EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), fill);
+        Step(3);
     }
+    Log::SetEcho(true);
+    EXPECT_EQ(enemies->currentIndex, 3);
     Enemy::OnBossArrived.Raise(3);
     EXPECT_FLOAT_EQ(bar->progressFill->FillAmount(), 1.0f) << "a boss arriving changes nothing";
 }

@@ -1,13 +1,17 @@
 // The tutorial prompts: which step the hand shows as the blade rests, spins and is thrown, how
 // each hand animation ends, the stepping operations, the travelling hand and the recording icon.
+#include <limits>
+#include <string_view>
 #include <vector>
 
+#include "platform/io/SettingsStore.h"
 #include "platform/tween/Tweens.h"
 #include "support/FeedbackScene.h"
 #include "support/FlowScene.h"
 #include "support/SceneFixture.h"
 #include "ui/HandIconForRecording.h"
 #include "ui/TutorialData.h"
+#include "ui/TutorialProgress.h"
 
 using namespace feedback_test;
 
@@ -48,6 +52,22 @@ class TutorialTest : public SceneFixture {
     bool Shown() const { return hand->GetGameObject().ActiveSelf(); }
     const std::string& Prompt() const { return flow.ui->tutorialText->text; }
     float HandScale() const { return hand->GetTransform().LocalScale().x; }
+    static void ForgetProgress() {
+        for (std::string_view key : {TutorialProgress::kKeySpins, TutorialProgress::kKeyThrows,
+                                     TutorialProgress::kKeyGoalThrows}) {
+            SettingsStore::SetInt(key, 0);
+        }
+    }
+    // One jump and throw, as the blade asks for its prompts.
+    void SpinAndThrow(TUTORIAL_TYPE resting = TUTORIAL_TYPE::ONE) {
+        tutorial->ShowTutorial(resting);
+        Step();
+        tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);
+        Step();
+        tutorial->HideTutorial();
+        tutorial->HideTutorial();  // hidden twice in one throw (a goal hit also hides it)
+        Step();
+    }
 
     FlowScene flow;
     Camera* camera = nullptr;
@@ -84,6 +104,71 @@ TEST_F(TutorialTest, ThePromptFollowsRestSpinThrowAndRest) {
         EXPECT_EQ(Prompt(), moment.prompt) << moment.what;
     }
     flow.ui->HideTutorial();  // a goal hit
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(TutorialTest, EachPromptGoesAfterItsGestureHasBeenDoneThreeTimesAndStaysGone) {
+    Load();
+    flow.ui->OnTapStart();
+    for (int round = 1; round <= 3; ++round) {
+        SpinAndThrow();
+        EXPECT_EQ(TutorialProgress::Done(TUTORIAL_TYPE::ONE), round);
+        EXPECT_EQ(TutorialProgress::Done(TUTORIAL_TYPE::TWO), round) << "one throw per spin";
+        tutorial->ShowTutorial(TUTORIAL_TYPE::ONE);
+        EXPECT_EQ(Shown(), round < 3) << "resting after round " << round;
+    }
+    tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);
+    EXPECT_FALSE(Shown()) << "the throw is known too";
+    SpinAndThrow();
+    EXPECT_EQ(SettingsStore::GetInt(TutorialProgress::kKeySpins), 3) << "no more writes";
+}
+
+TEST_F(TutorialTest, AReturningPlayerIsNotShownTheFirstPromptTheSceneStartsWith) {
+    SettingsStore::SetInt(TutorialProgress::kKeySpins, 3);
+    hand->GetGameObject().SetActive(true);  // as the scene shows it
+    Load();
+    flow.ui->OnTapStart();
+    EXPECT_FALSE(Shown());
+    tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);
+    EXPECT_TRUE(Shown()) << "the throw is still taught";
+    EXPECT_EQ(Prompt(), "SPIN");
+}
+
+struct Damaged {
+    int stored;
+    bool learnt;
+};
+void PrintTo(const Damaged& d, std::ostream* os) {
+    *os << "stored " << d.stored;
+}
+class DamagedProgressTest : public TutorialTest, public ::testing::WithParamInterface<Damaged> {};
+
+TEST_P(DamagedProgressTest, AStoredCountOutOfRangeTeachesAgainOrCountsAsLearnt) {
+    SettingsStore::SetInt(TutorialProgress::kKeyThrows, GetParam().stored);
+    Load();
+    EXPECT_EQ(TutorialProgress::Learnt(TUTORIAL_TYPE::TWO), GetParam().learnt);
+    tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);
+    EXPECT_EQ(Shown(), !GetParam().learnt);
+    tutorial->HideTutorial();
+    const int after = SettingsStore::GetInt(TutorialProgress::kKeyThrows);
+    EXPECT_EQ(after, GetParam().learnt ? GetParam().stored : 1) << "counting starts afresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DamagedProgressTest,
+                         ::testing::Values(Damaged{-5, false},
+                                           Damaged{std::numeric_limits<int>::min(), false},
+                                           Damaged{std::numeric_limits<int>::max(), true}));
+
+TEST_F(TutorialTest, TheGoalPromptIsShownUntilTheFirstGoalThrow) {
+    Load();
+    flow.ui->OnTapStart();
+    tutorial->ShowTutorial(TUTORIAL_TYPE::THREE);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Prompt(), "THIRD");
+    SpinAndThrow(TUTORIAL_TYPE::THREE);
+    EXPECT_EQ(TutorialProgress::Done(TUTORIAL_TYPE::THREE), 1);
+    EXPECT_EQ(TutorialProgress::Done(TUTORIAL_TYPE::ONE), 0) << "a goal spin is not a jump lesson";
+    tutorial->ShowTutorial(TUTORIAL_TYPE::THREE);
     EXPECT_FALSE(Shown());
 }
 
@@ -158,6 +243,7 @@ TEST_F(TutorialTest, EachStepStartsFromTheRestingPlaceSoStoppedMovesDoNotDrift) 
     Load();
     const glm::vec2 rest = hand->AnchoredPosition();
     for (int cycle = 0; cycle < 5; ++cycle) {
+        ForgetProgress();                            // a player still learning, however many cycles
         tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);  // MOVE_Y, stopped half way by the throw
         StepSeconds(0.2f);
         EXPECT_LT(hand->AnchoredPosition().y, rest.y);

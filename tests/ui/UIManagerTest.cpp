@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
+#include "support/FeedbackScene.h"
 #include "support/FlowScene.h"
 #include "support/SceneFixture.h"
+#include "ui/UILevelEarnings.h"
 
 namespace {
 
@@ -36,7 +38,14 @@ class LevelGroupTest : public UIManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(LevelGroupTest, SetUpShowsTheGroupAndHighlightsTheCurrentLevel) {
     const Group& group = GetParam();
-    const Color plain = flow.markers[0]->color;
+    // The scene's start has already lit level 0's marker: the case begins from plain markers.
+    const Color plain{1.0f, 1.0f, 1.0f, 1.0f};
+    for (Image* marker : flow.markers) {
+        marker->color = plain;
+        marker->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    }
+    ASSERT_EQ(flow.levels->totalLevelsInGroup, 5);
+    ASSERT_EQ(flow.game->TotalNumOfLevels(), 6);
     flow.levels->SetUp(group.level);
     const Text* labels[4] = {flow.levels->level1.Get(), flow.levels->level2.Get(),
                              flow.levels->level3.Get(), flow.levels->level4.Get()};
@@ -48,12 +57,29 @@ TEST_P(LevelGroupTest, SetUpShowsTheGroupAndHighlightsTheCurrentLevel) {
     }
 }
 
+// Groups of five with four markers, in a game of levels 0 to 6 that goes on from level 1.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelGroupTest,
-                         ::testing::Values(Group{7, {"6", "7", "8", "9"}, 1},
-                                           Group{5, {"1", "2", "3", "4"}, -1},
+                         ::testing::Values(Group{0, {"0", "1", "2", "3"}, 0},
                                            Group{1, {"1", "2", "3", "4"}, 0},
-                                           Group{10, {"6", "7", "8", "9"}, -1},
-                                           Group{11, {"11", "12", "13", "14"}, 0}));
+                                           Group{4, {"1", "2", "3", "4"}, 3},
+                                           Group{5, {"5", "6", "1", "2"}, 0},
+                                           Group{6, {"5", "6", "1", "2"}, 1}));
+
+TEST_F(UIManagerTest, TheHudShowsWhatTheLevelHasEarnedSoFarBesideAnUnchangedBalance) {
+    auto* earnings = Make("Earnings")->AddComponent<UILevelEarnings>();
+    earnings->earnedText = feedback_test::Label(*scene, "Earned", nullptr);
+    Step();
+    EXPECT_FALSE(earnings->earnedText->GetGameObject().ActiveSelf()) << "nothing earned yet";
+    flow.ui->OnTapStart();
+    const std::string balance = flow.ui->coinsText->text;
+    for (const int hit : {1, 2}) {
+        flow.game->AddCoin(hit);
+        Step();
+    }
+    EXPECT_TRUE(earnings->earnedText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(earnings->earnedText->text, "+ $3");
+    EXPECT_EQ(flow.ui->coinsText->text, balance);
+}
 
 TEST_F(UIManagerTest, InGameLabelsShowTheCurrentAndNextLevel) {
     flow.levels->SetUpLevelTextInGame(6);

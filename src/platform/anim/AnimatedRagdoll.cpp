@@ -92,7 +92,7 @@ void RagdollBone::Fields(FieldVisitor& v) {
     v.Field("twistLimit", twistLimit);
     v.Field("lowerLimit", lowerLimit);
     v.Field("upperLimit", upperLimit);
-    v.Field("mass", mass);
+    v.Field("mass", mass, FieldRange{1e-4, 1e6});
     v.Field("size", size);
     v.Field("center", center);
 }

@@ -306,9 +306,9 @@ void MeshFracture::PrepareShapes(const GameObject& tree) {
 }
 
 void MeshFracture::Fields(FieldVisitor& v) {
-    v.Field("numberOfPieces", numberOfPieces);
+    v.Field("numberOfPieces", numberOfPieces, FieldRange{1, 256});
     v.Field("separationSpeed", separationSpeed);
-    v.Field("mass", mass);
+    v.Field("mass", mass, FieldRange{1e-4, 1e6});
     v.Field("completionListener", completionListener);
     v.Field("isFractured", isFractured);
     v.Field("piecesRoot", piecesRoot);

@@ -21,6 +21,7 @@
 #include "platform/app/PlayArea.h"
 #include "platform/app/RunReport.h"
 #include "platform/app/WindowActivity.h"
+#include "platform/app/WindowFullscreen.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/AppFocus.h"
 #include "platform/core/FrameTimes.h"
@@ -44,6 +45,7 @@ struct Application::Window {
     FrameClock clock;
     FramePacer pacer;
     GameControllers controllers;
+    WindowFullscreen fullscreen;
     glm::ivec2 drawable{0};
     bool sdlStarted = false;
 };
@@ -381,6 +383,7 @@ bool Application::OpenWindow() {
     }
     // Smaller than this, the game's text cannot be read.
     SDL_SetWindowMinimumSize(w.handle, 180, 180);
+    w.fullscreen.Settle(w.handle, width, height);
     SetWindowIcon(w.handle);
     w.pacer.SetRefreshRate(RefreshRateOf(w.handle));
     std::string error;
@@ -532,8 +535,7 @@ bool Application::WindowFrame(bool& quit) {
             // Esc is the game's Back (FrameLoop): it pauses play, and quits only where nothing
             // takes it.
             if (key == SDLK_F11 || altEnter) {
-                const bool full = (SDL_GetWindowFlags(w.handle) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(w.handle, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                w.fullscreen.Toggle(w.handle);
                 // Alt+Enter is the window's: its Enter must not also press a button or flip.
                 forTheGame = !altEnter;
             }

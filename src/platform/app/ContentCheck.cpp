@@ -37,18 +37,11 @@ std::vector<std::string> TemplateNames() {
 // template the scene it will join is unknown: there GetScene().IsSimulated() is false, and a
 // component skips references that scene binds.
 int ReportComponentProblems(const Scene& scene, const std::string& what, std::ostream& out) {
-    int count = 0;
-    std::vector<std::string> problems;
-    for (const Component* component : scene.FindObjectsOfType<Component>(true)) {
-        problems.clear();
-        component->CheckContent(problems);
-        for (const std::string& problem : problems) {
-            out << "error: " << what << ": object \"" << component->GetGameObject().Path()
-                << "\", component " << component->TypeName() << ": " << problem << "\n";
-            ++count;
-        }
+    const std::vector<std::string> problems = SceneFile::ContentProblems(scene);
+    for (const std::string& problem : problems) {
+        out << "error: " << what << ": " << problem << "\n";
     }
-    return count;
+    return static_cast<int>(problems.size());
 }
 
 }  // namespace

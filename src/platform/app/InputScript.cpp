@@ -361,28 +361,37 @@ bool InputScript::ReadStart(const std::string& key, const Json& value, InputScri
         return true;
     }
     if (key == "window") {
-        if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
-            !value[1].is_number_integer() || value[0].get<int>() < 1 || value[1].get<int>() < 1 ||
-            value[0].get<int>() > 16384 || value[1].get<int>() > 16384) {
+        constexpr int kMaxSide = 16384;
+        glm::ivec2 size(0);
+        if (!value.is_array() || value.size() != 2 ||
+            !JsonText::ToInt(value[0], size.x, 1, kMaxSide) ||
+            !JsonText::ToInt(value[1], size.y, 1, kMaxSide)) {
             problem = quoted + " must be [width, height] in pixels (1 to 16384), found " +
                       JsonText::Describe(value);
             return false;
         }
-        made.window = glm::ivec2(value[0].get<int>(), value[1].get<int>());
+        made.window = size;
         return true;
     }
     if (key == "settings") {
-        const bool shaped = value.is_object() &&
-                            std::all_of(value.items().begin(), value.items().end(), [](auto item) {
-                                const Json& kind = item.value();
-                                return (item.key() == "int" || item.key() == "float") &&
-                                       kind.is_object() &&
-                                       std::all_of(kind.begin(), kind.end(),
-                                                   [](const Json& v) { return v.is_number(); });
-                            });
+        // Each value must fit its type as in the settings file, where nothing wraps or is cut.
+        const auto fits = [](const std::string& kind, const Json& number) {
+            int whole = 0;
+            float real = 0.0f;
+            return kind == "int" ? JsonText::ToInt(number, whole) : JsonText::ToFloat(number, real);
+        };
+        const bool shaped =
+            value.is_object() &&
+            std::all_of(value.items().begin(), value.items().end(), [&](auto item) {
+                const Json& entries = item.value();
+                return (item.key() == "int" || item.key() == "float") && entries.is_object() &&
+                       std::all_of(entries.begin(), entries.end(),
+                                   [&](const Json& v) { return fits(item.key(), v); });
+            });
         if (!shaped) {
             problem = quoted +
-                      " must be {\"int\": {\"key\": number, ...}, \"float\": {...}}, found " +
+                      " must be {\"int\": {\"key\": whole number, ...}, \"float\": {\"key\": "
+                      "number, ...}} with values that fit an int or a float, found " +
                       JsonText::Describe(value);
             return false;
         }

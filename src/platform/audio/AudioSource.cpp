@@ -14,8 +14,8 @@ constexpr float kMaxPitch = 10.0f;
 
 void AudioSource::Fields(FieldVisitor& v) {
     v.Field("clip", clip);
-    v.Field("pitch", pitch);
-    v.Field("volume", volume);
+    v.Field("pitch", pitch, FieldRange{0.01, 10});
+    v.Field("volume", volume, FieldRange{0, 10});
     v.Field("loop", loop);
     v.Field("playOnAwake", playOnAwake);
     v.Field("mute", mute);

@@ -31,6 +31,16 @@ struct Handler {
     bool operator==(const Handler&) const = default;
 };
 
+// The values a number field may take, written beside its entry in Fields:
+//   v.Field("countSteps", countSteps, FieldRange{1, 400});
+// Both ends are included; every component of a vector must lie within. The content reader refuses
+// a file that sets the field outside it (so the loader and --check refuse alike); the limits are
+// the field's sensible domain with room to spare, so a real level never meets them.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 // A reference member seen through the visitor.
 class RefSlot {
   public:
@@ -94,8 +104,17 @@ class FieldVisitor {
     virtual void VisitList(const char* key, ListSlot& list) = 0;
     virtual void VisitStruct(const char* key, StructSlot& fields) = 0;
     virtual void VisitHandler(const char* key, Handler& handler) = 0;
+    // Told right after a ranged field was visited, with its value now (each component of a
+    // vector); only visitors that judge content need it.
+    virtual void VisitRange(const char* key, const double* values, size_t count,
+                            const FieldRange& range) {
+        (void)key, (void)values, (void)count, (void)range;
+    }
 
     // Visits one member; see the header comment for the supported types.
     template <class T>
     void Field(const char* key, T& value);
+    // Visits a number or vector member that must lie in `range`.
+    template <class T>
+    void Field(const char* key, T& value, const FieldRange& range);
 };

@@ -164,3 +164,20 @@ template <class V>
 void field_detail::ListSlotFor<V>::VisitElement(size_t index, FieldVisitor& visitor) {
     visitor.Field(nullptr, list_[index]);
 }
+
+template <class T>
+void FieldVisitor::Field(const char* key, T& value, const FieldRange& range) {
+    Field(key, value);
+    if constexpr (std::is_arithmetic_v<T>) {
+        const double number = static_cast<double>(value);
+        VisitRange(key, &number, 1, range);
+    } else {
+        static_assert(std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3>,
+                      "a range applies to numbers and 2- or 3-vectors");
+        double components[3] = {};
+        for (int i = 0; i < T::length(); ++i) {
+            components[i] = static_cast<double>(value[i]);
+        }
+        VisitRange(key, components, static_cast<size_t>(T::length()), range);
+    }
+}

@@ -1,8 +1,12 @@
 #pragma once
 // The run's frame times, kept for the report (--report writes them as "frameTimes"): each
 // frame's wall time from its start to its presentation, and its update (the simulation) and
-// draw apart, so pacing can be read from any run on any machine.
+// draw apart, so pacing can be read from any run on any machine. They are kept in fixed space
+// however long the run: the count and the largest exactly, the median and 99th percentile from
+// fine bins (exact when the frames in a bin took equal times, else within 0.3%).
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class FrameTimes {
@@ -30,19 +34,42 @@ class FrameTimes {
     static void DrawDone(double now) {
         Record(now - frameStart_, updateDone_ - frameStart_, now - updateDone_);
     }
-    // Records one frame's times in seconds. Storage for ten minutes at 60 frames per second is
-    // kept from the first frame on, so recording does not allocate in a steady frame before then.
+    // Records one frame's times in seconds. Never allocates.
     static void Record(double frameSeconds, double updateSeconds, double drawSeconds);
     // Forgets every frame recorded (a new run).
     static void Reset();
     static Summary Summarize();
-    // The median, 99th percentile (nearest rank) and largest of `milliseconds`.
-    static Spread SpreadOf(std::vector<double> milliseconds);
+    // The median, 99th percentile (nearest rank) and largest of `milliseconds`, as the binned
+    // figures of the report give them.
+    static Spread SpreadOf(const std::vector<double>& milliseconds);
 
   private:
+    // One measure's frames: how many fell in each bin and what they added up to. Bins are
+    // 1/128 of an octave wide from 1 microsecond up; the last holds everything from about two
+    // minutes up, and the first everything below a microsecond.
+    class Bins {
+      public:
+        void Add(double milliseconds);
+        void Clear();
+        Spread Summarize() const;
+
+      private:
+        static constexpr int kPerOctave = 128;
+        static constexpr int kOctaves = 27;
+        static constexpr size_t kCount = kPerOctave * kOctaves + 1;
+        static size_t BinOf(double milliseconds);
+        // The time of the frame at `rank` (from 1) in order: the mean of its bin.
+        double AtRank(size_t rank) const;
+
+        std::array<uint64_t, kCount> counts_{};
+        std::array<double, kCount> sums_{};
+        size_t total_ = 0;
+        double max_ = 0.0;
+    };
+
     static inline double frameStart_ = 0.0;
     static inline double updateDone_ = 0.0;
-    static inline std::vector<float> frame_;
-    static inline std::vector<float> update_;
-    static inline std::vector<float> draw_;
+    static Bins frame_;
+    static Bins update_;
+    static Bins draw_;
 };

@@ -56,6 +56,12 @@ std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string&
             origin + ": field \"indices\": expected a list of whole triangles (three per triangle)";
         return nullptr;
     }
+    // Nothing draws, collides or breaks apart without a triangle.
+    if (file.indices.empty()) {
+        error =
+            origin + ": field \"indices\": the mesh has no triangle (a mesh needs at least one)";
+        return nullptr;
+    }
     std::vector<unsigned> indices;
     indices.reserve(file.indices.size());
     for (size_t i = 0; i < file.indices.size(); ++i) {

@@ -8,9 +8,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/EngineContext.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+AtomicFile::RenameGate& Gate() {
+    static AtomicFile::RenameGate gate;
+    return gate;
+}
+
+[[maybe_unused]] const bool kResetHooked = EngineContext::AddResetHook([] { Gate() = {}; });
 
 std::string ErrnoText() {
     return std::strerror(errno);
@@ -72,7 +81,14 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
         error = "cannot create the folder " + dir + " (" + ec.message() + ")";
         return false;
     }
-    std::string tempPath = dir + "/" + fileName + kTempSuffix + "XXXXXX";
+    const std::string path = dir + "/" + fileName;
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    if (replacing && (old.st_mode & S_IWUSR) == 0) {
+        error = path + " is read-only (make it writable to replace it)";
+        return false;
+    }
+    std::string tempPath = path + kTempSuffix + "XXXXXX";
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) {
         error = "cannot create a file in " + dir + " (" + ErrnoText() + ")";
@@ -84,6 +100,10 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
         ::unlink(tempPath.c_str());
         return false;
     };
+    // The new file keeps the old one's permissions (a new one stays private to its owner).
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        return fail("cannot set the permissions of");
+    }
     if (!WriteAll(fd, text)) {
         return fail("cannot write");
     }
@@ -98,7 +118,11 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
         ::unlink(tempPath.c_str());
         return false;
     }
-    const std::string path = dir + "/" + fileName;
+    if (Gate() && !Gate()(path)) {
+        error = "the write to " + path + " was cut before its rename";
+        ::unlink(tempPath.c_str());
+        return false;
+    }
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
         error = "cannot rename " + tempPath + " to " + path + " (" + ErrnoText() + ")";
         ::unlink(tempPath.c_str());
@@ -115,6 +139,10 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
     }
     ::close(dirFd);
     return true;
+}
+
+void AtomicFile::SetRenameGate(RenameGate gate) {
+    Gate() = std::move(gate);
 }
 
 std::string AtomicFile::TempPrefix(const std::string& fileName) {

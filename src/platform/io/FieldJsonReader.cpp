@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -236,6 +238,24 @@ class Reader final : public FieldVisitor {
         }
         ReadObject(*j, Name() + ".", {}, [&] { fields.VisitFields(*this); });
     }
+    void VisitRange(const char* key, const double* values, size_t count,
+                    const FieldRange& range) override {
+        // Only what this file sets is judged here; a template's own values were judged when it
+        // was read.
+        if (failed_ || foundKey_ != key) {
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (!(values[i] >= range.min && values[i] <= range.max)) {
+                const std::string low = NumberText(range.min);
+                const std::string high = NumberText(range.max);
+                return Fail(
+                    Name(),
+                    "is " + NumberText(values[i]) + ", outside its range " + low + " to " + high,
+                    "write a value from " + low + " to " + high);
+            }
+        }
+    }
     void VisitHandler(const char* key, Handler& handler) override {
         const Json* j = Lookup(key);
         if (j == nullptr) {
@@ -277,6 +297,7 @@ class Reader final : public FieldVisitor {
     // The JSON value for `key` in the current object (or the current list element for a null
     // key), or null when the file does not set it. Remembers the key as a field name.
     const Json* Lookup(const char* key) {
+        foundKey_ = nullptr;
         if (failed_) {
             return nullptr;
         }
@@ -293,10 +314,27 @@ class Reader final : public FieldVisitor {
             return nullptr;
         }
         name_ = frame.prefix + key;
+        foundKey_ = key;
         return &*it;
     }
     const std::string& Name() const { return name_; }
 
+    // A whole number as such (2147483647), anything else as the float it was read into, in the
+    // fewest digits that read back as it (0.0001, 3e+38).
+    static std::string NumberText(double number) {
+        if (number == std::floor(number) && std::fabs(number) < 1e15) {
+            return std::to_string(static_cast<int64_t>(number));
+        }
+        const float value = static_cast<float>(number);
+        char text[32];
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(value));
+            if (std::strtof(text, nullptr) == value) {
+                break;
+            }
+        }
+        return text;
+    }
     static bool ReadInt(const Json& j, int& value) {
         if (j.is_number_integer()) {
             const auto wide =
@@ -358,6 +396,8 @@ class Reader final : public FieldVisitor {
     const ReferenceResolver* resolver_;
     std::vector<Frame> frames_;
     const Json* element_ = nullptr;
+    // The key of the last field this file sets, while its visit is the latest.
+    const char* foundKey_ = nullptr;
     std::string elementName_;
     std::string name_;
     bool failed_ = false;

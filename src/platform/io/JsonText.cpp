@@ -239,6 +239,14 @@ void BoundedDump(const Json& value, std::string& out, size_t limit) {
 
 bool JsonText::Parse(std::string_view text, const std::string& label, Json& out, std::string& error,
                      Duplicates duplicates) {
+    // The parser takes a NUL byte for the end of the text, so whatever followed one would be
+    // dropped unread. JSON has no raw NUL anywhere (a string writes it as \u0000): one is damage.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = Where(text, label, nul) + ": malformed JSON: a NUL byte at byte offset " +
+                std::to_string(nul) +
+                " (JSON text has none; the file is damaged or has something after its end)";
+        return false;
+    }
     Json document;
     DomBuilder builder(document, duplicates);
     bool parsed = false;
@@ -315,6 +323,22 @@ bool JsonText::ReadFile(const std::string& path, std::string& text, std::string&
     }
     ::close(fd);
     text = std::move(content);
+    return true;
+}
+
+bool JsonText::ToInt(const Json& value, int& out, int low, int high) {
+    if (!value.is_number_integer()) {
+        return false;
+    }
+    if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() > static_cast<uint64_t>(std::max(high, 0)) ||
+            static_cast<int64_t>(value.get<uint64_t>()) < low) {
+            return false;
+        }
+    } else if (value.get<int64_t>() < low || value.get<int64_t>() > high) {
+        return false;
+    }
+    out = static_cast<int>(value.get<int64_t>());
     return true;
 }
 

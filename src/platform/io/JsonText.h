@@ -4,6 +4,7 @@
 // number too big for a double reported like any other mistake), reading only regular files,
 // float range checks, compact float output, and bounded descriptions of values for messages.
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ class JsonText {
     // The number as a float: false when `value` is not a number or lies outside the float range
     // (1e39 would become infinity). Values too small for a float read as zero.
     static bool ToFloat(const Json& value, float& out);
+    // The number as an int: false unless `value` is written as a whole number (3, not 3.0 or
+    // 1e3) from `low` to `high`, so that nothing wraps or is cut on the way (4294967297, 3.7).
+    static bool ToInt(const Json& value, int& out, int low = std::numeric_limits<int>::min(),
+                      int high = std::numeric_limits<int>::max());
     // The float as the shortest decimal that reads back as the same float (0.4f gives 0.4).
     static Json Float(float value);
     // A short description of a value for messages: "fast" in quotes, 3.5, true, null,

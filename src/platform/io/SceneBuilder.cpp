@@ -137,6 +137,11 @@ bool SceneBuilder::BuildEntry(const Json& entry, Transform* parent, const std::s
         }
         object = target_.CreateObject(name == entry.end() ? defaultName : "", parent);
     }
+    if (target_.ObjectCount() > kMaxObjects) {
+        return Fail(where, "makes the file hold more than " + std::to_string(kMaxObjects) +
+                               " objects (a level holds a few hundred; what is spawned in "
+                               "play is not counted)");
+    }
     return ApplyEntry(*object, entry, isInstance ? EntryKind::INSTANCE : EntryKind::OBJECT, where);
 }
 

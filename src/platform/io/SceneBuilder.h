@@ -41,6 +41,9 @@ class SceneBuilder final : public ReferenceResolver {
         const Json* entry = nullptr;
     };
     enum class EntryKind { OBJECT, INSTANCE, OVERRIDE };
+    // The most objects one file may build, template instances' objects included: ten times what
+    // a shipped level holds, and far below what would stall the physics or exhaust the memory.
+    static constexpr size_t kMaxObjects = 2048;
 
     bool BuildEntry(const Json& entry, Transform* parent, const std::string& where,
                     const std::string& defaultName);

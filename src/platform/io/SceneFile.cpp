@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Component.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/io/AssetLibrary.h"
@@ -35,6 +38,78 @@ void SceneFile::RegisterTemplateLoader() {
                 return LoadTemplate(name, error);
             });
     }
+}
+
+namespace {
+
+// Gathers the templates named by the fields it visits, lists and nested records included.
+class TemplateCollector final : public FieldVisitor {
+  public:
+    std::vector<ObjectTemplate*> found;
+
+    void Visit(const char*, bool&) override {}
+    void Visit(const char*, int&) override {}
+    void Visit(const char*, float&) override {}
+    void Visit(const char*, std::string&) override {}
+    void Visit(const char*, glm::vec2&) override {}
+    void Visit(const char*, glm::vec3&) override {}
+    void Visit(const char*, glm::vec4&) override {}
+    void Visit(const char*, glm::quat&) override {}
+    void Visit(const char*, Color&) override {}
+    void VisitEnum(const char*, int&, const EnumInfo&) override {}
+    void VisitRef(const char*, RefSlot&) override {}
+    void VisitHandler(const char*, Handler&) override {}
+    void VisitAsset(const char*, AssetSlot& asset) override {
+        auto* held = static_cast<ObjectTemplate*>(asset.Get().get());
+        if (std::string_view(asset.Kind()) == ObjectTemplate::kAssetKind && held != nullptr &&
+            std::find(found.begin(), found.end(), held) == found.end()) {
+            found.push_back(held);
+        }
+    }
+    void VisitList(const char*, ListSlot& list) override {
+        for (size_t i = 0; i < list.Size(); ++i) {
+            list.VisitElement(i, *this);
+        }
+    }
+    void VisitStruct(const char*, StructSlot& fields) override { fields.VisitFields(*this); }
+
+    // Visits every component of `scene`; this visitor reads fields and never changes one.
+    void CollectFrom(const Scene& scene) {
+        for (Component* component : scene.FindObjectsOfType<Component>(true)) {
+            component->Fields(*this);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> SceneFile::SpawnedTemplateProblems(const Scene& scene) {
+    TemplateCollector collector;
+    collector.CollectFrom(scene);
+    std::vector<std::string> lines;
+    // The list grows as templates name further templates; each is walked once.
+    for (size_t i = 0; i < collector.found.size(); ++i) {
+        ObjectTemplate& spawned = *collector.found[i];
+        collector.CollectFrom(spawned.Holder());
+        for (const std::string& problem : ContentProblems(spawned.Holder())) {
+            lines.push_back("template " + spawned.Name() + ": " + problem);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> SceneFile::ContentProblems(const Scene& scene) {
+    std::vector<std::string> lines;
+    std::vector<std::string> problems;
+    for (const Component* component : scene.FindObjectsOfType<Component>(true)) {
+        problems.clear();
+        component->CheckContent(problems);
+        for (const std::string& problem : problems) {
+            lines.push_back("object \"" + component->GetGameObject().Path() + "\", component " +
+                            component->TypeName() + ": " + problem);
+        }
+    }
+    return lines;
 }
 
 std::unique_ptr<Scene> SceneFile::Load(const std::string& path, const std::string& sceneName,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Scene;
 class ObjectTemplate;
@@ -31,6 +32,13 @@ class SceneFile {
                                                          const std::string& label,
                                                          const std::string& name,
                                                          std::string& error);
+    // Each mistake the components of a loaded scene or template (active or not) find in their
+    // own settings (Component::CheckContent), as "object \"Path\", component Type: problem".
+    // The game refuses to start a scene with any; --check reports them.
+    static std::vector<std::string> ContentProblems(const Scene& scene);
+    // The same for the templates `scene` spawns from in play (its components' template fields,
+    // and those of the templates they name, each template once), as "template Name: object ...".
+    static std::vector<std::string> SpawnedTemplateProblems(const Scene& scene);
     // Registers LoadTemplate as AssetLibrary's loader for kind "template". Harmless to repeat;
     // the loading functions above call it themselves.
     static void RegisterTemplateLoader();

@@ -1,5 +1,6 @@
 #include "platform/io/SceneManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/EngineContext.h"
@@ -66,7 +67,14 @@ void ReadList(ManagerState& state) {
             state.names.clear();
             return;
         }
-        state.names.push_back(name.get<std::string>());
+        const std::string& text = name.get_ref<const std::string&>();
+        if (std::find(state.names.begin(), state.names.end(), text) != state.names.end()) {
+            Log::Error("scene list: " + path + ": the scene " + JsonText::Quote(text) +
+                       " is named twice (name each scene once: its place is its build index)");
+            state.names.clear();
+            return;
+        }
+        state.names.push_back(text);
     }
 }
 
@@ -168,6 +176,20 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     std::unique_ptr<Scene> loaded = SceneFile::Load(path, wanted, error);
     if (loaded == nullptr) {
         Log::Error("scene load: " + error + "; the current scene keeps running");
+        return false;
+    }
+    // What --check refuses does not start either: play would trip over it.
+    std::vector<std::string> problems = SceneFile::ContentProblems(*loaded);
+    for (std::string& problem : SceneFile::SpawnedTemplateProblems(*loaded)) {
+        problems.push_back(std::move(problem));
+    }
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) {
+            Log::Error("scene load: " + path + ": " + problem);
+        }
+        Log::Error("scene load: \"" + wanted + "\" has " + std::to_string(problems.size()) +
+                   " content error(s) (listed above; stairblade --check lists them too); the "
+                   "current scene keeps running");
         return false;
     }
 

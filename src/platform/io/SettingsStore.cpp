@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "settings.json";
+// The game's own settings take a few hundred bytes. A file far past that is not one of ours, and
+// reading it whole could exhaust the memory of a phone; nothing larger is written either.
+constexpr uintmax_t kMaxFileBytes = 1 << 20;
 
 struct StoreState {
     bool loaded = false;
@@ -30,11 +33,11 @@ struct StoreState {
     // Set when a file exists that we could neither read nor move aside: saving would overwrite
     // it, so nothing is saved this run.
     bool writeBlocked = false;
+    // Open batches, and whether a change waits for the outermost one to end.
+    int batchDepth = 0;
+    bool batchChanged = false;
     std::string dir;
     SettingsStore::Values values;
-    // Open batches, and whether a change waits for the outermost one to end.
-    int batches = 0;
-    bool changedInBatch = false;
 };
 
 StoreState& State() {
@@ -173,17 +176,82 @@ std::string CorruptName(const std::string& dir) {
     return candidate;
 }
 
-// Temporary files left by a write that was cut short never hold the last good values.
+// Temporary files left by a write that was cut short never hold the last good values: those of
+// a save, and those of a copy kept aside (whose original is still on disk, or already kept).
 void RemoveStaleTemps(const std::string& dir) {
+    const std::string savePrefix = AtomicFile::TempPrefix(kFileName);
+    const std::string copyPrefix = std::string(kFileName) + ".corrupt-";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().rfind(AtomicFile::TempPrefix(kFileName), 0) == 0) {
+        const std::string name = entry.path().filename().string();
+        const bool cutCopy = name.rfind(copyPrefix, 0) == 0 &&
+                             name.find(AtomicFile::TempPrefix("")) != std::string::npos;
+        if (name.rfind(savePrefix, 0) == 0 || cutCopy) {
             fs::remove(entry.path(), ec);
         }
     }
 }
 
+// The file a chain of links ends at, each link's relative target read from its own folder. A
+// link may point at a file that is not there yet (the first save makes it), but not into a folder
+// that is missing: that folder may be an unmounted drive, where nothing should be written.
+bool LinkTarget(const fs::path& link, fs::path& target, std::string& error) {
+    constexpr int kMaxLinks = 40;  // as the kernel allows
+    fs::path at = link;
+    std::error_code ec;
+    for (int hop = 0; fs::is_symlink(fs::symlink_status(at, ec)); ++hop) {
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec || hop == kMaxLinks) {
+            error = "cannot follow the link " + at.string() + " (" +
+                    (ec ? ec.message() : std::string("too many links")) + ")";
+            return false;
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    if (!fs::is_directory(at.parent_path(), ec)) {
+        error = "the link " + link.string() + " points into " + at.parent_path().string() +
+                ", which is not a folder here";
+        return false;
+    }
+    target = at;
+    return true;
+}
+
 bool Persist();
+
+// Moves a file that cannot be read as settings out of the way, kept, so the run starts empty.
+void MoveAside(StoreState& state, const std::string& path, const std::string& reason) {
+    const std::string aside = CorruptName(state.dir);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        state.writeBlocked = true;
+        Log::Error("settings: " + path + " cannot be read as settings (" + reason +
+                   ") and could not be moved aside (" + ec.message() +
+                   "); starting with empty settings, nothing will be saved this run");
+        return;
+    }
+    Log::Error("settings: " + path + " cannot be read as settings (" + reason + "); kept it as " +
+               aside + " and started with empty settings");
+}
+
+// After entries were left out of `text`: the next save writes only what was read, so the original
+// is kept beside it first. The copy is written as a save is, so a full disk leaves no copy rather
+// than a torn one.
+void KeepCopyAndSaveBack(StoreState& state, const std::string& path, const std::string& text) {
+    const std::string aside = CorruptName(state.dir);
+    std::string copyError;
+    if (!AtomicFile::Replace(state.dir, fs::path(aside).filename().string(), text, copyError)) {
+        state.writeBlocked = true;
+        Log::Error("settings: could not keep a copy of " + path + " (" + copyError +
+                   "); nothing will be saved this run so the left-out entries are not lost");
+        return;
+    }
+    Log::Error("settings: kept a copy of the original file as " + aside +
+               "; the values that were read are kept and saved back now");
+    // Saved at once, so the next start reads a clean file instead of copying it again.
+    Persist();
+}
 
 void LoadFromDisk(StoreState& state) {
     state.values = {};
@@ -203,6 +271,12 @@ void LoadFromDisk(StoreState& state) {
     if (!fs::exists(path, ec)) {
         return;
     }
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        MoveAside(state, path,
+                  "it holds " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a settings file may");
+        return;
+    }
     std::string text;
     std::string readError;
     if (!JsonText::ReadFile(path, text, readError)) {
@@ -217,38 +291,24 @@ void LoadFromDisk(StoreState& state) {
     std::string reason;
     if (ParseValues(text, path, parsed, dropped, reason)) {
         state.values = std::move(parsed);
+        // A save the player made read-only is theirs to keep as it is.
+        const fs::file_status status = fs::status(path, ec);
+        if (!ec && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+            state.writeBlocked = true;
+            Log::Error("settings: " + path +
+                       " is read-only; it is read but progress will not be saved this run (make it "
+                       "writable to save)");
+        }
         if (dropped.empty()) {
             return;
         }
         for (const std::string& line : dropped) {
             Log::Error("settings: " + path + ": " + line);
         }
-        // The next save writes only what was read; the original stays on disk beside it.
-        const std::string aside = CorruptName(state.dir);
-        fs::copy_file(path, aside, ec);
-        if (ec) {
-            state.writeBlocked = true;
-            Log::Error("settings: could not keep a copy of " + path + " (" + ec.message() +
-                       "); nothing will be saved this run so the left-out entries are not lost");
-            return;
-        }
-        Log::Error("settings: kept a copy of the original file as " + aside +
-                   "; the values that were read are kept and saved back now");
-        // Saved at once, so the next start reads a clean file instead of copying it again.
-        Persist();
+        KeepCopyAndSaveBack(state, path, text);
         return;
     }
-    const std::string aside = CorruptName(state.dir);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        state.writeBlocked = true;
-        Log::Error("settings: " + path + " cannot be read as settings (" + reason +
-                   ") and could not be moved aside (" + ec.message() +
-                   "); starting with empty settings, nothing will be saved this run");
-        return;
-    }
-    Log::Error("settings: " + path + " cannot be read as settings (" + reason + "); kept it as " +
-               aside + " and started with empty settings");
+    MoveAside(state, path, reason);
 }
 
 void EnsureLoaded() {
@@ -261,16 +321,6 @@ void EnsureLoaded() {
         state.dir = DefaultDir();
     }
     LoadFromDisk(state);
-}
-
-// A value changed: saved now, or when the open batch ends.
-void Changed() {
-    StoreState& state = State();
-    if (state.batches > 0) {
-        state.changedInBatch = true;
-        return;
-    }
-    Persist();
 }
 
 bool Persist() {
@@ -286,18 +336,26 @@ bool Persist() {
     std::string name = kFileName;
     std::error_code ec;
     const fs::path path = fs::path(state.dir) / kFileName;
+    std::string error;
     if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path target = fs::weakly_canonical(path, ec);
-        if (ec) {
-            Log::Error("settings: could not save (cannot follow the link " + path.string() + ": " +
-                       ec.message() + "); the last saved settings file is kept");
+        fs::path target;
+        if (!LinkTarget(path, target, error)) {
+            Log::Error("settings: could not save (" + error +
+                       "); the last saved settings file is kept");
             return false;
         }
         dir = target.parent_path().string();
         name = target.filename().string();
     }
-    std::string error;
-    if (!AtomicFile::Replace(dir, name, Serialize(state.values), error)) {
+    const std::string text = Serialize(state.values);
+    if (text.size() > kMaxFileBytes) {
+        Log::Error("settings: could not save (the settings would take " +
+                   std::to_string(text.size()) + " bytes, more than the " +
+                   std::to_string(kMaxFileBytes) +
+                   " a settings file may); the last saved settings file is kept");
+        return false;
+    }
+    if (!AtomicFile::Replace(dir, name, text, error)) {
         Log::Error("settings: could not save (" + error +
                    "); the last saved settings file is kept");
         return false;
@@ -305,7 +363,33 @@ bool Persist() {
     return true;
 }
 
+// A change is saved at once, or when the batch it belongs to ends.
+void SaveChange() {
+    StoreState& state = State();
+    if (state.batchDepth > 0) {
+        state.batchChanged = true;
+        return;
+    }
+    Persist();
+}
+
 }  // namespace
+
+SettingsStore::Batch::Batch() {
+    EnsureLoaded();
+    ++State().batchDepth;
+}
+
+SettingsStore::Batch::~Batch() {
+    StoreState& state = State();
+    if (state.batchDepth == 0) {
+        return;  // the store was reset while this batch was open; it has nothing left to save
+    }
+    if (--state.batchDepth == 0 && state.batchChanged) {
+        state.batchChanged = false;
+        Persist();
+    }
+}
 
 int SettingsStore::GetInt(std::string_view key, int fallback) {
     EnsureLoaded();
@@ -332,7 +416,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     if (const auto other = values.floats.find(key); other != values.floats.end()) {
         values.floats.erase(other);
     }
-    Changed();
+    SaveChange();
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
@@ -351,7 +435,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
     if (const auto other = values.ints.find(key); other != values.ints.end()) {
         values.ints.erase(other);
     }
-    Changed();
+    SaveChange();
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
@@ -374,7 +458,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
         changed = true;
     }
     if (changed) {
-        Changed();
+        SaveChange();
     }
 }
 
@@ -385,20 +469,7 @@ void SettingsStore::DeleteAll() {
         return;
     }
     values = {};
-    Changed();
-}
-
-SettingsStore::Batch::Batch() {
-    EnsureLoaded();
-    ++State().batches;
-}
-
-SettingsStore::Batch::~Batch() {
-    StoreState& state = State();
-    if (--state.batches == 0 && state.changedInBatch) {
-        state.changedInBatch = false;
-        Persist();
-    }
+    SaveChange();
 }
 
 bool SettingsStore::Save() {

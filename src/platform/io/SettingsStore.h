@@ -4,9 +4,9 @@
 //
 // When it saves: every Set or Delete that changes a value writes the file at once (a phone game
 // can be killed at any moment); writing a value it already holds costs nothing. Values that
-// change together (the coins and the blades of a purchase) are changed inside one Batch, which
-// saves them in one write, so a crash leaves the old values or the new ones, never a mix. Each
-// write goes
+// change together (the coins and the level of a clear, the coins and the blades of a purchase)
+// are changed inside one Batch, which saves them in one write, so a crash leaves the old values
+// or the new ones, never a mix. Each write goes
 // to a temporary file in the same folder, is read back and flushed to disk, then renamed over the
 // old file and the folder is flushed, so a crash or a full disk never leaves a torn file. A write
 // that fails keeps the last good file and logs one error line; the values stay in memory.
@@ -16,7 +16,9 @@
 // unknown section, a key given twice) costs only itself: every good value is kept, each bad
 // entry gets one error line, a copy of the original is kept aside, and the good values are
 // saved back at once. Only a regular file is read (a FIFO is refused, not waited on);
-// a settings.json that is a symbolic link stays one, and its target is replaced.
+// a settings.json that is a symbolic link stays one, and its target is replaced (never a file
+// in a folder that is missing). A save keeps the file's permissions; a read-only file is read but
+// never replaced, with one error line.
 #include <map>
 #include <string>
 #include <string_view>

@@ -16,5 +16,5 @@ ColliderShape BoxCollider::Shape() const {
 
 void BoxCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    v.Field("size", size);
+    v.Field("size", size, FieldRange{0, 1e4});
 }

@@ -22,7 +22,7 @@ ColliderShape CapsuleCollider::Shape() const {
 
 void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    v.Field("radius", radius);
-    v.Field("height", height);
-    v.Field("direction", direction);
+    v.Field("radius", radius, FieldRange{0, 1e4});
+    v.Field("height", height, FieldRange{0, 1e4});
+    v.Field("direction", direction, FieldRange{0, 2});
 }

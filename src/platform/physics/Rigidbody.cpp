@@ -198,9 +198,9 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::Fields(FieldVisitor& v) {
-    v.Field("mass", mass);
-    v.Field("drag", drag);
-    v.Field("angularDrag", angularDrag);
+    v.Field("mass", mass, FieldRange{1e-4, 1e6});
+    v.Field("drag", drag, FieldRange{0, 1e6});
+    v.Field("angularDrag", angularDrag, FieldRange{0, 1e6});
     v.Field("sleepSpeed", sleepSpeed);
     v.Field("sleepAngularSpeed", sleepAngularSpeed);
     v.Field("useGravity", useGravity);

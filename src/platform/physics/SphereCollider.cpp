@@ -16,5 +16,5 @@ ColliderShape SphereCollider::Shape() const {
 
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    v.Field("radius", radius);
+    v.Field("radius", radius, FieldRange{0, 1e4});
 }

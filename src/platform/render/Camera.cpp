@@ -10,9 +10,9 @@
 #include "platform/render/RenderWorld.h"
 
 void Camera::Fields(FieldVisitor& v) {
-    v.Field("fieldOfView", fieldOfView);
-    v.Field("nearClip", nearClip);
-    v.Field("farClip", farClip);
+    v.Field("fieldOfView", fieldOfView, FieldRange{1, 170});
+    v.Field("nearClip", nearClip, FieldRange{0.001, 1000});
+    v.Field("farClip", farClip, FieldRange{0.01, 1e7});
     v.Field("backgroundColor", backgroundColor);
 }
 

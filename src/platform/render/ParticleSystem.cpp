@@ -30,13 +30,13 @@ void Particle::Fields(FieldVisitor& v) {
 void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("playOnAwake", playOnAwake);
     v.Field("looping", looping);
-    v.Field("duration", duration);
-    v.Field("burstCount", burstCount);
-    v.Field("emissionRate", emissionRate);
-    v.Field("startLifetime", startLifetime);
+    v.Field("duration", duration, FieldRange{0, 3600});
+    v.Field("burstCount", burstCount, FieldRange{0, 10000});
+    v.Field("emissionRate", emissionRate, FieldRange{0, 10000});
+    v.Field("startLifetime", startLifetime, FieldRange{0, 600});
     v.Field("startSpeed", startSpeed);
     v.Field("speedVariation", speedVariation);
-    v.Field("startSize", startSize);
+    v.Field("startSize", startSize, FieldRange{0, 1000});
     v.Field("sizeVariation", sizeVariation);
     v.Field("startColor", startColor);
     v.Field("gravityModifier", gravityModifier);
@@ -45,7 +45,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("startRadius", startRadius);
     v.Field("endSizeScale", endSizeScale);
     v.Field("fadeOut", fadeOut);
-    v.Field("maxParticles", maxParticles);
+    v.Field("maxParticles", maxParticles, FieldRange{0, 10000});
     v.Field("destroyWhenDone", destroyWhenDone);
     v.Field("randomSeed", randomSeed);
     v.Field("isPlaying", isPlaying);

@@ -173,6 +173,8 @@ TEST(MeshTest, MeshDataFromJson) {
         {R"({"positions": [], "positions": [], "indices": []})", "appears twice"},
         {R"({"indices": []})", "field \"positions\": missing"},
         {R"({"positions": [[0,0,0]], "normals": [], "indices": []})", "one per position"},
+        {R"({"positions": [], "indices": []})", "the mesh has no triangle"},
+        {R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": []})", "no triangle"},
     };
     for (const auto& [text, message] : bad) {
         error.clear();

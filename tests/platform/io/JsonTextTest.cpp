@@ -50,6 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
                         return text + "1" + std::string(5000, '}');
                     }(),
                     {"nested more than 256"}},
+        // Nothing may follow the document but whitespace; a NUL byte ends nothing.
+        RefusedText{"NulAfterNumber",
+                    std::string("123\0", 4),
+                    {"f.json:1:4:", "NUL byte at byte offset 3"}},
+        RefusedText{"NulAfterArray", std::string("[1]\0", 4), {"byte offset 3"}},
+        RefusedText{
+            "NulBeforeASecondDocument", std::string("{\"a\":1}\0{\"b\":2}", 16), {"byte offset 7"}},
+        RefusedText{"NulFirst", std::string("\0{}", 3), {"f.json:1:1:", "byte offset 0"}},
+        RefusedText{"NulInAString", std::string("[\"a\0b\"]", 7), {"byte offset 3"}},
+        RefusedText{"NulAfterALine", std::string("{}\n\0junk", 7), {"f.json:2:1:"}},
+        RefusedText{"SecondDocument", "{\"a\": 1} {\"b\": 2}", {"f.json:1:", "end of input"}},
+        RefusedText{"TrailingWord", "[1] junk", {"f.json:1:", "end of input"}},
         RefusedText{"HugeToken", "[" + std::string(1 << 20, '7') + "x]", {"f.json:1:"}},
         RefusedText{
             "HugeDuplicateKey",

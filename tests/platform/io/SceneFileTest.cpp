@@ -241,7 +241,14 @@ TEST_F(SceneFileTest, HostileFilesAreRefusedWithAShortMessage) {
         R"({"objects": [)" + deepChildren + std::string(2000, ']') + std::string(2000, '}') + "]}";
     std::string deepAllowed(200, '[');
     deepAllowed += std::string(200, ']');
+    std::string crowd = R"({"objects": [)";
+    for (int i = 0; i < 5000; ++i) {
+        crowd += std::string(i == 0 ? "" : ",") +
+                 R"({"name": "Box", "components": [{"type": "Mover"}]})";
+    }
+    crowd += "]}";
     const std::vector<ErrorCase> cases = {
+        {"5000 objects", crowd, {"root object entry 2049", "more than 2048 objects"}},
         {"number past a double",
          one(R"({"type": "Mover", "speed": 1e400})"),
          {"test.json:1:", "number overflow", "too large"}},

@@ -147,4 +147,13 @@ TEST_F(SceneManagerTest, BrokenSceneListIsReported) {
     EXPECT_FALSE(SceneManager::LoadSceneNow("Launch"));
 }
 
+TEST_F(SceneManagerTest, ASceneNamedTwiceInTheListIsReported) {
+    // A scene's place in the list is its build index: a second place would make it two scenes.
+    WriteAsset("scenes/scenes.json", R"({"scenes": ["Launch", "Level", "Launch"]})");
+    AssetLibrary::SetRoot(root.string() + "/");
+    EXPECT_TRUE(SceneManager::SceneNames().empty());
+    EXPECT_NE(LastError().find("\"Launch\" is named twice"), std::string::npos) << LastError();
+    EXPECT_FALSE(SceneManager::LoadSceneNow("Level"));
+}
+
 }  // namespace

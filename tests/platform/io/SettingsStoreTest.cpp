@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +60,18 @@ class SettingsStoreTest : public ::testing::Test {
         fs::remove_all(dir);
     }
     fs::path File() const { return dir / "settings.json"; }
+    // Runs `action` while a file size limit makes writes fail part way, as a full disk does.
+    static void OnAFullDisk(const std::function<void()>& action) {
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        action();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, previousHandler);
+    }
     // File names in the data folder other than settings.json.
     std::vector<std::string> Others() const {
         std::vector<std::string> found;
@@ -139,6 +153,37 @@ TEST_F(SettingsStoreTest, MissingKeysReadZeroAndOneKeyHoldsOneValue) {
     EXPECT_EQ(SettingsStore::GetInt("cameraZoom"), 0);
 }
 
+TEST_F(SettingsStoreTest, ABatchSavesAllItsChangesInOneWriteWhenTheOutermostEnds) {
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 10);
+    const std::string old = ReadFile(File());
+    int writes = 0;
+    AtomicFile::SetRenameGate([&](const std::string&) { return ++writes > 0; });
+    {
+        const SettingsStore::Batch purchase;
+        SettingsStore::SetInt("coins", 4);
+        {
+            const SettingsStore::Batch inner;
+            SettingsStore::SetInt("blade2Owned", 1);
+            SettingsStore::DeleteKey("bladeTrial");
+        }
+        SettingsStore::SetFloat("bladeSpin", 1.5f);
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(ReadFile(File()), old) << "nothing reaches the disk before the batch ends";
+        EXPECT_EQ(SettingsStore::GetInt("coins"), 4) << "but the values read are the new ones";
+    }
+    EXPECT_EQ(writes, 1);
+    {
+        const SettingsStore::Batch unchanged;
+        SettingsStore::SetInt("coins", 4);
+    }
+    EXPECT_EQ(writes, 1) << "a batch that changed nothing writes nothing";
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 4);
+    EXPECT_EQ(SettingsStore::GetInt("blade2Owned"), 1);
+    EXPECT_EQ(SettingsStore::GetFloat("bladeSpin"), 1.5f);
+}
+
 TEST_F(SettingsStoreTest, NonFiniteFloatIsRefusedSoTheFileStaysReadable) {
     SettingsStore::SetDataDir(dir);
     SettingsStore::SetFloat("revivePercent", 0.5f);
@@ -156,6 +201,8 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndTheStoreStartsEmpty) 
         "[1, 2, 3]",                                          // not an object
         "{\"int\": {\"coins\": 1e400}}",                      // beyond a double
         std::string(100000, '[') + std::string(100000, ']'),  // nested without end
+        std::string("{\"int\": {\"coins\": 12}}\0junk", 27),  // junk after the end
+        std::string("\0{\"int\": {}}", 13),                   // damaged from the start
     };
     for (const std::string& text : broken) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -185,16 +232,7 @@ TEST_F(SettingsStoreTest, FailedWriteOnAFullDiskKeepsTheLastGoodFile) {
     SettingsStore::SetInt("coins", 120);
     const std::string good = ReadFile(File());
 
-    // A file size limit makes writes fail part way, as a full disk does.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    SettingsStore::SetInt("coins", 999);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    OnAFullDisk([] { SettingsStore::SetInt("coins", 999); });
 
     EXPECT_EQ(ReadFile(File()), good);
     EXPECT_TRUE(Others().empty()) << "the temporary file is removed";
@@ -206,6 +244,35 @@ TEST_F(SettingsStoreTest, FailedWriteOnAFullDiskKeepsTheLastGoodFile) {
     SettingsStore::SetDataDir(dir);
     EXPECT_EQ(SettingsStore::GetInt("coins"), 999);
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 2);
+}
+
+TEST_F(SettingsStoreTest, OnAFullDiskNoTornCopyOfADamagedFileIsLeft) {
+    const std::string text = R"({"int": {"levelNumber": 3, "coins": "many"}})";
+    WriteFile(File(), text);
+    OnAFullDisk([&] { SettingsStore::SetDataDir(dir); });
+
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 3);
+    EXPECT_TRUE(Others().empty()) << Others().front();
+    EXPECT_NE(ErrorLines().back().find("could not keep a copy"), std::string::npos);
+    SettingsStore::SetInt("coins", 5);
+    EXPECT_EQ(ReadFile(File()), text) << "without its copy the original is not overwritten";
+}
+
+TEST_F(SettingsStoreTest, AFilePastTheSizeLimitIsSetAsideAndNoneThatLargeIsWritten) {
+    const std::string huge = R"({"int": {"coins": 7}})" + std::string(2 << 20, ' ');
+    WriteFile(File(), huge);
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 0);
+    ASSERT_EQ(Others().size(), 1u);
+    EXPECT_EQ(fs::file_size(dir / Others().front()), huge.size()) << "kept whole";
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines().front().find("more than the 1048576"), std::string::npos);
+
+    SettingsStore::SetInt("coins", 5);
+    const std::string good = ReadFile(File());
+    SettingsStore::SetInt(std::string(1 << 20, 'k'), 1);
+    EXPECT_EQ(ReadFile(File()), good);
+    EXPECT_EQ(ErrorLines().size(), 2u);
 }
 
 // No new file can be made beside the settings (a read-only folder, a process out of file
@@ -241,6 +308,7 @@ TEST_F(SettingsStoreTest, SaveReplacesTheFileInsteadOfRewritingItInPlace) {
     // A second name for the old file: a write in place would change what it shows.
     fs::create_hard_link(File(), dir / "old");
     WriteFile(dir / "settings.json.tmp-stale", "{\"int\": {\"coi");  // a write cut short
+    WriteFile(dir / "settings.json.corrupt-20270101-000000.tmp-stale", "{\"in");  // a copy too
 
     SettingsStore::SetDataDir(dir);  // the leftover of the cut write is cleared on start
     EXPECT_EQ(SettingsStore::GetInt("coins"), 120);
@@ -343,6 +411,53 @@ TEST_F(SettingsStoreTest, ASymlinkedSaveStaysALinkAndItsTargetIsWritten) {
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(nlohmann::json::parse(ReadFile(target))["int"]["coins"], 4);
     EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(SettingsStoreTest, ALinkStaysALinkThroughRelativeHopsAndToATargetNotYetWritten) {
+    fs::create_directory(dir / "synced");
+    const fs::path target = dir / "synced" / "stairblade.json";
+    fs::create_symlink("hop", File());  // relative, read from the link's folder
+    fs::create_symlink("synced/stairblade.json", dir / "hop");  // dangling until the first save
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_TRUE(fs::is_symlink(dir / "hop"));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(target))["int"]["coins"], 4);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+}
+
+TEST_F(SettingsStoreTest, ALinkIntoAMissingFolderWritesNothingThere) {
+    fs::create_symlink(dir / "unmounted" / "stairblade.json", File());
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_FALSE(fs::exists(dir / "unmounted"));
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines().front().find("unmounted"), std::string::npos) << ErrorLines().front();
+}
+
+TEST_F(SettingsStoreTest, ASaveKeepsTheFilesModeAndAReadOnlyFileIsNotReplaced) {
+    WriteFile(File(), R"({"int": {"coins": 3}})");
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 4);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    EXPECT_TRUE(ErrorLines().empty());
+
+    const std::string kept = ReadFile(File());
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    SettingsStore::SetDataDir(dir);  // the mode is judged by its bits, whoever runs the game
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 4);
+    SettingsStore::SetInt("coins", 5);
+    SettingsStore::SetInt("levelNumber", 2);
+    EXPECT_EQ(ReadFile(File()), kept);
+    ASSERT_EQ(ErrorLines().size(), 1u) << "one line, not one per save";
+    EXPECT_NE(ErrorLines().front().find("read-only"), std::string::npos);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 5) << "the run goes on with the new value";
 }
 
 }  // namespace
