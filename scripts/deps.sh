@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing; does nothing when all are present.
 #   scripts/deps.sh game   what building and playing the game needs (scripts/play.sh)
-#   scripts/deps.sh test   that, and the test and benchmark tools (scripts/test.sh; the default)
+#   scripts/deps.sh test   that, the test and benchmark tools and the web build's (scripts/test.sh;
+#                          the default)
 #   scripts/deps.sh validators   the installed tree's validators alone (the install test)
+#   scripts/deps.sh web    what the browser build and its tests need (scripts/web.sh)
 # Each list is one package a line: add a package to the list of the command that needs it.
 set -euo pipefail
 
@@ -55,13 +57,34 @@ test_packages=(
     llvm
 )
 
+# The browser build (scripts/web.sh) and its tests in a real browser (web/tests/). SDL2's and
+# Bullet's sources come from the archive's deb-src entries (scripts/web-deps.sh adds them).
+web_packages=(
+    emscripten
+    dpkg-dev
+    chromium
+    libglm-dev
+    nlohmann-json3-dev
+    libstb-dev
+    libcli11-dev
+    libsdl2-dev
+    libbullet-dev
+    fonts-dejavu-core
+)
+# Node and npm may come from elsewhere than Debian (a newer Node): Debian's are installed only
+# where there is none, as theirs would clash.
+if ! command -v npm >/dev/null 2>&1; then
+    web_packages+=(nodejs npm)
+fi
+
 what="${1:-test}"
 case "$what" in
     game) packages=("${game_packages[@]}") ;;
-    test) packages=("${game_packages[@]}" "${test_packages[@]}") ;;
+    test) packages=("${game_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
     validators) packages=("${validator_packages[@]}") ;;
+    web) packages=("${web_packages[@]}") ;;
     *)
-        echo "usage: scripts/deps.sh [game|test|validators]" >&2
+        echo "usage: scripts/deps.sh [game|test|validators|web]" >&2
         exit 2
         ;;
 esac

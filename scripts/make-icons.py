@@ -8,7 +8,7 @@ import struct
 import zlib
 
 SIZE = 512  # the design's own units: a 512 x 512 canvas, y down
-PNG_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
+PNG_SIZES = [16, 24, 32, 48, 64, 128, 192, 256, 512]  # 192: the web manifest
 
 # Rounded rectangles in the blade's frame (x right, y down, the blade pointing up), then placed
 # by BLADE_* below: the blade, its bright edge, the handle, the guard.

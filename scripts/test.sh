@@ -4,7 +4,9 @@
 #   2. the asan preset (a debug build with the address and undefined-behaviour sanitizers and the
 #      project's warnings as errors, the tests' code included) and the whole suite under it
 #   3. the release build of the engine, the game and the benchmarks, warnings as errors
-#   4. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
+#   4. the browser build (WebAssembly, scripts/web.sh) and its tests in headless chromium
+#      (scripts/web-test.sh), so code the web's older toolchain cannot compile fails here too
+#   5. every fuzz target for FUZZ_SECONDS seconds (default 30), built with clang
 # Installs what is missing first. The tests need no display and no sound device: the window tests
 # start a private X server of their own, and the sound tests OpenAL's null output.
 # STAIRBLADE_QUICK=1 builds debug and runs the suite there instead, and stops (a developer's loop:
@@ -36,6 +38,9 @@ ctest --preset asan -j "$(nproc)" --timeout 300
 
 step "release build, warnings as errors"
 scripts/build.sh ci-release
+
+step "web build and browser tests"
+scripts/web-test.sh
 
 step "fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-30}"

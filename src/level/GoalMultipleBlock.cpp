@@ -1,10 +1,10 @@
 #include "level/GoalMultipleBlock.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/core/Fields.h"
+#include "platform/core/FloatText.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
@@ -15,9 +15,7 @@
 namespace {
 // "x" and the shortest text that reads back as `value` ("x2", "x1.5"), whatever the locale.
 std::string MultiplierText(float value) {
-    char buffer[32] = {'x'};
-    const auto result = std::to_chars(buffer + 1, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
+    return "x" + FloatText::Shortest(value);
 }
 }  // namespace
 

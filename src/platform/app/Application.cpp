@@ -20,6 +20,7 @@
 #include "platform/app/InputMapper.h"
 #include "platform/app/PlayArea.h"
 #include "platform/app/RunReport.h"
+#include "platform/app/WebShell.h"
 #include "platform/app/WindowActivity.h"
 #include "platform/app/WindowFullscreen.h"
 #include "platform/audio/AudioDevice.h"
@@ -48,6 +49,10 @@ struct Application::Window {
     WindowFullscreen fullscreen;
     glm::ivec2 drawable{0};
     bool sdlStarted = false;
+    // The window loop's state between frames.
+    bool quit = false;
+    bool screenshotTaken = false;
+    bool ok = true;
 };
 
 namespace {
@@ -71,6 +76,9 @@ bool IsSet(const char* name) {
 // display libraries SDL tries have their own say otherwise). A video driver asked for by name
 // (a console's kmsdrm) is SDL's to try.
 bool DisplayMayExist() {
+    if (WebShell::kInBrowser) {
+        return true;  // the page's canvas
+    }
     if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
         return true;
     }
@@ -116,6 +124,7 @@ Application::~Application() {
 }
 
 int Application::Run() {
+    WebShell::PrepareEnvironment();
     if (!options_.headless && !options_.check && !DisplayMayExist()) {
         NoDisplay();
         return 1;
@@ -434,9 +443,17 @@ void Application::CloseWindow() {
 }
 
 int Application::RunWindow() {
-    if (!StartVideo()) {
+    if (!StartWindowRun()) {
         CloseWindow();
         return 1;
+    }
+    return WebShell::RunFrames([this] { return WindowLoopFrame(); },
+                               [this] { return EndWindowRun(); });
+}
+
+bool Application::StartWindowRun() {
+    if (!StartVideo()) {
+        return false;
     }
     // The sound device opens, the first scene loads and the text's font is read (or, the first
     // time ever, baked) on a helper thread while this one opens the window and its GL context,
@@ -444,21 +461,26 @@ int Application::RunWindow() {
     // the font build no GL object (meshes and textures go to the GPU when first drawn) and call
     // no SDL function. Nothing may change the environment while both run (setenv can move the
     // table the other thread's getenv is reading), so the sound output's settings go in first.
+    // The browser has no threads: there the work runs after the window opens.
     AudioDevice::PrepareEnvironment();
-    std::future<bool> firstScene = std::async(std::launch::async, [this] {
-        AudioDevice::Open();
-        const bool loaded = SceneManager::LoadSceneNow(firstScene_);
-        Font::Default();
-        return loaded;
-    });
+    std::future<bool> firstScene =
+        std::async(WebShell::kInBrowser ? std::launch::deferred : std::launch::async, [this] {
+            if (WebShell::kInBrowser) {
+                AudioDevice::HoldUntilAllowed();  // until the player's first gesture
+            } else {
+                AudioDevice::Open();
+            }
+            const bool loaded = SceneManager::LoadSceneNow(firstScene_);
+            Font::Default();
+            return loaded;
+        });
     const bool windowOpen = OpenWindow();
     const bool sceneLoaded = firstScene.get();
     if (windowOpen && !sceneLoaded) {
         ReportFirstSceneFailure();
     }
     if (!windowOpen || !sceneLoaded) {
-        CloseWindow();
-        return 1;
+        return false;
     }
     Window& w = *window_;
     BeginRecording(w.drawable);
@@ -466,45 +488,59 @@ int Application::RunWindow() {
     w.activity.SetPausesOnFocusLoss(options_.frames == 0);
     w.clock.Start(now_());
     FrameTimes::Reset();
-    bool quit = false;
-    bool screenshotTaken = false;
-    bool ok = true;
-    while (!quit) {
-        w.pacer.BeginFrame(now_());
-        FrameTimes::BeginFrame(now_());
-        if (!WindowFrame(quit)) {
-            continue;
+    WebShell::OnReportAsked([this] {
+        std::string error;
+        if (!RunReport::Write(WebShell::kReportPath, BuildReport(framesRun_), error)) {
+            Log::Error(error);
         }
-        const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
-        if (last && !options_.screenshotFile.empty()) {
-            std::string error;
-            if (!drawer_->WritePng(options_.screenshotFile, w.drawable.x, w.drawable.y, error)) {
-                Log::Error("--screenshot: " + error);
-                ok = false;
-            }
-            screenshotTaken = true;
+    });
+    return true;
+}
+
+// One turn of the window loop; false once it is to end.
+bool Application::WindowLoopFrame() {
+    Window& w = *window_;
+    w.pacer.BeginFrame(now_());
+    FrameTimes::BeginFrame(now_());
+    if (!WindowFrame(w.quit)) {
+        return !w.quit;
+    }
+    const bool last = options_.frames > 0 && framesRun_ >= options_.frames;
+    if (last && !options_.screenshotFile.empty()) {
+        std::string error;
+        if (!drawer_->WritePng(options_.screenshotFile, w.drawable.x, w.drawable.y, error)) {
+            Log::Error("--screenshot: " + error);
+            w.ok = false;
         }
-        w.context->Present();
-        FrameTimes::DrawDone(now_());
-        ready_.Send();
-        quit = quit || last;
-        if (!quit) {
-            if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(rest));
-            }
+        w.screenshotTaken = true;
+    }
+    w.context->Present();
+    FrameTimes::DrawDone(now_());
+    ready_.Send();
+    w.quit = w.quit || last;
+    // The browser paces frames itself, and a sleep there would hold up the page.
+    if (!w.quit && !WebShell::kInBrowser) {
+        if (const double rest = w.pacer.SleepTime(now_()); rest > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }
     }
-    if (!options_.screenshotFile.empty() && !screenshotTaken) {
+    return !w.quit;
+}
+
+int Application::EndWindowRun() {
+    Window& w = *window_;
+    if (!options_.screenshotFile.empty() && !w.screenshotTaken) {
         // The player quit: the back buffer is gone after the last swap, so draw the scene as it
         // stands once more for the picture.
         drawer_->Draw(SceneManager::ActiveScene(), w.drawable.x, w.drawable.y);
         std::string error;
         if (!drawer_->WritePng(options_.screenshotFile, w.drawable.x, w.drawable.y, error)) {
             Log::Error("--screenshot: " + error);
-            ok = false;
+            w.ok = false;
         }
     }
-    ok = Finish(framesRun_) && ok;
+    const bool ok = Finish(framesRun_) && w.ok;
+    WebShell::OnReportAsked(nullptr);
     CloseWindow();
     return ok ? 0 : 1;
 }
@@ -518,8 +554,9 @@ bool Application::WindowFrame(bool& quit) {
     if (recorder_ != nullptr) {
         recorder_->BeginFrame(framesRun_ + 1);
     }
-    if (w.activity.IsPaused()) {
-        // In the background: sleep until something happens, drawing nothing.
+    if (w.activity.IsPaused() && !WebShell::kInBrowser) {
+        // In the background: sleep until something happens, drawing nothing. (A hidden page
+        // gets no animation frames, so the browser waits by itself.)
         haveEvent = SDL_WaitEvent(&event) != 0;
     } else {
         haveEvent = SDL_PollEvent(&event) != 0;
@@ -612,6 +649,14 @@ void Application::BeginRecording(glm::ivec2 drawable) {
     recorder_->Begin(seed_, firstScene_, drawable, settings);
 }
 
+Json Application::BuildReport(int frames) const {
+    Json report = RunReport::Build(frames, options_.reportFields);
+    if (provider_ != nullptr) {
+        report["autoplay"] = provider_->Report();
+    }
+    return report;
+}
+
 bool Application::Finish(int frames) {
     std::string error;
     bool recorded = true;
@@ -622,11 +667,7 @@ bool Application::Finish(int frames) {
     if (options_.reportFile.empty()) {
         return recorded;
     }
-    Json report = RunReport::Build(frames, options_.reportFields);
-    if (provider_ != nullptr) {
-        report["autoplay"] = provider_->Report();
-    }
-    if (!RunReport::Write(options_.reportFile, report, error)) {
+    if (!RunReport::Write(options_.reportFile, BuildReport(frames), error)) {
         Log::Error(error);
         return false;
     }

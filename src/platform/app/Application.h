@@ -8,7 +8,8 @@
 // Window loop, per frame: SDL events -> input state -> FrameLoop (scene Tick, pending load) ->
 // draw (3D, then UI, in the 9:16 play area) -> present -> sleep out the rest of the display's
 // refresh period where vsync did not. While the window is in the background it waits for events
-// without drawing or advancing game time.
+// without drawing or advancing game time. In the browser a frame runs per animation frame of
+// the page, and nothing sleeps or waits (see WebShell).
 #include <memory>
 #include <string>
 
@@ -51,6 +52,10 @@ class Application {
     void ReportFirstSceneFailure();
     int RunHeadless();
     int RunWindow();
+    // The window run's start (video, window, first scene), its frames and its end.
+    bool StartWindowRun();
+    bool WindowLoopFrame();
+    int EndWindowRun();
     // SDL's video and controllers; false (told) when there is no display to open a window on.
     bool StartVideo();
     // The window, its GL context and the renderer.
@@ -58,6 +63,8 @@ class Application {
     void CloseWindow();
     bool WindowFrame(bool& quit);
     bool Finish(int frames);
+    // The run report (--report) as it stands after `frames` frames.
+    Json BuildReport(int frames) const;
     // Starts the --record script: how the run begins, with the window's drawable size.
     void BeginRecording(glm::ivec2 drawable);
     bool ScreenshotOffscreen();

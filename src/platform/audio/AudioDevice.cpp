@@ -3,11 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-#include <AL/efx.h>
-
+#include "platform/audio/AlExtensions.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -17,6 +13,7 @@ struct Output {
     ALCcontext* context = nullptr;
     uint32_t generation = 0;
     bool attempted = false;
+    bool held = false;
     bool paused = false;
     bool loopback = false;
     std::string name;
@@ -79,6 +76,7 @@ bool Start(ALCdevice* device, std::vector<ALCint> format, const std::string& wha
 bool AudioDevice::Open(const std::string& deviceName) {
     Close();  // also clears a pause
     Current().attempted = true;
+    Current().held = false;
     PrepareEnvironment();
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     return Start(device, {}, deviceName.empty() ? std::string() : " named \"" + deviceName + "\"");
@@ -139,10 +137,23 @@ bool AudioDevice::Ensure() {
     if (output.context != nullptr) {
         return true;
     }
-    if (output.attempted) {
+    if (output.attempted || output.held) {
         return false;
     }
     return Open();
+}
+
+void AudioDevice::HoldUntilAllowed() {
+    Close();
+    Output& output = Current();
+    output.held = true;
+    output.attempted = false;  // Allow opens it, as a first attempt
+}
+
+void AudioDevice::Allow() {
+    if (Current().held) {
+        Open();
+    }
 }
 
 uint32_t AudioDevice::Generation() {

@@ -29,6 +29,12 @@ class AudioDevice {
     // Opens the default output the first time sound is wanted. After a failed attempt it stays
     // silent without trying (or logging) again, until Open is called.
     static bool Ensure();
+    // Keeps the output closed, Ensure silent without trying, until Allow. A browser lets sound
+    // start only after the player's first gesture, and warns of an output opened before it.
+    static void HoldUntilAllowed();
+    // Ends a hold: opens the default output (the page calls it from the first gesture). Does
+    // nothing when there is no hold.
+    static void Allow();
     // Changes whenever an output opens, so that sound handles made for an earlier one are known
     // to be stale and are never passed to OpenAL.
     static uint32_t Generation();

@@ -30,6 +30,10 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Update(float dt) {
     (void)dt;
+    if (awaitingOutput_ && AudioDevice::IsOpen()) {
+        awaitingOutput_ = false;
+        Play();
+    }
     if (volume != appliedVolume_ || pitch != appliedPitch_ || mute != appliedMute_ ||
         loop != appliedLoop_) {
         ApplyLiveSettings();
@@ -79,7 +83,15 @@ void AudioSource::StartVoice(Voice& voice, const std::shared_ptr<AudioClip>& sta
     voice.volumeScale = volumeScale;
     voice.order = nextOrder_++;
     ApplyLiveSettings();
-    if (!AudioDevice::Ensure() || !Prepare(voice)) {
+    const bool own = !oneShot;
+    if (!AudioDevice::Ensure()) {
+        awaitingOutput_ = own ? looping : awaitingOutput_;
+        return;
+    }
+    if (own) {
+        awaitingOutput_ = false;
+    }
+    if (!Prepare(voice)) {
         return;
     }
     const unsigned buffer = started->Buffer();
@@ -98,6 +110,7 @@ void AudioSource::StartVoice(Voice& voice, const std::shared_ptr<AudioClip>& sta
 }
 
 void AudioSource::Stop() {
+    awaitingOutput_ = false;
     if (!AudioDevice::IsOpen()) {
         return;
     }

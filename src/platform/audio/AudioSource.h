@@ -103,4 +103,7 @@ class AudioSource : public Component {
     float appliedPitch_ = -1.0f;
     bool appliedMute_ = false;
     bool appliedLoop_ = false;
+    // The own clip was started looping (music) while there was no output: it starts once one
+    // opens (the browser's, at the first gesture), unless stopped first.
+    bool awaitingOutput_ = false;
 };

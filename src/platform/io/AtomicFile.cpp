@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/core/EngineContext.h"
+#include "platform/io/BrowserStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +139,7 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
         return false;
     }
     ::close(dirFd);
+    BrowserStorage::Persist();
     return true;
 }
 

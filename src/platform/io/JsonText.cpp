@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <unordered_set>
+
+#include "platform/core/FloatText.h"
 
 namespace {
 
@@ -360,10 +361,7 @@ bool JsonText::ToFloat(const Json& value, float& out) {
 }
 
 Json JsonText::Float(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(FloatText::Shortest(value).c_str(), nullptr);
 }
 
 std::string JsonText::Describe(const Json& value) {

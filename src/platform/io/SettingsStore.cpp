@@ -1,6 +1,5 @@
 #include "platform/io/SettingsStore.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/EngineContext.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/JsonText.h"
@@ -59,10 +59,7 @@ std::string DefaultDir() {
 // The shortest decimal text that reads back as the same float, as a JSON number, so that 0.4f is
 // written "0.4" rather than "0.4000000059604645".
 nlohmann::json FloatJson(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(FloatText::Shortest(value).c_str(), nullptr);
 }
 
 std::string Serialize(const SettingsStore::Values& values) {

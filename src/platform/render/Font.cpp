@@ -1,6 +1,8 @@
 #include "platform/render/Font.h"
 
+#ifndef STAIRBLADE_WEB_FONT
 #include <fontconfig/fontconfig.h>
+#endif
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/EngineContext.h"
@@ -198,7 +201,11 @@ bool Font::LoadMemory(std::vector<uint8_t> bytes, const std::string& origin, std
     };
     std::vector<std::thread> helpers;
     for (size_t first = 1; first < workers; ++first) {
-        helpers.emplace_back(drawFields, first);
+        try {
+            helpers.emplace_back(drawFields, first);
+        } catch (const std::system_error&) {
+            drawFields(first);  // no thread to be had (the browser has none): this one does it
+        }
     }
     drawFields(0);
     for (std::thread& helper : helpers) {
@@ -394,6 +401,13 @@ std::shared_ptr<Font> Font::Default() {
     return state.font;
 }
 
+#ifdef STAIRBLADE_WEB_FONT
+// The page carries the font in its data (the browser has no fontconfig nor system fonts).
+std::string Font::FindSystemFont(std::string& error) {
+    (void)error;
+    return STAIRBLADE_WEB_FONT;
+}
+#else
 std::string Font::FindSystemFont(std::string& error) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr) {
@@ -420,6 +434,7 @@ std::string Font::FindSystemFont(std::string& error) {
     }
     return found;
 }
+#endif
 
 // --- UTF-8 ---
 

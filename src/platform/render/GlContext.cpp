@@ -1,17 +1,24 @@
 #include "platform/render/GlContext.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <epoxy/egl.h>
-#include <epoxy/gl.h>
+#endif
+
+#include "platform/render/GlApi.h"
 
 // Index: native handles | window contexts | offscreen contexts | shared
+// The browser has no EGL: its one context is the page's canvas, so offscreen contexts are the
+// desktop's only.
 
 namespace {
+#ifndef __EMSCRIPTEN__
 std::string EglErrorText(const char* what) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
     return std::string(what) + " failed (EGL error " + code + ")";
 }
+#endif
 
 std::string DescribeCurrent() {
     const auto text = [](GLenum name) {
@@ -23,7 +30,7 @@ std::string DescribeCurrent() {
 
 // True when the current context is at least GL 3.3 (desktop) or GLES 3.0.
 bool VersionIsEnough(bool gles) {
-    const int version = epoxy_gl_version();
+    const int version = GlApi::Version();
     return gles ? version >= 30 : version >= 33;
 }
 }  // namespace
@@ -31,9 +38,11 @@ bool VersionIsEnough(bool gles) {
 struct GlContext::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext sdlContext = nullptr;
+#ifndef __EMSCRIPTEN__
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext eglContext = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
+#endif
     GLuint framebuffer = 0;
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
@@ -46,6 +55,7 @@ GlContext::~GlContext() {
     if (n.sdlContext != nullptr) {
         SDL_GL_DeleteContext(n.sdlContext);
     }
+#ifndef __EMSCRIPTEN__
     if (n.eglContext != EGL_NO_CONTEXT) {
         if (eglMakeCurrent(n.display, n.surface, n.surface, n.eglContext)) {
             glDeleteFramebuffers(1, &n.framebuffer);
@@ -59,6 +69,7 @@ GlContext::~GlContext() {
         eglDestroyContext(n.display, n.eglContext);
         // The display is left initialised: other contexts of this process may share it.
     }
+#endif
 }
 
 // --- window contexts ---
@@ -85,7 +96,9 @@ std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window, std::string&
         const char* name;
     };
     const Attempt attempts[] = {
+#ifndef __EMSCRIPTEN__  // the browser offers WebGL2, which is OpenGL ES 3.0, only
         {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
+#endif
         {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, "OpenGL ES 3.0"},
     };
     std::string tried;
@@ -120,6 +133,13 @@ std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window, std::string&
 
 std::unique_ptr<GlContext> GlContext::Offscreen(int width, int height, std::string& error,
                                                 bool glesOnly) {
+#ifdef __EMSCRIPTEN__
+    (void)width;
+    (void)height;
+    (void)glesOnly;
+    error = "no offscreen GL in the browser";
+    return nullptr;
+#else
     std::unique_ptr<GlContext> context(new GlContext());
     context->offscreen_ = true;
     Native& n = *context->native_;
@@ -228,6 +248,7 @@ std::unique_ptr<GlContext> GlContext::Offscreen(int width, int height, std::stri
     context->description_ =
         std::string(context->gles_ ? "OpenGL ES " : "OpenGL ") + DescribeCurrent() + " (offscreen)";
     return context;
+#endif
 }
 
 bool GlContext::CreateFramebuffer(std::string& error) {
@@ -261,9 +282,11 @@ bool GlContext::MakeCurrent() {
     if (n.sdlContext != nullptr) {
         return SDL_GL_MakeCurrent(n.window, n.sdlContext) == 0;
     }
+#ifndef __EMSCRIPTEN__
     if (!eglMakeCurrent(n.display, n.surface, n.surface, n.eglContext)) {
         return false;
     }
+#endif
     glBindFramebuffer(GL_FRAMEBUFFER, n.framebuffer);
     return true;
 }

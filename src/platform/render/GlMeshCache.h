@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <glm/vec3.hpp>
 

@@ -4,7 +4,7 @@
 // core or GLES 3, and its uniform locations looked up once.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 class GlProgram {
   public:

@@ -1,6 +1,5 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlUiPass.h"
@@ -709,8 +709,8 @@ bool GlRenderer::Init(std::string& error) {
     if (r.ready) {
         return true;
     }
-    r.gles = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    r.gles = !GlApi::IsDesktop();
+    const int version = GlApi::Version();
     if (version < (r.gles ? 30 : 33)) {
         error = "the GL context is version " + std::to_string(version / 10) + "." +
                 std::to_string(version % 10) + "; drawing needs OpenGL 3.3 or OpenGL ES 3.0";

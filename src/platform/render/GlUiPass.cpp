@@ -93,6 +93,25 @@ const GlUiPass::Variant* GlUiPass::VariantFor(int index) {
     return variant.built ? &variant : nullptr;
 }
 
+// One channel reads as white with that channel as alpha.
+void GlUiPass::UploadCoverage(const Texture2D& texture) {
+    if (GlApi::kHasTextureSwizzle) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, texture.pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        return;
+    }
+    std::vector<uint8_t> widened(texture.pixels.size() * 4, 255);
+    for (size_t i = 0; i < texture.pixels.size(); ++i) {
+        widened[i * 4 + 3] = texture.pixels[i];
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, widened.data());
+}
+
 GLuint GlUiPass::TextureFor(const Texture2D* texture, GlyphInk** ink) {
     if (texture == nullptr || !texture->IsValid()) {
         return whiteTexture_;
@@ -111,13 +130,7 @@ GLuint GlUiPass::TextureFor(const Texture2D* texture, GlyphInk** ink) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (texture->channels == 1) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width, texture->height, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, texture->pixels.data());
-        // One channel reads as white with that channel as alpha.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        UploadCoverage(*texture);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture->pixels.data());

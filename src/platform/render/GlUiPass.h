@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GlProgram.h"
@@ -87,6 +87,8 @@ class GlUiPass {
     const Variant* VariantFor(int index);
     // The GL texture showing `texture` (white for none); `ink` is set to its glyph record.
     GLuint TextureFor(const Texture2D* texture, GlyphInk** ink);
+    // Uploads a one-channel texture to the bound GL texture.
+    static void UploadCoverage(const Texture2D& texture);
     static bool CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::vec2 half,
                          glm::vec2& lo, glm::vec2& hi);
     // Files quads_.back() into a batch of `variant` and `texture` (see Batch).

@@ -219,6 +219,30 @@ TEST_F(AudioSourceTest, SourcesPlayAgainAfterTheOutputIsReopened) {
     EXPECT_EQ(voices[0].clip, second.ptr);
 }
 
+TEST_F(AudioSourceTest, MusicAskedForWhileTheOutputIsHeldStartsWhenItIsAllowed) {
+    AudioDevice::HoldUntilAllowed();
+    source->clip = first;
+    source->loop = true;
+    source->Play();
+    source->PlayOneShot(second);  // a one-shot is of its moment: not kept for later
+    AudioSource* stopped = Make("Stopped")->AddComponent<AudioSource>();
+    stopped->clip = second;
+    stopped->loop = true;
+    stopped->Play();
+    stopped->Stop();
+    Step();
+    EXPECT_FALSE(AudioDevice::IsOpen()) << "a held output opened before it was allowed";
+
+    AudioDevice::Allow();
+    ASSERT_TRUE(AudioDevice::IsOpen());
+    Step();
+    const auto voices = source->SoundingVoices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0].clip, first.ptr);
+    EXPECT_TRUE(voices[0].looping);
+    EXPECT_FALSE(stopped->IsPlaying());
+}
+
 TEST_F(AudioSourceTest, RegisteredUnderItsNameWithItsFields) {
     RegisterAudioComponents();
     const ComponentType* type = ComponentRegistry::Find("AudioSource");
