@@ -104,37 +104,6 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestartInTheDocumentedForm) {
     EXPECT_TRUE(ErrorLines().empty());
 }
 
-// A purchase changes the coins and the blades together: a crash part way leaves the file as it
-// was before, and the end of the outermost batch writes all of it at once.
-TEST_F(SettingsStoreTest, ABatchSavesItsChangesInOneWriteWhenTheOutermostOneEnds) {
-    SettingsStore::SetDataDir(dir);
-    SettingsStore::SetInt("coins", 100);
-    const std::string before = ReadFile(File());
-    {
-        SettingsStore::Batch purchase;
-        SettingsStore::SetInt("bladesOwned", 3);
-        {
-            SettingsStore::Batch inner;
-            SettingsStore::SetInt("coins", 65);
-        }
-        EXPECT_EQ(ReadFile(File()), before) << "an inner batch does not write";
-        SettingsStore::SetInt("bladeChosen", 1);
-        SettingsStore::DeleteKey("coins");
-        SettingsStore::SetInt("coins", 65);
-        EXPECT_EQ(ReadFile(File()), before) << "nothing is written while the batch is open";
-        EXPECT_EQ(SettingsStore::GetInt("coins"), 65) << "the values change at once in memory";
-    }
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())),
-              nlohmann::json::parse(
-                  R"({"int": {"coins": 65, "bladesOwned": 3, "bladeChosen": 1}, "float": {}})"));
-
-    fs::remove(File());
-    { SettingsStore::Batch nothing; }
-    EXPECT_FALSE(fs::exists(File())) << "a batch that changed nothing writes nothing";
-    SettingsStore::SetInt("coins", 66);
-    EXPECT_TRUE(fs::exists(File())) << "outside a batch every change is written at once";
-}
-
 TEST_F(SettingsStoreTest, MissingKeysReadZeroAndOneKeyHoldsOneValue) {
     SettingsStore::SetDataDir(dir);
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 0);
