@@ -41,6 +41,10 @@ constexpr float kReactionFrames = 1.0f;
 constexpr size_t kHeightHistory = 180;
 constexpr float kBounceHeight = 0.02f;
 constexpr int kShortestBounce = 10;
+// Throws a level may take before the list of them has to grow (a clear takes about 20).
+constexpr size_t kThrowsRoom = 128;
+// Points of one target (a body's parts and what it carries, or the goal column's blocks).
+constexpr size_t kTargetPointsRoom = 64;
 // Spins the bot lets go by for want of a clear line before it throws at the target anyway.
 constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
@@ -58,13 +62,15 @@ const char* ModeName(BotMode mode) {
 
 // The PLAY control of the title screen: the shown button that starts the level.
 Button* StartControl(Scene& scene) {
-    for (Button* button : scene.FindObjectsOfType<Button>()) {
+    Button* found = nullptr;
+    scene.VisitComponents<Button>(false, [&](Button* button) {
         if (button->onClick.name == "UIManager.OnTapStart" && button->interactable &&
             button->GetGameObject().ActiveInHierarchy()) {
-            return button;
+            found = button;
         }
-    }
-    return nullptr;
+        return found == nullptr;
+    });
+    return found;
 }
 }  // namespace
 
@@ -192,6 +198,10 @@ void AutoPlayer::StartLevel(Scene& scene) {
     }
     phase_ = Phase::WAITING;
     phaseFrames_ = 0;
+    // Room for a long level's throws, so that none made in play grows the list.
+    throws_.reserve(kThrowsRoom);
+    target_.points.reserve(kTargetPointsRoom);
+    heightHistory_.reserve(kHeightHistory);
     Subscribe();
 }
 
@@ -223,7 +233,8 @@ void AutoPlayer::Play(Scene& scene, InputMapper& mapper) {
     if (state == PLAYER_STATE::IDLE || state == PLAYER_STATE::FLIPING) {
         sight_.SeeBlade(root);
     }
-    const BotTarget target = sight_.Look(scene, mode_, rootPosition, lastStep_);
+    sight_.Look(scene, mode_, rootPosition, lastStep_, target_);
+    const BotTarget& target = target_;
     Watch(target, dt);
     if (hand_) {
         PlayAsPerson(scene, mapper, target, rootPosition, angle, dt);

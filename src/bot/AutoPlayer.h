@@ -126,6 +126,8 @@ class AutoPlayer : public InputProvider {
     int blockedSpins_ = 0;
 
     BotSight sight_;
+    // What the bot looks at this frame (kept, with its room, from frame to frame).
+    BotTarget target_;
     std::vector<Throw> throws_;
     int headshots_ = 0;
     int bodyHits_ = 0;

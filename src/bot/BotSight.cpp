@@ -10,6 +10,7 @@
 #include "level/GoalMultipleBlock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StableSort.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
@@ -21,17 +22,41 @@ constexpr float kMissAngle = 20.0f;
 glm::vec3 WorldCentre(const Collider& collider) {
     return collider.GetTransform().TransformPoint(collider.Center());
 }
+// Room for the busiest level's lists, so that looking never grows them in play.
+constexpr size_t kPartsRoom = 32;
+constexpr size_t kEnemiesRoom = 32;
+constexpr size_t kBlocksRoom = 16;
+constexpr size_t kObstaclesRoom = 256;
 }  // namespace
+
+void BotTarget::Clear() {
+    valid = false;
+    kind.clear();
+    enemy = -1;
+    point = glm::vec3(0.0f);
+    points.clear();
+    anchor = glm::vec3(0.0f);
+    isAngle = false;
+    angle = 0.0f;
+}
+
+BotSight::BotSight() {
+    seenEnemies_.reserve(kEnemiesRoom);
+    parts_.reserve(kPartsRoom);
+    carried_.reserve(kPartsRoom);
+    blocks_.reserve(kBlocksRoom);
+    obstacles_.reserve(kObstaclesRoom);
+}
 
 void BotSight::SeeBlade(const Transform& root) {
     const glm::vec3 down = root.TransformDirection(glm::vec3(0.0f, -1.0f, 0.0f));
     const glm::vec3 origin = root.Position();
     float reach = 0.0f;
     bool seen = false;
-    for (const Collider* part : root.GetGameObject().GetComponentsInChildren<Collider>()) {
+    root.GetGameObject().VisitComponentsInChildren<Collider>(false, [&](const Collider* part) {
         const ColliderShape shape = part->Shape();
         if (part->IsTrigger() || shape.kind != ColliderShape::Kind::BOX) {
-            continue;
+            return true;
         }
         const Transform& t = part->GetTransform();
         for (int corner = 0; corner < 8; ++corner) {
@@ -41,31 +66,34 @@ void BotSight::SeeBlade(const Transform& root) {
             reach = std::max(reach, glm::dot(point - origin, down));
             seen = true;
         }
-    }
+        return true;
+    });
     if (seen) {
         bladeReach_ = reach;
     }
 }
 
-BotTarget BotSight::Look(Scene& scene, BotMode mode, glm::vec3 blade, float spinSign) {
-    BotTarget target;
+void BotSight::Look(Scene& scene, BotMode mode, glm::vec3 blade, float spinSign,
+                    BotTarget& target) {
+    target.Clear();
     if (mode == BotMode::MISS) {
         target.valid = true;
         target.kind = "ground";
         target.isAngle = true;
         // Towards the stairs' side, whichever way the blade spins.
         target.angle = spinSign < 0.0f ? -kMissAngle : kMissAngle;
-        return target;
+        return;
     }
     Enemy* living = nullptr;
     float nearest = 0.0f;
-    for (Enemy* enemy : scene.FindObjectsOfType<Enemy>()) {
+    scene.VisitComponents<Enemy>(false, [&](Enemy* enemy) {
         const float distance = glm::length(enemy->GetTransform().Position() - blade);
         if (!enemy->isDead && (living == nullptr || distance < nearest)) {
             living = enemy;
             nearest = distance;
         }
-    }
+        return true;
+    });
     if (living != nullptr) {
         // Enemies come one at a time: the n-th one seen is enemy n of the level.
         auto seen = std::find(seenEnemies_.begin(), seenEnemies_.end(), living);
@@ -76,23 +104,24 @@ BotTarget BotSight::Look(Scene& scene, BotMode mode, glm::vec3 blade, float spin
         target.enemy = static_cast<int>(seen - seenEnemies_.begin());
         const GameObject& body = living->GetGameObject();
         const Collider* head = nullptr;
-        std::vector<glm::vec3> parts;
-        std::vector<glm::vec3> carried;
-        for (const Collider* collider : body.GetComponentsInChildren<Collider>()) {
+        parts_.clear();
+        carried_.clear();
+        body.VisitComponentsInChildren<Collider>(false, [&](const Collider* collider) {
             if (collider->GetGameObject().CompareTag("EnemyHead")) {
                 head = collider;
             } else if (collider->GetGameObject().CompareTag("Enemy")) {
-                parts.push_back(WorldCentre(*collider));
+                parts_.push_back(WorldCentre(*collider));
             } else if (collider->GetGameObject().CompareTag("ExtraTarget") &&
                        collider->IsActiveAndEnabled()) {
-                carried.push_back(WorldCentre(*collider));
+                carried_.push_back(WorldCentre(*collider));
             }
-        }
+            return true;
+        });
         const glm::vec3 feet = living->GetTransform().Position();
         const glm::vec3 headPoint = head != nullptr ? WorldCentre(*head) : feet;
         // The body parts from the chest (a little below the head) outwards.
         const glm::vec3 chest = glm::mix(feet, headPoint, 0.65f);
-        std::sort(parts.begin(), parts.end(), [&](const glm::vec3& a, const glm::vec3& b) {
+        std::sort(parts_.begin(), parts_.end(), [&](const glm::vec3& a, const glm::vec3& b) {
             return glm::length(a - chest) < glm::length(b - chest);
         });
         target.anchor = feet;
@@ -105,25 +134,29 @@ BotTarget BotSight::Look(Scene& scene, BotMode mode, glm::vec3 blade, float spin
             }
         } else {
             target.kind = "body";
-            target.points = parts;
+            target.points.assign(parts_.begin(), parts_.end());
         }
         if (target.points.empty()) {
             target.points.push_back(headPoint);
         }
         // Last, what the enemy carries: when it covers every line to the enemy, breaking it
         // first costs no life (and pays), as a player soon learns.
-        target.points.insert(target.points.end(), carried.begin(), carried.end());
+        target.points.insert(target.points.end(), carried_.begin(), carried_.end());
         target.valid = true;
         target.point = target.points.front();
-        return target;
+        return;
     }
     // Every enemy down: the goal column, best multiplier (as its label says) first.
-    std::vector<GoalMultipleBlock*> blocks = scene.FindObjectsOfType<GoalMultipleBlock>();
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const GoalMultipleBlock* a, const GoalMultipleBlock* b) {
-                         return a->multipleValue > b->multipleValue;
-                     });
-    for (const GoalMultipleBlock* block : blocks) {
+    blocks_.clear();
+    scene.VisitComponents<GoalMultipleBlock>(false, [&](const GoalMultipleBlock* block) {
+        blocks_.push_back(block);
+        return true;
+    });
+    StableSortInPlace(blocks_.begin(), blocks_.end(),
+                      [](const GoalMultipleBlock* a, const GoalMultipleBlock* b) {
+                          return a->multipleValue > b->multipleValue;
+                      });
+    for (const GoalMultipleBlock* block : blocks_) {
         const Collider* face = block->GetGameObject().GetComponentInChildren<Collider>();
         target.points.push_back(face != nullptr ? WorldCentre(*face)
                                                 : block->GetTransform().Position());
@@ -135,11 +168,9 @@ BotTarget BotSight::Look(Scene& scene, BotMode mode, glm::vec3 blade, float spin
         // Below the ground the column is still waiting for the last enemy's fall.
         target.valid = target.point.y > 0.0f;
     }
-    return target;
 }
 
-glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from,
-                               bool& found) const {
+glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from, bool& found) {
     found = false;
     if (target.points.empty()) {
         return target.point;
@@ -151,16 +182,17 @@ glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 
     constexpr float kBladeHalfThickness = 0.015f;
     constexpr float kTargetHalfSize = 0.08f;
     constexpr float kPlaneTolerance = 0.04f;
-    std::vector<const Collider*> obstacles;
-    for (const Collider* collider : scene.FindObjectsOfType<Collider>()) {
+    obstacles_.clear();
+    scene.VisitComponents<Collider>(false, [&](const Collider* collider) {
         const GameObject& object = collider->GetGameObject();
         // Another goal block before the one aimed at pays less.
         if (!collider->IsTrigger() &&
             (object.CompareTag("Stair") || object.CompareTag("Ground") ||
              object.CompareTag("ExtraTarget") || object.CompareTag("GoalBlock"))) {
-            obstacles.push_back(collider);
+            obstacles_.push_back(collider);
         }
-    }
+        return true;
+    });
     for (const glm::vec3& point : target.points) {
         const glm::vec3 towards = point - from;
         const float length = glm::length(towards);
@@ -174,7 +206,7 @@ glm::vec3 BotSight::ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 
         }
         const glm::vec3 start = from + towards * (bladeReach_ / length);
         bool blocked = false;
-        for (const Collider* obstacle : obstacles) {
+        for (const Collider* obstacle : obstacles_) {
             if (glm::length(WorldCentre(*obstacle) - point) < 1e-3f) {
                 continue;  // the carried target aimed at
             }

@@ -7,7 +7,9 @@
 
 #include <glm/vec3.hpp>
 
+class Collider;
 class Enemy;
+class GoalMultipleBlock;
 class Scene;
 class Transform;
 
@@ -28,6 +30,9 @@ struct BotTarget {
     // A miss aims at a fixed angle from straight down instead of a point.
     bool isAngle = false;
     float angle = 0.0f;
+
+    // Back to no target, keeping the room its lists have (the bot looks every frame).
+    void Clear();
 };
 
 class BotSight {
@@ -37,16 +42,23 @@ class BotSight {
     void SeeBlade(const Transform& root);
     float BladeReach() const { return bladeReach_; }
 
-    // The target of the next throw for a blade at `blade` spinning the way `spinSign` says
-    // (+1: angles grow; 0 before it spins).
-    BotTarget Look(Scene& scene, BotMode mode, glm::vec3 blade, float spinSign);
+    BotSight();
+
+    // Sets `target` to the target of the next throw for a blade at `blade` spinning the way
+    // `spinSign` says (+1: angles grow; 0 before it spins).
+    void Look(Scene& scene, BotMode mode, glm::vec3 blade, float spinSign, BotTarget& target);
     // The first of the target's points a throw from `from` reaches cleanly: in the blade's
     // plane, beyond its reach at rest, nothing in the way. `found` false when none is (the
     // target's first point is returned then).
-    glm::vec3 ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from, bool& found) const;
+    glm::vec3 ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from, bool& found);
 
   private:
     float bladeReach_ = 0.25f;
     // The enemies in the order they came (compared, never followed: they stay in the scene).
     std::vector<const Enemy*> seenEnemies_;
+    // Working lists of Look and ClearPoint, kept from frame to frame.
+    std::vector<glm::vec3> parts_;
+    std::vector<glm::vec3> carried_;
+    std::vector<const GoalMultipleBlock*> blocks_;
+    std::vector<const Collider*> obstacles_;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StableSort.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -135,16 +136,16 @@ void PlayerCollider::ResolveContacts() {
         const float offLine = glm::length(offset - glm::dot(offset, along) * along);
         contact.offCentre = offLine / std::max(contact.reach, 1e-3f);
     }
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [&](const PendingContact& a, const PendingContact& b) {
-                         // Whole steps of kSamePlace keep the order strict and transitive.
-                         const float da = std::floor(glm::dot(a.point, along) / kSamePlace);
-                         const float db = std::floor(glm::dot(b.point, along) / kSamePlace);
-                         if (da != db) {
-                             return da < db;
-                         }
-                         return a.offCentre < b.offCentre;
-                     });
+    StableSortInPlace(pending_.begin(), pending_.end(),
+                      [&](const PendingContact& a, const PendingContact& b) {
+                          // Whole steps of kSamePlace keep the order strict and transitive.
+                          const float da = std::floor(glm::dot(a.point, along) / kSamePlace);
+                          const float db = std::floor(glm::dot(b.point, along) / kSamePlace);
+                          if (da != db) {
+                              return da < db;
+                          }
+                          return a.offCentre < b.offCentre;
+                      });
     for (size_t i = 0; i < pending_.size(); ++i) {
         PlayerObjectModel* model = Model();
         GameObject* other = pending_[i].other.Get();

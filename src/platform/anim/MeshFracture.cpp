@@ -23,6 +23,9 @@ namespace {
 // sliver comes out.
 constexpr float kMinShare = 0.08f;
 constexpr int kCutAttempts = 24;
+// Faces ready for the cuts when breakable objects are prepared: a break into the most pieces
+// holds a few hundred at once.
+constexpr size_t kSpareFaces = 1024;
 
 // What the solid to break is made of, in the object's local frame: the points of a mesh, or
 // the corners of a box collider.
@@ -151,6 +154,8 @@ std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
     std::vector<ConvexPolyhedron> pieces;
     // Room for every piece: `largest` points into the list while a piece is added.
     pieces.reserve(static_cast<size_t>(std::max(count, 2)));
+    // The two sides of a cut, kept from one attempt to the next.
+    ConvexPolyhedron front, back;
     // While the list is empty the whole is the piece to cut (cut as it stands, not a copy).
     while (static_cast<int>(pieces.size()) < count && count > 1) {
         ConvexPolyhedron* largest = pieces.empty()
@@ -177,7 +182,6 @@ std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
             }
             const float offset =
                 glm::dot(normal, center) + Random::Range(-0.15f, 0.15f) * (high - low);
-            ConvexPolyhedron front, back;
             cutting.Split(normal, offset, front, back);
             if (front.Volume() >= kMinShare * volume && back.Volume() >= kMinShare * volume) {
                 if (largest != nullptr) {
@@ -200,12 +204,14 @@ std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
 }
 
 void Hide(GameObject& object) {
-    for (MeshRenderer* renderer : object.GetComponentsInChildren<MeshRenderer>(true)) {
+    object.VisitComponentsInChildren<MeshRenderer>(true, [](MeshRenderer* renderer) {
         renderer->SetEnabled(false);
-    }
-    for (Collider* collider : object.GetComponentsInChildren<Collider>(true)) {
+        return true;
+    });
+    object.VisitComponentsInChildren<Collider>(true, [](Collider* collider) {
         collider->SetEnabled(false);
-    }
+        return true;
+    });
     if (auto* body = object.GetComponent<Rigidbody>()) {
         body->SetEnabled(false);
     }
@@ -298,6 +304,7 @@ void MeshFracture::FractureNow() {
 }
 
 void MeshFracture::PrepareShapes(const GameObject& tree) {
+    ConvexPolyhedron::KeepSpareFaces(kSpareFaces);
     for (const MeshFracture* fracture : tree.GetComponentsInChildren<MeshFracture>(true)) {
         if (const Source source = SourceOf(fracture->GetGameObject()); source.mesh != nullptr) {
             HullOf(source.mesh);

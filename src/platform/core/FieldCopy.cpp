@@ -1,5 +1,7 @@
 #include "platform/core/FieldCopy.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,10 +24,14 @@ struct ListSize {
 using FieldValue = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
                                 glm::quat, Color, RefValue, AssetValue, ListSize>;
 
-// Records every field of a component, in visiting order.
+// Room for the fields of the biggest component.
+constexpr size_t kFieldValuesRoom = 256;
+
+// Records every field of a component, in visiting order, into `values`.
 class FieldRecorder final : public FieldVisitor {
   public:
-    std::vector<FieldValue> values;
+    explicit FieldRecorder(std::vector<FieldValue>& into) : values(into) {}
+    std::vector<FieldValue>& values;
 
     void Visit(const char*, bool& v) override { values.emplace_back(v); }
     void Visit(const char*, int& v) override { values.emplace_back(v); }
@@ -74,8 +80,8 @@ class FieldPlayer final : public FieldVisitor {
     void VisitRef(const char*, RefSlot& ref) override {
         const auto& value = std::get<RefValue>(values_[next_++]);
         GameObject* target = value.object;
-        if (const auto it = remap_.find(target); it != remap_.end()) {
-            target = it->second;
+        if (GameObject* copy = remap_.Find(target)) {
+            target = copy;
         }
         ref.Bind(target, value.componentType);
     }
@@ -105,12 +111,31 @@ class FieldPlayer final : public FieldVisitor {
 
 }  // namespace
 
+void ObjectRemap::Sort() {
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+}
+
+GameObject* ObjectRemap::Find(const GameObject* original) const {
+    const auto at = std::lower_bound(
+        pairs_.begin(), pairs_.end(), original,
+        [](const auto& pair, const GameObject* key) { return std::less<>()(pair.first, key); });
+    return at != pairs_.end() && at->first == original ? at->second : nullptr;
+}
+
 void CopyFields(Component& source, Component& target, const ObjectRemap& remap) {
-    FieldRecorder recorder;
+    // The values of one component at a time, in a list kept from copy to copy.
+    thread_local std::vector<FieldValue> values = [] {
+        std::vector<FieldValue> made;
+        made.reserve(kFieldValuesRoom);
+        return made;
+    }();
+    values.clear();
+    FieldRecorder recorder(values);
     source.Fields(recorder);
-    if (recorder.values.empty()) {
+    if (values.empty()) {
         return;
     }
-    FieldPlayer player(recorder.values, remap);
+    FieldPlayer player(values, remap);
     target.Fields(player);
 }

@@ -53,6 +53,10 @@ class GameObject : public Object {
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls visit(T*) depth first until it returns false; returns false when it was stopped.
+    // Unlike GetComponentsInChildren it makes no list, for code that runs every frame.
+    template <class T, class Visit>
+    bool VisitComponentsInChildren(bool includeInactive, Visit&& visit) const;
     // Searches this object and its ancestors.
     template <class T>
     T* GetComponentInParent() const;
@@ -61,9 +65,6 @@ class GameObject : public Object {
 
   private:
     friend class Scene;
-    // Calls visit(T*) depth first until it returns false; returns false when it was stopped.
-    template <class T, class Visit>
-    bool VisitComponentsInChildren(bool includeInactive, Visit&& visit) const;
 
     Scene& scene_;
     std::string name_;

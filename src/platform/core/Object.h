@@ -3,9 +3,12 @@
 // token that weak handles watch, so a handle tests false once its target is freed.
 #include <memory>
 
+#include "platform/core/PooledAllocator.h"
+
 class Object {
   public:
-    Object() : life_(std::make_shared<char>(0)) {}
+    // The token comes from a pool: objects made in play take no memory for it.
+    Object() : life_(std::allocate_shared<char>(PooledAllocator<char>(), 0)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;

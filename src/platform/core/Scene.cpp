@@ -15,9 +15,29 @@ namespace {
 // A routine is due once its remaining time is within rounding of zero, so that a wait of 2 s at
 // 1/60 s frames fires after exactly 120 frames.
 constexpr float kDueEpsilon = 1e-5f;
+// Room for the lists of children the walks down a tree go over: deeper or wider trees than the
+// game's grow them once.
+constexpr size_t kChildWalkDepthRoom = 32;
+constexpr size_t kChildWalkRoom = 64;
+// Objects and components of the biggest tree copied in play (a character with its bones).
+constexpr size_t kCloneRoom = 512;
+// Destroys queued in one frame (a fracture's pieces, an effect's particles going at once).
+constexpr size_t kDestroysRoom = 128;
 }  // namespace
 
 Scene::Scene(std::string name, bool simulated) : name_(std::move(name)), simulated_(simulated) {
+    childWalks_.reserve(kChildWalkDepthRoom);
+    if (simulated_) {
+        cloneRemap_.Reserve(kCloneRoom);
+        cloneComponents_.reserve(kCloneRoom);
+        for (auto* list : {&pendingDestroys_, &destroyingObjects_}) {
+            list->reserve(kDestroysRoom);
+        }
+        for (auto* list : {&pendingComponentDestroys_, &destroyingComponents_}) {
+            list->reserve(kDestroysRoom);
+        }
+        delayedDestroys_.reserve(kDestroysRoom);
+    }
     if (simulated_ && active == nullptr) {
         active = this;
     }
@@ -62,10 +82,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, ObjectRemap& remap,
-                             std::vector<std::pair<Component*, Component*>>& components) {
+GameObject* Scene::CloneTree(const GameObject& original, Transform* parent) {
     GameObject* clone = CreateObject(original.Name(), parent);
-    remap[&original] = clone;
+    cloneRemap_.Add(&original, clone);
     clone->SetTag(original.Tag());
     clone->activeSelf_ = original.activeSelf_;
     const Transform& from = original.GetTransform();
@@ -74,24 +93,27 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Obje
     to.localRotation_ = from.localRotation_;
     to.localScale_ = from.localScale_;
     to.MarkWorldDirty();
+    clone->components_.reserve(original.Components().size());
+    to.children_.reserve(from.Children().size());
     for (const auto& component : original.Components()) {
         Component* copy = clone->AddComponent(component->Type().Create());
         copy->enabled_ = component->enabled_;
-        components.emplace_back(component.get(), copy);
+        cloneComponents_.emplace_back(component.get(), copy);
     }
     for (const Transform* child : from.Children()) {
-        CloneTree(child->GetGameObject(), &to, remap, components);
+        CloneTree(child->GetGameObject(), &to);
     }
     return clone;
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     ++suspendDepth_;
-    ObjectRemap remap;
-    std::vector<std::pair<Component*, Component*>> components;
-    GameObject* clone = CloneTree(original, parent, remap, components);
-    for (auto& [source, target] : components) {
-        CopyFields(*source, *target, remap);
+    cloneRemap_.Clear();
+    cloneComponents_.clear();
+    GameObject* clone = CloneTree(original, parent);
+    cloneRemap_.Sort();
+    for (auto& [source, target] : cloneComponents_) {
+        CopyFields(*source, *target, cloneRemap_);
     }
     --suspendDepth_;
     RefreshActivation(*clone);
@@ -193,6 +215,24 @@ void Scene::OnParentChanged(GameObject& object, bool wasRoot) {
     RefreshActivation(object);
 }
 
+// Callbacks made during a walk may re-parent children, so the walk goes over a copy of the list.
+// The copies are kept, one per depth of the walks under way, so that a walk takes no memory in
+// play; a deeper walk may add a list, so this one is looked up again for each child.
+template <class Visit>
+void Scene::VisitChildren(GameObject& object, Visit&& visit) {
+    const size_t depth = childWalkDepth_;
+    if (depth == childWalks_.size()) {
+        childWalks_.emplace_back().reserve(kChildWalkRoom);
+    }
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    childWalks_[depth].assign(children.begin(), children.end());
+    ++childWalkDepth_;
+    for (size_t i = 0; i < childWalks_[depth].size(); ++i) {
+        visit(childWalks_[depth][i]->GetGameObject());
+    }
+    --childWalkDepth_;
+}
+
 void Scene::RefreshActivation(GameObject& object) {
     const Transform* parent = object.GetTransform().Parent();
     const bool parentActive = parent == nullptr || parent->GetGameObject().activeInHierarchy_;
@@ -210,11 +250,7 @@ void Scene::RefreshActivation(GameObject& object) {
             }
         }
     }
-    // Callbacks above may re-parent children; walk a copy.
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        RefreshActivation(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { RefreshActivation(child); });
 }
 
 void Scene::OnComponentAdded(Component& component) {
@@ -264,10 +300,7 @@ void Scene::DeliverTree(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Deliver(*object.components_[i]);
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        DeliverTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { DeliverTree(child); });
 }
 
 void Scene::ResumeLifecycle() {
@@ -294,10 +327,7 @@ void Scene::SendDisableTree(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         SendDisable(*object.components_[i]);
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        SendDisableTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { SendDisableTree(child); });
 }
 
 void Scene::SendDestroyTree(GameObject& object) {
@@ -310,17 +340,11 @@ void Scene::SendDestroyTree(GameObject& object) {
         }
         component.destroyed_ = true;
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        SendDestroyTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { SendDestroyTree(child); });
 }
 
 void Scene::FreeTree(GameObject& object) {
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        FreeTree(child->GetGameObject());
-    }
+    VisitChildren(object, [&](GameObject& child) { FreeTree(child); });
     CallSystems([&](SceneSystem& system) { system.OnObjectDestroyed(object); });
     for (const auto& component : object.components_) {
         ForgetComponent(*component);
@@ -479,19 +503,20 @@ void Scene::RunDestroys(float dt) {
                   [](const DelayedDestroy& d) { return !d.object && !d.component; });
 
     // Destroying may queue more destroys (OnDestroy of one object destroying another).
+    // The lists taken are walked and handed back empty, so both keep their room.
     while (!pendingComponentDestroys_.empty() || !pendingDestroys_.empty()) {
-        std::vector<Ref<Component>> components;
-        components.swap(pendingComponentDestroys_);
-        for (Ref<Component>& ref : components) {
+        destroyingComponents_.swap(pendingComponentDestroys_);
+        for (Ref<Component>& ref : destroyingComponents_) {
             if (Component* component = ref.Get()) {
                 DestroyImmediate(component);
             }
         }
-        std::vector<Ref<GameObject>> objects;
-        objects.swap(pendingDestroys_);
-        for (Ref<GameObject>& ref : objects) {
+        destroyingComponents_.clear();
+        destroyingObjects_.swap(pendingDestroys_);
+        for (Ref<GameObject>& ref : destroyingObjects_) {
             DestroyImmediate(ref.Get());
         }
+        destroyingObjects_.clear();
     }
 }
 

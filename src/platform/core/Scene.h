@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/FieldCopy.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
 
@@ -74,6 +75,10 @@ class Scene {
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Calls visit(T*) for each component of type T, root by root, depth first, until it returns
+    // false; makes no list, for code that runs every frame.
+    template <class T, class Visit>
+    void VisitComponents(bool includeInactive, Visit&& visit) const;
 
     // --- lifecycle building ---
     // While suspended, new objects and components get no lifecycle calls; the last Resume delivers
@@ -126,6 +131,9 @@ class Scene {
     // Hierarchy bookkeeping (called by Transform and GameObject).
     void OnParentChanged(GameObject& object, bool wasRoot);
     void RefreshActivation(GameObject& object);
+    // Calls visit(GameObject&) for each child of `object`, over a copy of the list.
+    template <class Visit>
+    void VisitChildren(GameObject& object, Visit&& visit);
     void OnComponentAdded(Component& component);
     void OnComponentEnabledChanged(Component& component);
     void Deliver(Component& component);
@@ -135,9 +143,7 @@ class Scene {
     void SendDestroyTree(GameObject& object);
     void FreeTree(GameObject& object);
     void ForgetComponent(Component& component);
-    GameObject* CloneTree(const GameObject& original, Transform* parent,
-                          std::unordered_map<const GameObject*, GameObject*>& remap,
-                          std::vector<std::pair<Component*, Component*>>& components);
+    GameObject* CloneTree(const GameObject& original, Transform* parent);
 
     // Routines (called by Component).
     RoutineHandle AddRoutine(Component& owner, float seconds, std::function<void()> continuation,
@@ -154,9 +160,6 @@ class Scene {
     void RunDestroys(float dt);
     void CompactUpdateLists();
 
-    template <class T, class Visit>
-    void VisitComponents(bool includeInactive, Visit&& visit) const;
-
     static inline Scene* active = nullptr;
 
     std::string name_;
@@ -170,6 +173,13 @@ class Scene {
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    // The children the walks down a tree go over, one list per depth (VisitChildren).
+    std::vector<std::vector<Transform*>> childWalks_;
+    size_t childWalkDepth_ = 0;
+    // What Instantiate works with while it copies a tree (no game code runs then), kept from
+    // one copy to the next.
+    ObjectRemap cloneRemap_;
+    std::vector<std::pair<Component*, Component*>> cloneComponents_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> pendingStarts_;
@@ -177,6 +187,9 @@ class Scene {
     std::vector<Routine> routines_;
     std::vector<Ref<GameObject>> pendingDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
+    // The queues RunDestroys is working through while new destroys gather in the ones above.
+    std::vector<Ref<GameObject>> destroyingObjects_;
+    std::vector<Ref<Component>> destroyingComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <glm/geometric.hpp>
@@ -9,6 +10,56 @@
 #include "platform/geometry/Mesh.h"
 
 namespace {
+using Face = ConvexPolyhedron::Face;
+
+// Room for the spare faces (a level breaks a few dozen objects of a few dozen faces each), for
+// the corners of one face, and for the faces of one solid.
+constexpr size_t kSpareFacesRoom = 4096;
+constexpr size_t kFaceRoom = 16;
+constexpr size_t kFacesRoom = 32;
+
+// The spare faces, for every thread (a level may be built on a loading thread and played on
+// the game's). Never freed: solids kept in static caches give their faces back as the program
+// ends, after the end of any static list.
+struct SpareFaceList {
+    std::mutex lock;
+    std::vector<Face> faces;
+};
+
+SpareFaceList& SpareFaces() {
+    static SpareFaceList* spares = [] {
+        auto* made = new SpareFaceList();
+        made->faces.reserve(kSpareFacesRoom);
+        return made;
+    }();
+    return *spares;
+}
+
+// An empty face, with room from a face let go of when there is one.
+Face TakeFace() {
+    SpareFaceList& spares = SpareFaces();
+    {
+        const std::lock_guard<std::mutex> hold(spares.lock);
+        if (!spares.faces.empty()) {
+            Face face = std::move(spares.faces.back());
+            spares.faces.pop_back();
+            return face;
+        }
+    }
+    Face face;
+    face.reserve(kFaceRoom);
+    return face;
+}
+
+void GiveBack(Face& face) {
+    SpareFaceList& spares = SpareFaces();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    if (spares.faces.size() < spares.faces.capacity() && face.capacity() > 0) {
+        face.clear();
+        spares.faces.push_back(std::move(face));
+    }
+}
+
 glm::vec3 NewellNormal(const ConvexPolyhedron::Face& face) {
     glm::vec3 normal(0.0f);
     for (size_t i = 0; i < face.size(); ++i) {
@@ -51,8 +102,8 @@ void SortAround(std::vector<glm::vec3>& points, const glm::vec3& normal) {
     const glm::vec3 u = glm::normalize(points[0] - center);
     const glm::vec3 v = glm::cross(normal, u);
     // Each point's angle once, not once per comparison.
-    std::vector<std::pair<float, glm::vec3>> around;
-    around.reserve(points.size());
+    thread_local std::vector<std::pair<float, glm::vec3>> around;
+    around.clear();
     for (const glm::vec3& p : points) {
         around.emplace_back(std::atan2(glm::dot(p - center, v), glm::dot(p - center, u)), p);
     }
@@ -90,7 +141,7 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
     }
     inside /= static_cast<float>(hull.vertices.size());
     for (int f = 0; f < hull.faces.size(); ++f) {
-        Face face;
+        Face face = TakeFace();
         const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
         const btConvexHullComputer::Edge* edge = first;
         do {
@@ -99,6 +150,7 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
             edge = edge->getNextEdgeOfFace();
         } while (edge != first && face.size() < 1024);
         if (face.size() < 3) {
+            GiveBack(face);
             continue;
         }
         // Make the winding face outwards whatever order the hull walked it in.
@@ -109,10 +161,66 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
     }
     solid.FacesChanged();
     if (solid.Volume() <= 0.0f) {
-        solid.faces_.clear();
-        solid.FacesChanged();
+        solid.ClearFaces();
     }
     return solid;
+}
+
+void ConvexPolyhedron::KeepSpareFaces(size_t count) {
+    SpareFaceList& spares = SpareFaces();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    count = std::min(count, spares.faces.capacity());
+    while (spares.faces.size() < count) {
+        Face face;
+        face.reserve(kFaceRoom);
+        spares.faces.push_back(std::move(face));
+    }
+}
+
+ConvexPolyhedron::~ConvexPolyhedron() {
+    ClearFaces();
+}
+
+ConvexPolyhedron::ConvexPolyhedron(const ConvexPolyhedron& other) {
+    CopyFacesOf(other);
+}
+
+ConvexPolyhedron& ConvexPolyhedron::operator=(const ConvexPolyhedron& other) {
+    if (this != &other) {
+        ClearFaces();
+        CopyFacesOf(other);
+    }
+    return *this;
+}
+
+ConvexPolyhedron& ConvexPolyhedron::operator=(ConvexPolyhedron&& other) noexcept {
+    if (this != &other) {
+        ClearFaces();
+        faces_.swap(other.faces_);
+        volume_ = other.volume_;
+        volumeKnown_ = other.volumeKnown_;
+        other.FacesChanged();
+    }
+    return *this;
+}
+
+void ConvexPolyhedron::ClearFaces() {
+    for (Face& face : faces_) {
+        GiveBack(face);
+    }
+    faces_.clear();
+    FacesChanged();
+}
+
+void ConvexPolyhedron::CopyFacesOf(const ConvexPolyhedron& other) {
+    faces_.reserve(other.faces_.size());
+    for (const Face& face : other.faces_) {
+        Face copy = TakeFace();
+        copy.assign(face.begin(), face.end());
+        faces_.push_back(std::move(copy));
+    }
+    volume_ = other.volume_;
+    volumeKnown_ = other.volumeKnown_;
 }
 
 float ConvexPolyhedron::Volume() const {
@@ -159,17 +267,16 @@ std::vector<glm::vec3> ConvexPolyhedron::Corners() const {
 
 void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhedron& front,
                              ConvexPolyhedron& back) const {
-    front.faces_.clear();
-    back.faces_.clear();
-    front.FacesChanged();
-    back.FacesChanged();
+    front.ClearFaces();
+    back.ClearFaces();
+    front.faces_.reserve(std::max(faces_.size() + 1, kFacesRoom));
+    back.faces_.reserve(std::max(faces_.size() + 1, kFacesRoom));
     const glm::vec3 n = glm::normalize(normal);
     const float tolerance = 1e-6f * Scale(faces_);
-    std::vector<glm::vec3> cap;
+    Face cap = TakeFace();
     for (const Face& face : faces_) {
-        Face frontFace, backFace;
-        frontFace.reserve(face.size() + 1);
-        backFace.reserve(face.size() + 1);
+        Face frontFace = TakeFace();
+        Face backFace = TakeFace();
         for (size_t i = 0; i < face.size(); ++i) {
             const glm::vec3& a = face[i];
             const glm::vec3& b = face[(i + 1) % face.size()];
@@ -194,33 +301,36 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
                 AddDistinct(cap, crossing, tolerance);
             }
         }
-        if (frontFace.size() >= 3) {
-            front.faces_.push_back(std::move(frontFace));
-        }
-        if (backFace.size() >= 3) {
-            back.faces_.push_back(std::move(backFace));
+        for (auto [part, made] : {std::pair{&front, &frontFace}, std::pair{&back, &backFace}}) {
+            if (made->size() >= 3) {
+                part->faces_.push_back(std::move(*made));
+            } else {
+                GiveBack(*made);
+            }
         }
     }
     if (cap.size() >= 3) {
         // The front part's cap looks along -n out of it, the back part's along +n.
         SortAround(cap, -n);
-        front.faces_.push_back(cap);
+        Face frontCap = TakeFace();
+        frontCap.assign(cap.begin(), cap.end());
+        front.faces_.push_back(std::move(frontCap));
         std::reverse(cap.begin(), cap.end());
         back.faces_.push_back(std::move(cap));
+    } else {
+        GiveBack(cap);
     }
     // A side that holds only faces lying in the plane (or nothing) has no volume.
     for (ConvexPolyhedron* part : {&front, &back}) {
         part->FacesChanged();
         if (part->Volume() <= tolerance * tolerance * tolerance) {
-            part->faces_.clear();
-            part->FacesChanged();
+            part->ClearFaces();
         }
     }
 }
 
 ConvexPolyhedron ConvexPolyhedron::Scaled(const glm::vec3& scale) const {
-    ConvexPolyhedron solid;
-    solid.faces_ = faces_;
+    ConvexPolyhedron solid(*this);
     solid.FacesChanged();
     const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
     for (Face& face : solid.faces_) {
@@ -232,8 +342,7 @@ ConvexPolyhedron ConvexPolyhedron::Scaled(const glm::vec3& scale) const {
         }
     }
     if (!(solid.Volume() > 0.0f)) {
-        solid.faces_.clear();
-        solid.FacesChanged();
+        solid.ClearFaces();
     }
     return solid;
 }

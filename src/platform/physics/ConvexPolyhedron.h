@@ -13,6 +13,18 @@ class ConvexPolyhedron {
     // Each face is a polygon whose vertices run counter-clockwise seen from outside.
     using Face = std::vector<glm::vec3>;
 
+    // Faces a solid lets go of are kept, with their room, for the next faces made: breaking an
+    // object in play cuts hundreds of them.
+    ConvexPolyhedron() = default;
+    ~ConvexPolyhedron();
+    ConvexPolyhedron(const ConvexPolyhedron& other);
+    ConvexPolyhedron(ConvexPolyhedron&& other) noexcept = default;
+    ConvexPolyhedron& operator=(const ConvexPolyhedron& other);
+    ConvexPolyhedron& operator=(ConvexPolyhedron&& other) noexcept;
+    // Sees that `count` spare faces are ready (as a level is built), so that the first break in
+    // play takes them rather than memory.
+    static void KeepSpareFaces(size_t count);
+
     // The convex hull of `points`; empty when they span no volume.
     static ConvexPolyhedron FromPoints(const std::vector<glm::vec3>& points);
 
@@ -41,6 +53,9 @@ class ConvexPolyhedron {
   private:
     // Drops the kept volume after the faces changed.
     void FacesChanged() { volumeKnown_ = false; }
+    // Hands every face back to the spares and leaves the solid empty.
+    void ClearFaces();
+    void CopyFacesOf(const ConvexPolyhedron& other);
 
     std::vector<Face> faces_;
     // The volume, worked out once per shape: a fracture asks for it many times.

@@ -105,7 +105,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
     if (collider.entry_ != nullptr) {
         return;
     }
-    auto shape = std::make_unique<PhysicsShape>();
+    std::unique_ptr<PhysicsShape> shape = TakeSpareShape();
     shape->collider = &collider;
     shape->id = nextShapeId++;
     shape->index = shapes.size();
@@ -122,6 +122,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
     Detach(*shape);
     collider.entry_ = nullptr;
     const size_t index = shape->index;
+    spareShapes.push_back(std::move(shapes[index]));
     if (index + 1 != shapes.size()) {
         shapes[index] = std::move(shapes.back());
         shapes[index]->index = index;
@@ -420,7 +421,7 @@ void PhysicsWorldImpl::UpdateExtent(PhysicsBody& body) {
 
 PhysicsBody& PhysicsWorldImpl::MakeBody(GameObject& object, Rigidbody* component,
                                         PhysicsShape* ownerShape) {
-    auto made = std::make_unique<PhysicsBody>();
+    std::unique_ptr<PhysicsBody> made = TakeSpareBody();
     PhysicsBody& body = *made;
     body.component = component;
     body.ownerShape = ownerShape;
@@ -450,13 +451,60 @@ void PhysicsWorldImpl::DestroyBody(PhysicsBody& body) {
             joint.madeWith[0] = joint.madeWith[1] = nullptr;
         }
     }
+    body.rb.reset();
+    body.compound.reset();
     const size_t index = body.index;
+    spareBodies.push_back(std::move(bodies[index]));
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
         bodies[index]->index = index;
     }
     bodies.pop_back();
     writeOrderDirty = true;
+}
+
+void PhysicsWorldImpl::MakeSpares() {
+    bodies.reserve(kSpareBodies);
+    shapes.reserve(kSpareShapes);
+    writeOrder.reserve(kSpareBodies);
+    spareBodies.reserve(kSpareBodies);
+    spareShapes.reserve(kSpareShapes);
+    for (size_t i = 0; i < kSpareBodies; ++i) {
+        auto body = std::make_unique<PhysicsBody>();
+        body->shapes.reserve(kShapesPerBody);
+        body->children.reserve(kShapesPerBody);
+        spareBodies.push_back(std::move(body));
+    }
+    for (size_t i = 0; i < kSpareShapes; ++i) {
+        spareShapes.push_back(std::make_unique<PhysicsShape>());
+    }
+}
+
+std::unique_ptr<PhysicsShape> PhysicsWorldImpl::TakeSpareShape() {
+    if (spareShapes.empty()) {
+        return std::make_unique<PhysicsShape>();
+    }
+    std::unique_ptr<PhysicsShape> shape = std::move(spareShapes.back());
+    spareShapes.pop_back();
+    *shape = PhysicsShape{};
+    return shape;
+}
+
+std::unique_ptr<PhysicsBody> PhysicsWorldImpl::TakeSpareBody() {
+    if (spareBodies.empty()) {
+        return std::make_unique<PhysicsBody>();
+    }
+    std::unique_ptr<PhysicsBody> body = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    // A fresh record that keeps the room of its lists.
+    std::vector<PhysicsShape*> keptShapes = std::move(body->shapes);
+    std::vector<PhysicsShape*> keptChildren = std::move(body->children);
+    keptShapes.clear();
+    keptChildren.clear();
+    *body = PhysicsBody{};
+    body->shapes = std::move(keptShapes);
+    body->children = std::move(keptChildren);
+    return body;
 }
 
 BodyMode PhysicsWorldImpl::WantedMode(const PhysicsBody& body) const {

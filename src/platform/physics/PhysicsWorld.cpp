@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -44,6 +45,7 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
 }
 
 btDefaultCollisionConstructionInfo PhysicsWorldImpl::PoolsForALevel() {
+    BulletHeap::Reserve(kBulletHeapBytes);
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kContactManifoldPool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kCollisionAlgorithmPool;
@@ -62,6 +64,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Scene& scene) : owner(ow
     currentKeys.reserve(256);
     events.reserve(64);
     receivers.reserve(16);
+    MakeSpares();
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

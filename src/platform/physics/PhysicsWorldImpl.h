@@ -134,6 +134,14 @@ struct PhysicsWorldImpl {
     // PoolsForALevel).
     static constexpr int kContactManifoldPool = 512;
     static constexpr int kCollisionAlgorithmPool = 1024;
+    // What Bullet's own allocator (BulletHeap) has ready when a level's world is built: the
+    // busiest level's clear has Bullet carve about 0.75 MiB of blocks.
+    static constexpr size_t kBulletHeapBytes = size_t{2} << 20;
+    // Body and shape records ready when a level's world is built (the busiest level holds about
+    // 300 colliders), and the room each body's lists of shapes have.
+    static constexpr size_t kSpareBodies = 512;
+    static constexpr size_t kSpareShapes = 1024;
+    static constexpr size_t kShapesPerBody = 8;
 
     PhysicsWorldImpl(PhysicsWorld& owner, Scene& scene);
     ~PhysicsWorldImpl();
@@ -156,6 +164,9 @@ struct PhysicsWorldImpl {
     void ApplyScale(PhysicsShape& shape, const glm::vec3& scale);
     PhysicsBody& MakeBody(GameObject& object, Rigidbody* component, PhysicsShape* ownerShape);
     void DestroyBody(PhysicsBody& body);
+    void MakeSpares();
+    std::unique_ptr<PhysicsShape> TakeSpareShape();
+    std::unique_ptr<PhysicsBody> TakeSpareBody();
     void Detach(PhysicsShape& shape);
     void RebuildBody(PhysicsBody& body);
     void RemoveFromWorld(PhysicsBody& body);
@@ -195,7 +206,12 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<std::unique_ptr<PhysicsShape>> shapes;  // one per registered collider
-    std::vector<PhysicsBody*> writeOrder;               // dynamic bodies, parents first
+    // Records made when the world is built and kept when their collider or body goes, so that
+    // what a level makes in play (ragdoll bones, fracture pieces, an enemy brought in) takes
+    // them from here; their lists keep their room.
+    std::vector<std::unique_ptr<PhysicsBody>> spareBodies;
+    std::vector<std::unique_ptr<PhysicsShape>> spareShapes;
+    std::vector<PhysicsBody*> writeOrder;  // dynamic bodies, parents first
     bool writeOrderDirty = true;
     bool attachDirty = false;
     bool jointsDirty = false;
