@@ -47,6 +47,8 @@ test_packages=(
     xdotool
     # xwd: a picture of the window as the X server shows it (checking window sizes by hand)
     x11-apps
+    # the check that the generated levels match their table (scripts/levels/make_levels.py)
+    python3
     # the formatting check, and the fuzz targets (clang with its libFuzzer and sanitizer
     # runtimes; llvm for llvm-symbolizer, so sanitizer reports name files and lines)
     clang-format

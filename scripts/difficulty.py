@@ -19,7 +19,9 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LEVELS = range(7)
+# Every level of the scene list, _Level0 to the last.
+with open(os.path.join(ROOT, "assets", "scenes", "scenes.json")) as scenes:
+    LEVELS = range(sum(1 for name in json.load(scenes)["scenes"] if name.startswith("_Level")))
 SKILLS = ("newcomer", "practised")
 # Long enough for the slowest person to finish any level; the run ends two seconds after the
 # clear or game-over screen.
@@ -92,7 +94,8 @@ def main():
     parser.add_argument("--seeds", type=int, default=200, help="seeds per level and skill")
     parser.add_argument("--jobs", type=int, default=4, help="games run at once")
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "play", "stairblade"))
-    parser.add_argument("--levels", default="0-6", help="levels to play, as 2 or 1-3 (0-6)")
+    parser.add_argument("--levels", default=f"0-{LEVELS[-1]}",
+                        help=f"levels to play, as 2 or 1-3 (0-{LEVELS[-1]})")
     parser.add_argument("--write", action="store_true", help="write docs/difficulty.md")
     parser.add_argument("--bots", action="store_true",
                         help="also check the head, body and miss bots on every level")

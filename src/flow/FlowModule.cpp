@@ -1,5 +1,6 @@
 #include "flow/FlowModule.h"
 
+#include "flow/BladeCatalog.h"
 #include "flow/EventManager.h"
 #include "flow/EventTriggerTest.h"
 #include "flow/GameManager.h"
@@ -21,4 +22,5 @@ void RegisterFlowComponents() {
     ComponentRegistry::Register<LevelsData>();
     ComponentRegistry::Register<UIBonusLevel>();
     ComponentRegistry::Register<SoundManager>();
+    ComponentRegistry::Register<BladeCatalog>();
 }

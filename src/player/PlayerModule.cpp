@@ -1,6 +1,7 @@
 #include "player/PlayerModule.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "player/BladeSkin.h"
 #include "player/CameraController.h"
 #include "player/CommonData.h"
 #include "player/Controls.h"
@@ -17,6 +18,7 @@ void RegisterPlayerComponents() {
     ComponentRegistry::Register<PlayerControl>();
     ComponentRegistry::Register<PlayerFlip>();
     ComponentRegistry::Register<PlayerShoot>();
+    ComponentRegistry::Register<BladeSkin>();
     ComponentRegistry::Register<PlayerObjectModel>();
     ComponentRegistry::Register<PlayerCollider>();
     ComponentRegistry::Register<PlayerSetPos>();

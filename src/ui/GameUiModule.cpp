@@ -1,6 +1,8 @@
 #include "ui/GameUiModule.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "ui/BladeShop.h"
+#include "ui/ClearReward.h"
 #include "ui/Coin.h"
 #include "ui/CoinCollider.h"
 #include "ui/CoinsPickUpSpawner.h"
@@ -9,6 +11,7 @@
 #include "ui/HandIconForRecording.h"
 #include "ui/HitFeedback.h"
 #include "ui/LaunchSplash.h"
+#include "ui/LevelName.h"
 #include "ui/PlayerLivesUI.h"
 #include "ui/PromptPlacement.h"
 #include "ui/TextUI.h"
@@ -25,6 +28,9 @@
 
 void RegisterGameUiComponents() {
     ComponentRegistry::Register<UIManager>();
+    ComponentRegistry::Register<BladeShop>();
+    ComponentRegistry::Register<ClearReward>();
+    ComponentRegistry::Register<LevelName>();
     ComponentRegistry::Register<UILevelDisplay>();
     ComponentRegistry::Register<UILevelEarnings>();
     ComponentRegistry::Register<UIPause>();

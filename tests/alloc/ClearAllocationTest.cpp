@@ -149,11 +149,12 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 
 // Before Bullet had its pool, the physics world its spare records, a fracture's cuts their
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
-// measured, counting every thread).
+// measured, counting every thread). The clear screen's reward adds about 160 to each: its burst
+// of up to 14 flying coins (each an object with its parts) and the coin sound of the count.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 211}, LevelCase{1, 294}, LevelCase{2, 521},
-                                           LevelCase{3, 324}, LevelCase{4, 640}, LevelCase{5, 568},
-                                           LevelCase{6, 613}),
+                         ::testing::Values(LevelCase{0, 412}, LevelCase{1, 496}, LevelCase{2, 742},
+                                           LevelCase{3, 525}, LevelCase{4, 860}, LevelCase{5, 772},
+                                           LevelCase{6, 816}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace

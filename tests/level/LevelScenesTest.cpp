@@ -52,7 +52,7 @@ struct Box {
     }
 };
 
-// The seven shipped levels as built: a staircase for every enemy and one for the goal, sides
+// The shipped levels as built: a staircase for every enemy and one for the goal, sides
 // that follow the stair direction, and a goal column that waits out of sight and then stands on
 // the step after the last enemy's.
 class LevelScenesTest : public PlayFixture, public ::testing::WithParamInterface<int> {
@@ -198,7 +198,7 @@ TEST_P(LevelScenesTest, EveryThrowHasAClearLineAndRoomAtBothEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelScenesTest, ::testing::Range(0, 7),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScenesTest, ::testing::Range(0, kShippedLevels),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

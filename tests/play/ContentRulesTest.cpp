@@ -133,6 +133,15 @@ const Mistake kMistakes[] = {
      "GoalMultiplierSpawnerVertical", "allMultipleValues", "[2, 12]", "12", "_Level2"},
     {"ShrinkingBossShortOfScales", "templates/enemies/ShrinkingBoss.json", "ShrinkingBoss",
      "EnemyScaler", "scalesOnHit", "[0.36]", "scalesOnHit holds 1 scale(s)", "_Level4"},
+    {"NoBlades", "templates/flow/Blades.json", "Blades", "BladeCatalog", "blades", "[]",
+     "blades holds 0 blades", "_Level1"},
+    {"AStartingBladeForSale", "templates/flow/Blades.json", "Blades", "BladeCatalog", "blades",
+     R"([{"name": "STEEL", "price": 10}])", "blades[0].price is 10", "_Level1"},
+    {"BladePricesFalling", "templates/flow/Blades.json", "Blades", "BladeCatalog", "blades",
+     R"([{"name": "STEEL"}, {"name": "EMBER", "price": 50}, {"name": "JADE", "price": 40}])",
+     "blades[2].price is below the blade before it", "_Level1"},
+    {"ABurstRangeUpsideDown", "templates/ui/ClearReward.json", "Reward", "ClearReward",
+     "minBurstCoins", "20", "minBurstCoins is above maxBurstCoins", "_Level1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, ContentRulesTest, ::testing::ValuesIn(kMistakes),

@@ -66,7 +66,7 @@ TEST_P(MissingSceneTest, AStoredLevelWithoutAScenePlaysTheWrappedLevelAndKeepsTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissingSceneTest,
-                         ::testing::Values(Mend{9, "_Level1", "LEVEL 1", 2},
+                         ::testing::Values(Mend{kShippedLevels, "_Level1", "LEVEL 1", 2},
                                            Mend{-2, "_Level0", "LEVEL 0", 1},
                                            Mend{2147483647, "_Level1", "LEVEL 1", 2}));
 

@@ -28,18 +28,19 @@ class LevelRunTest : public PlayFixture {
 };
 
 TEST_F(LevelRunTest, StartPlayClearAndGoOnToTheNextLevel) {
-    SettingsStore::SetInt("levelNumber", 5);
+    SettingsStore::SetInt("levelNumber", kLastLevel - 1);
     SettingsStore::SetInt("coins", 20);
     Launch();
-    ASSERT_EQ(SceneName(), "_Level5");
+    ASSERT_EQ(SceneName(), "_Level" + std::to_string(kLastLevel - 1));
 
     Tap("Canvas/Title/StartButton");
     EXPECT_EQ(State(), GAME_STATE::GAME_ACTIVE);
     EXPECT_FALSE(Shown("Canvas/Title"));
     EXPECT_TRUE(Shown("Canvas/Gameplay"));
     EXPECT_EQ(TextOf("Canvas/Gameplay/CoinPill/Amount"), "$ 20");
-    EXPECT_EQ(TextOf("Canvas/Gameplay/LevelProgress/Current/Number"), "5");
-    EXPECT_EQ(TextOf("Canvas/Gameplay/LevelProgress/Next/Number"), "6");
+    EXPECT_EQ(TextOf("Canvas/Gameplay/LevelProgress/Current/Number"),
+              std::to_string(kLastLevel - 1));
+    EXPECT_EQ(TextOf("Canvas/Gameplay/LevelProgress/Next/Number"), std::to_string(kLastLevel));
 
     HitFourTimes();
     HitGoal(3);
@@ -48,16 +49,17 @@ TEST_F(LevelRunTest, StartPlayClearAndGoOnToTheNextLevel) {
     EXPECT_EQ(TextOf("Canvas/Clear/Multiplier"), "x3");
     EXPECT_EQ(TextOf("Canvas/Clear/EarnedPill/Amount"), "+ $15");
     EXPECT_EQ(SettingsStore::GetInt("coins"), 35);
-    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 6);
+    EXPECT_EQ(SettingsStore::GetInt("levelNumber"), kLastLevel);
     AudioSource& sfx = *SoundManager::Instance->sfxSource;
     EXPECT_EQ(sfx.LastStarted().clip.get(), SoundManager::Instance->win.Get());
 
     HitGoal(5);
     EXPECT_EQ(SettingsStore::GetInt("coins"), 35) << "a second clear pays nothing";
 
+    WaitForNextLevel();
     Tap("Canvas/Clear/NextButton");
-    ASSERT_EQ(SceneName(), "_Level6");
-    EXPECT_EQ(TextOf("Canvas/Title/LevelText"), "LEVEL 6");
+    ASSERT_EQ(SceneName(), "_Level" + std::to_string(kLastLevel));
+    EXPECT_EQ(TextOf("Canvas/Title/LevelText"), "LEVEL " + std::to_string(kLastLevel));
     EXPECT_EQ(TextOf("Canvas/Title/CoinPill/Amount"), "$ 35");
     EXPECT_EQ(State(), GAME_STATE::TITLE);
 
@@ -65,6 +67,7 @@ TEST_F(LevelRunTest, StartPlayClearAndGoOnToTheNextLevel) {
     Tap("Canvas/Title/StartButton");
     HitGoal(1);
     EXPECT_EQ(SettingsStore::GetInt("levelNumber"), 1);
+    WaitForNextLevel();
     Tap("Canvas/Clear/NextButton");
     EXPECT_EQ(SceneName(), "_Level1");
     EXPECT_EQ(ErrorLines(), 0);

@@ -18,9 +18,14 @@
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
 
+// The levels the game ships, _Level0 to _Level29; the last one's clear wraps to level 1.
+constexpr int kShippedLevels = 30;
+constexpr int kLastLevel = kShippedLevels - 1;
+
 class PlayFixture : public ::testing::Test {
   protected:
-    static constexpr int kSplashFrames = 90;  // the splash holds 0.8 s
+    static constexpr int kSplashFrames = 90;      // the splash holds 0.8 s
+    static constexpr int kClearCountFrames = 90;  // the clear screen counts for 1.2 s
 
     static void SetUpTestSuite() {
         RegisterPlatformComponents();
@@ -62,6 +67,8 @@ class PlayFixture : public ::testing::Test {
         driver.StepFrame();
         driver.StepFrame();
     }
+    // Lets the clear screen count the balance up until it offers NEXT LEVEL.
+    void WaitForNextLevel() { driver.Run(kClearCountFrames); }
     int ErrorLines() const {
         int count = 0;
         for (const LogLine& line : Log::Lines()) {

@@ -60,7 +60,7 @@ TEST_P(FeedbackLevelTest, EveryLevelCarriesTheFeedbackPieces) {
     EXPECT_EQ(ErrorLines(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FeedbackLevelTest, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(Levels, FeedbackLevelTest, ::testing::Range(0, kShippedLevels));
 
 TEST_F(FeedbackLevelTest, LevelZeroPromptsEachGestureAsItComesUp) {
     Load(0);
