@@ -71,6 +71,12 @@ def table(results, levels):
             lines.append(f"| {level} | {skill} | {100.0 * cleared / count:.0f} % | "
                          f"{mean('livesLost'):.2f} | {mean('throws'):.1f} | "
                          f"{mean('seconds'):.1f} |")
+    practised = sum(sum(run["seconds"] for run in results[(level, "human:practised")]) /
+                    len(results[(level, "human:practised")]) for level in levels)
+    lines.append("")
+    lines.append(f"A practised player's time from level {levels[0]} to the clear of level "
+                 f"{levels[-1]}, the practised seconds summed: {practised:.0f} s "
+                 f"({practised / 60:.1f} minutes).")
     return "\n".join(lines)
 
 

@@ -19,7 +19,7 @@
 #include "ui/UIManager.h"
 
 // The levels the game ships, _Level0 to _Level29; the last one's clear wraps to level 1.
-constexpr int kShippedLevels = 30;
+constexpr int kShippedLevels = 34;
 constexpr int kLastLevel = kShippedLevels - 1;
 
 class PlayFixture : public ::testing::Test {
