@@ -10,6 +10,18 @@ void CharacterAnimationController::Awake() {
     onCleared = EventManager::Listener(this, &CharacterAnimationController::Cleared);
     onGameOver = EventManager::TextListener(this, &CharacterAnimationController::GameOver);
     SetUp(GetGameObject());
+    PrepareClips();
+}
+
+void CharacterAnimationController::PrepareClips() {
+    auto* player = GetComponent<AnimationPlayer>();
+    if (player == nullptr) {
+        return;
+    }
+    player->Prepare(startAnimationClips);
+    if (AnimationsManager::Instance != nullptr) {
+        player->Prepare(*AnimationsManager::Instance->characterAnimations);
+    }
 }
 
 void CharacterAnimationController::OnEnable() {

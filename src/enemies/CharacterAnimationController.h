@@ -34,6 +34,10 @@ class CharacterAnimationController : public Component {
     void SetUp(GameObject& obj);
     // Stops everything on the player and plays the table's clip of `animationType` at `spd`.
     void PlayAnim(ANIMATION_TYPE animationType, float spd);
+    // Readies on the player every clip this character may play (its start clips and the level's
+    // table), so that none of its plays allocates: at creation, and for a character made ahead of
+    // its entry (EnemiesManager), before it wakes.
+    void PrepareClips();
 
     // Bus handlers; the character follows the bus but reacts to none of its moments.
     void Started();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/CharacterAnimationController.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyExplosiveSpawner.h"
 #include "enemies/TargetBody.h"
@@ -110,6 +111,10 @@ void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplat
             for (AnimatedRagdoll* ragdoll :
                  waiting_[i]->GetComponentsInChildren<AnimatedRagdoll>(true)) {
                 ragdoll->BuildBones();
+            }
+            for (auto* animation :
+                 waiting_[i]->GetComponentsInChildren<CharacterAnimationController>(true)) {
+                animation->PrepareClips();
             }
             PrepareTargets(*waiting_[i]);
         }

@@ -1,14 +1,17 @@
 // What a level's play allocates after its first frame, by every allocator (the game's, the
 // standard library's, Bullet's, OpenAL's), in the frames themselves, counted over a whole clear
-// of each level: the head bot's clear is recorded first, as --record writes it, then replayed
-// headless from the recording with no bot in the process (the clear stays a clear as the game's
-// levels change): its throws, contacts, hits, kills, ragdolls, fractures, popups, coin bursts
-// and the goal.
+// of every shipped level: the head bot's clear is recorded first, as --record writes it, then
+// replayed headless from the recording with no bot in the process (the clear stays a clear as the
+// game's levels change): its throws, contacts, hits, kills, ragdolls, fractures, popups, coin
+// bursts and the goal.
 //
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
-// as it plays. The game itself still does where it makes objects in play (an enemy brought in,
-// a fracture's pieces, a score popup, the animation states of a new character, an effect's
-// particles) and where OpenAL is handed a clip's sound; each level's clear is held to what it
+// as it plays. Neither do a character's first plays of its clips (readied when it is made), the
+// tweens started in play (kept in their slots), the level's sounds (handed to the output in its
+// first frame) nor the output's sources (made with the scene). The game itself still allocates
+// where it makes objects in play (an enemy brought in, a fracture's pieces, a score popup, the
+// clear screen's coins, an effect's particles, a ragdoll's joints), and OpenAL where a voice is
+// given another clip's buffer (a queue entry each time); each level's clear is held to what it
 // makes today and a tenth more (another play of a level, a throw more, makes a little more; an
 // allocation in every frame is hundreds more), and the figures come down as those are pooled.
 //
@@ -16,6 +19,7 @@
 // the first frame.
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -151,10 +155,17 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
 // measured, counting every thread). The clear screen's reward adds about 160 to each: its burst
 // of up to 14 flying coins (each an object with its parts) and the coin sound of the count.
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 412}, LevelCase{1, 496}, LevelCase{2, 742},
-                                           LevelCase{3, 525}, LevelCase{4, 860}, LevelCase{5, 772},
-                                           LevelCase{6, 816}),
+// Every shipped level, so that each kind of enemy, target and boss is counted.
+const LevelCase kLevels[] = {
+    {0, 310},  {1, 364},  {2, 599},  {3, 381},  {4, 667},  {5, 598},  {6, 581},
+    {7, 434},  {8, 714},  {9, 743},  {10, 370}, {11, 714}, {12, 754}, {13, 370},
+    {14, 797}, {15, 509}, {16, 452}, {17, 769}, {18, 786}, {19, 435}, {20, 790},
+    {21, 559}, {22, 425}, {23, 778}, {24, 816}, {25, 485}, {26, 610}, {27, 619},
+    {28, 733}, {29, 634}, {30, 425}, {31, 612}, {32, 733}, {33, 862},
+};
+static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace

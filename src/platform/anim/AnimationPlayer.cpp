@@ -186,12 +186,59 @@ AnimationState* AnimationPlayer::AddClip(const Asset<AnimationClip>& clipAsset) 
     const bool listed = std::any_of(clips.begin(), clips.end(), [&](const auto& known) {
         return known && ClipName(known) == name;
     });
+    if (AnimationState* state = TakePrepared(name, listed)) {
+        return state;
+    }
     if (!listed) {
         clips.push_back(clipAsset);
     }
     auto& state = states_.emplace_back(std::make_unique<AnimationState>(*this));
     state->clip = clipAsset;
     return state.get();
+}
+
+AnimationState* AnimationPlayer::TakePrepared(const std::string& name, bool listed) {
+    const auto found = std::find_if(prepared_.begin(), prepared_.end(), [&](const auto& each) {
+        return ClipName(each.listing) == name;
+    });
+    if (found == prepared_.end()) {
+        return nullptr;
+    }
+    if (!listed) {
+        clips.push_back(std::move(found->listing));
+    }
+    AnimationState* state = states_.emplace_back(std::move(found->state)).get();
+    prepared_.erase(found);
+    return state;
+}
+
+void AnimationPlayer::Prepare(const std::vector<Asset<AnimationClip>>& clipsToCome) {
+    for (const Asset<AnimationClip>& asset : clipsToCome) {
+        if (!asset) {
+            continue;
+        }
+        const std::string& name = ClipName(asset);
+        const bool known = FindState(name) != nullptr ||
+                           std::any_of(prepared_.begin(), prepared_.end(), [&](const auto& each) {
+                               return ClipName(each.listing) == name;
+                           });
+        if (known) {
+            continue;
+        }
+        PreparedClip& made = prepared_.emplace_back();
+        made.listing = asset;
+        made.state = std::make_unique<AnimationState>(*this);
+        made.state->clip = asset;
+        made.state->boneSlots_.reserve(asset->tracks.size());
+        for (const AnimationClip::Track& track : asset->tracks) {
+            const size_t before = bones_.size();
+            if (FindBone(track.bone) >= 0 && bones_.size() > before) {
+                bones_.back().rested = false;
+            }
+        }
+    }
+    states_.reserve(states_.size() + prepared_.size());
+    clips.reserve(clips.size() + prepared_.size());
 }
 
 void AnimationPlayer::Sample() {
@@ -286,6 +333,20 @@ void AnimationPlayer::Bind(AnimationState& state) {
 }
 
 int AnimationPlayer::BoneSlot(const std::string& boneName) {
+    const int slot = FindBone(boneName);
+    if (slot >= 0 && !bones_[static_cast<size_t>(slot)].rested) {
+        // Found ahead: its rest pose is the one it has now, when a clip first needs it.
+        Bone& bone = bones_[static_cast<size_t>(slot)];
+        bone.rested = true;
+        bone.restRotation = bone.transform->LocalRotation();
+        bone.restPosition = bone.transform->LocalPosition();
+        bone.fadeFromRotation = bone.restRotation;
+        bone.fadeFromPosition = bone.restPosition;
+    }
+    return slot;
+}
+
+int AnimationPlayer::FindBone(const std::string& boneName) {
     for (size_t i = 0; i < bones_.size(); ++i) {
         const Transform* transform = bones_[i].transform.Get();
         if (transform != nullptr && transform->GetGameObject().Name() == boneName) {

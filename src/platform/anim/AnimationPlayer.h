@@ -3,7 +3,8 @@
 // one AnimationState per clip, advances the playing ones on game time in LateUpdate (after the
 // game's Update, so a clip started there shows the same frame) and writes the blended pose into
 // the bones' local rotations and positions. Bones are found by name once, when a clip is first
-// played; a steady frame allocates nothing.
+// played; a steady frame allocates nothing. A character made ahead of its entry learns the clips
+// it will play with Prepare, so that its first plays allocate nothing either.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,11 @@ class AnimationPlayer : public Component {
     // Learns `clipAsset` (once; a clip of the same name is the same clip) and returns its state.
     AnimationState* AddClip(const Asset<AnimationClip>& clipAsset);
     const std::vector<std::unique_ptr<AnimationState>>& States() const { return states_; }
+    // Does ahead what the first plays of these clips would: makes their states and finds their
+    // bones, so that playing them later allocates nothing. The clips are learnt (listed in
+    // `clips`, given a state in States()) only when first played, as without this, and the
+    // bones' rest pose is still the one they have when a clip first needs them.
+    void Prepare(const std::vector<Asset<AnimationClip>>& clipsToCome);
 
     // Writes the pose of the current states into the bones without advancing time.
     void Sample();
@@ -77,17 +83,30 @@ class AnimationPlayer : public Component {
         glm::vec3 position{0.0f};
         float rotationWeight = 0.0f;
         float positionWeight = 0.0f;
+        // False for a bone found ahead (Prepare) that no played clip has needed yet.
+        bool rested = true;
+    };
+    // A clip made ready by Prepare: its state, and its entry for `clips`.
+    struct PreparedClip {
+        Asset<AnimationClip> listing;
+        std::unique_ptr<AnimationState> state;
     };
 
     AnimationState* FindState(std::string_view clipName) const;
     AnimationState* StartFade(AnimationState* state, float fadeLength);
     void Bind(AnimationState& state);
     int BoneSlot(const std::string& boneName);
+    // The bone of that name in bones_, found under this object (at its present pose) if it is not
+    // there yet; -1 when there is none.
+    int FindBone(const std::string& boneName);
+    // Takes the state of a prepared clip of that name into states_; null when none is prepared.
+    AnimationState* TakePrepared(const std::string& name, bool listed);
     void Advance(AnimationState& state, float dt);
     void ApplyPose();
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Bone> bones_;
+    std::vector<PreparedClip> prepared_;
     // A cross-fade is running from a snapshot of the pose (see Bone::fadeFrom*).
     bool fadingFromSnapshot_ = false;
 };

@@ -13,14 +13,22 @@ bool FrameLoop::RunFrame(const InputState& input, glm::vec2 screenSize, float me
     Time::BeginFrame(measuredSeconds);
     // Before the scene's own frame, so a pause taken by Esc already holds this frame's time.
     bool keepRunning = AppCommands::Dispatch(input);
+    bool levelStarts = false;
     if (Scene* scene = SceneManager::ActiveScene()) {
+        levelStarts = scene->FrameNumber() == 0;
         scene->Tick(Time::DeltaTime());
     }
     // Between frames: a load asked for by this frame's components replaces the scene now, so
     // the next frame (and the drawing of this one) sees the new scene.
     SceneManager::ProcessPendingLoad();
-    // Sounds synthesised since the load go to the output one a frame, before they first play.
-    AudioClip::HandOverOne();
+    // Sounds synthesised since the load go to the output before they first play: in a scene's
+    // first frame all of them (waiting for the last), so that play hands over none; later ones
+    // one a frame.
+    if (levelStarts) {
+        AudioClip::HandOverAll();
+    } else {
+        AudioClip::HandOverOne();
+    }
     // A quit control pressed during the frame.
     keepRunning = !AppCommands::TakeQuitRequest() && keepRunning;
     return keepRunning;

@@ -189,28 +189,39 @@ unsigned AudioClip::Buffer() const {
     return buffer_;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::TakeNextWaiting(bool wait) {
+    Waiting& waiting = WaitingClips();
+    std::lock_guard<std::mutex> lock(waiting.mutex);
+    while (!waiting.clips.empty()) {
+        std::shared_ptr<const AudioClip> next = waiting.clips.front().lock();
+        if (!wait && next != nullptr && next->rendering_.valid() &&
+            next->rendering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return nullptr;  // the worker is still on it; the ones after it are not made yet
+        }
+        waiting.clips.pop_front();
+        const bool handedOver = next != nullptr && next->buffer_ != 0 &&
+                                next->bufferGeneration_ == AudioDevice::Generation();
+        if (next != nullptr && !handedOver) {
+            return next;  // (a clip played already has its buffer)
+        }
+    }
+    return nullptr;
+}
+
 void AudioClip::HandOverOne() {
     if (!AudioDevice::IsOpen()) {
         return;
     }
-    Waiting& waiting = WaitingClips();
-    std::shared_ptr<const AudioClip> next;
-    {
-        std::lock_guard<std::mutex> lock(waiting.mutex);
-        while (!waiting.clips.empty() && next == nullptr) {
-            next = waiting.clips.front().lock();
-            if (next != nullptr && next->rendering_.valid() &&
-                next->rendering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                return;  // the worker is still on it; the ones after it are not made yet
-            }
-            waiting.clips.pop_front();
-            if (next != nullptr && next->buffer_ != 0 &&
-                next->bufferGeneration_ == AudioDevice::Generation()) {
-                next = nullptr;  // played already: it has its buffer
-            }
-        }
+    if (const std::shared_ptr<const AudioClip> next = TakeNextWaiting(false)) {
+        next->Buffer();
     }
-    if (next != nullptr) {
+}
+
+void AudioClip::HandOverAll() {
+    if (!AudioDevice::IsOpen()) {
+        return;
+    }
+    while (const std::shared_ptr<const AudioClip> next = TakeNextWaiting(true)) {
         next->Buffer();
     }
 }

@@ -49,8 +49,16 @@ class AudioClip {
     // sound's first play in a level costs no upload; nothing when none is ready or no output is
     // open. The app calls it once a frame, from the main thread.
     static void HandOverOne();
+    // Hands every loaded clip to the open output, waiting for those still being synthesised: a
+    // level's first frame does, so that no sound is handed over (OpenAL allocates its copy) and
+    // no synthesis runs during play.
+    static void HandOverAll();
 
   private:
+    // The next loaded clip the output still lacks, taken off the waiting list; null when none is
+    // left or, unless `wait`, when the next one is still being synthesised.
+    static std::shared_ptr<const AudioClip> TakeNextWaiting(bool wait);
+
     std::string name_;
     int sampleRate_;
     size_t sampleCount_;

@@ -23,6 +23,13 @@ void AudioSource::Fields(FieldVisitor& v) {
 }
 
 void AudioSource::OnEnable() {
+    // The output's sources are made now, with the scene, rather than by the first plays.
+    if (AudioDevice::IsOpen()) {
+        Prepare(main_);
+        for (Voice& voice : oneShots_) {
+            Prepare(voice);
+        }
+    }
     if (playOnAwake && clip) {
         Play();
     }
@@ -62,17 +69,24 @@ void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale
     if (!oneShot) {
         return;
     }
-    // A voice that has finished, else the one-shot that started first.
-    Voice* chosen = &oneShots_[0];
+    // A voice that has finished: one holding this clip (its buffer stays attached, which costs
+    // OpenAL nothing), else one that holds none yet, else the one used longest ago. When every
+    // voice sounds, the one-shot that started first.
+    Voice* idle = nullptr;
+    Voice* oldest = &oneShots_[0];
     for (Voice& voice : oneShots_) {
-        if (!IsSounding(voice)) {
-            chosen = &voice;
+        if (IsSounding(voice)) {
+            oldest = voice.order < oldest->order ? &voice : oldest;
+        } else if (voice.clip == oneShot.ptr) {
+            idle = &voice;
             break;
-        }
-        if (voice.order < chosen->order) {
-            chosen = &voice;
+        } else if (idle == nullptr || (idle->clip != nullptr && voice.clip == nullptr) ||
+                   ((idle->clip == nullptr) == (voice.clip == nullptr) &&
+                    voice.order < idle->order)) {
+            idle = &voice;
         }
     }
+    Voice* chosen = idle != nullptr ? idle : oldest;
     StartVoice(*chosen, oneShot.ptr, std::max(volumeScale, 0.0f), false, true);
 }
 
@@ -101,8 +115,12 @@ void AudioSource::StartVoice(Voice& voice, const std::shared_ptr<AudioClip>& sta
     const ALuint id = voice.id;
     alSourceStop(id);
     // Attach the new buffer before letting go of the old clip, which frees its buffer with it.
-    alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
-    voice.clip = started;
+    // A voice playing its clip again keeps it attached: OpenAL makes a new queue entry each time
+    // a buffer is set, and a stopped source plays again from the start.
+    if (voice.clip != started) {
+        alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
+        voice.clip = started;
+    }
     alSourcef(id, AL_PITCH, lastStarted_.pitch);
     alSourcef(id, AL_GAIN, lastStarted_.gain);
     alSourcei(id, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);

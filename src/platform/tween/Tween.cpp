@@ -53,7 +53,7 @@ Tween& Tween::SetSnapping(bool snapping) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> onComplete) {
+Tween& Tween::OnComplete(InlineFunction<void()> onComplete) {
     if (TweenSystem* system = Resolve()) {
         if (auto* slot = system->Find(slot_, generation_)) {
             system->ExtrasOf(*slot).onComplete = std::move(onComplete);

@@ -6,11 +6,11 @@
 //   Tweens::Move(transform, end, 1.0f).SetEase(Ease::LINEAR).SetLoops(2, LoopType::YOYO)
 //       .OnComplete([this] { Landed(); });
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/core/Callback.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/InlineFunction.h"
 #include "platform/tween/LoopType.h"
 
 class TweenSystem;
@@ -33,8 +33,9 @@ class Tween {
     // Rounds moved values to whole units (not used for rotations or colours).
     Tween& SetSnapping(bool snapping = true);
     // Called once, after the last loop lands; never for endless loops, killed tweens or tweens
-    // whose target was destroyed. Replaces an earlier completion.
-    Tween& OnComplete(std::function<void()> onComplete);
+    // whose target was destroyed. Replaces an earlier completion. Kept inside the tween, as its
+    // getter and setter are (InlineFunction.h).
+    Tween& OnComplete(InlineFunction<void()> onComplete);
     // The same with a bound method, which is skipped if its object has been destroyed.
     Tween& OnComplete(Callback<> onComplete);
 

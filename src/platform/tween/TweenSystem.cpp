@@ -30,6 +30,9 @@ glm::vec4 Round(const glm::vec4& v) {
 
 TweenSystem::TweenSystem(Scene& scene) : life_(std::make_shared<char>(0)) {
     (void)scene;
+    // Slots are kept from one tween to the next; these cover the most a level's play has at once
+    // (popups, the hand, the clear screen), so starting one in play takes none from the heap.
+    Reserve(kReservedTweens);
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -95,7 +98,7 @@ void TweenSystem::AfterRoutines(float dt) {
             continue;
         }
         Extras& extras = ExtrasOf(slot);
-        std::function<void()> onComplete = std::move(extras.onComplete);
+        InlineFunction<void()> onComplete = std::move(extras.onComplete);
         const Callback<> onCompleteBound = extras.onCompleteBound;
         // Retired before the call, so that the completion sees the tween gone and may start a
         // new one on the same target.

@@ -5,7 +5,6 @@
 //
 // Index: setup | making and advancing | operations by target | internals
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "platform/core/SceneSystem.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/InlineFunction.h"
 #include "platform/tween/LoopType.h"
 #include "platform/tween/Tween.h"
 
@@ -25,6 +25,11 @@ class TweenSystem : public SceneSystem {
     // --- setup ---
     enum class Kind : uint8_t { MOVE, JUMP, ROTATE, SCALE, CUSTOM };
     static constexpr int kAllAxes = 3;
+    // Reading and writing a custom value as four floats: room for a typed getter or setter of
+    // Tweens::To (an InlineFunction of the default capacity) with what converts its value.
+    static constexpr size_t kAccessorCapacity = 64;
+    using Getter = InlineFunction<glm::vec4(), kAccessorCapacity>;
+    using Setter = InlineFunction<void(const glm::vec4&), kAccessorCapacity>;
 
     // One tween as Tweens describes it. Values travel as four floats: a position or scale in
     // x, y, z (one axis: in x), a rotation as a quaternion (x, y, z, w), a custom value in as many
@@ -47,8 +52,8 @@ class TweenSystem : public SceneSystem {
         // Expires with the target; the tween then stops silently.
         std::weak_ptr<const void> life;
         // Reading and writing the value of a CUSTOM tween.
-        std::function<glm::vec4()> get;
-        std::function<void(const glm::vec4&)> set;
+        Getter get;
+        Setter set;
     };
 
     // Which tweens an operation by target applies to: those whose key is `key`, or, when `owner`
@@ -69,6 +74,7 @@ class TweenSystem : public SceneSystem {
     SystemStage Stage() const override { return SystemStage::ANIMATION; }
     void AfterRoutines(float dt) override;
     // Makes room for `count` tweens at once, so that starting them later allocates less.
+    static constexpr size_t kReservedTweens = 128;
     void Reserve(size_t count);
     // Tweens that exist (running, delayed or paused).
     size_t ActiveCount() const { return activeCount_; }
@@ -119,9 +125,9 @@ class TweenSystem : public SceneSystem {
         std::weak_ptr<const void> life;
     };
     struct Extras {
-        std::function<glm::vec4()> get;
-        std::function<void(const glm::vec4&)> set;
-        std::function<void()> onComplete;
+        Getter get;
+        Setter set;
+        InlineFunction<void()> onComplete;
         Callback<> onCompleteBound;
     };
 

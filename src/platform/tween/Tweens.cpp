@@ -68,8 +68,8 @@ const GameObject* OwnerOf(const Object& target) {
     return nullptr;
 }
 
-Tween StartCustom(Object& target, std::function<glm::vec4()> get,
-                  std::function<void(const glm::vec4&)> set, const glm::vec4& end, float duration) {
+Tween StartCustom(Object& target, TweenSystem::Getter get, TweenSystem::Setter set,
+                  const glm::vec4& end, float duration) {
     const GameObject* owner = OwnerOf(target);
     assert(owner != nullptr && "tween a value on behalf of a game object or a component");
     if (owner == nullptr) {
@@ -169,26 +169,26 @@ Tween Tweens::ScaleZ(Transform& target, float end, float duration) {
     return StartOn(target, Kind::SCALE, true, 2, {end, 0, 0, 0}, duration);
 }
 
-Tween Tweens::To(Object& target, std::function<float()> get, std::function<void(float)> set,
+Tween Tweens::To(Object& target, InlineFunction<float()> get, InlineFunction<void(float)> set,
                  float end, float duration) {
     return StartCustom(
         target, [get = std::move(get)] { return glm::vec4(get(), 0, 0, 0); },
         [set = std::move(set)](const glm::vec4& v) { set(v.x); }, {end, 0, 0, 0}, duration);
 }
-Tween Tweens::To(Object& target, std::function<glm::vec2()> get,
-                 std::function<void(const glm::vec2&)> set, const glm::vec2& end, float duration) {
+Tween Tweens::To(Object& target, InlineFunction<glm::vec2()> get,
+                 InlineFunction<void(const glm::vec2&)> set, const glm::vec2& end, float duration) {
     return StartCustom(
         target, [get = std::move(get)] { return glm::vec4(get(), 0, 0); },
         [set = std::move(set)](const glm::vec4& v) { set(glm::vec2(v)); }, {end, 0, 0}, duration);
 }
-Tween Tweens::To(Object& target, std::function<glm::vec3()> get,
-                 std::function<void(const glm::vec3&)> set, const glm::vec3& end, float duration) {
+Tween Tweens::To(Object& target, InlineFunction<glm::vec3()> get,
+                 InlineFunction<void(const glm::vec3&)> set, const glm::vec3& end, float duration) {
     return StartCustom(
         target, [get = std::move(get)] { return glm::vec4(get(), 0); },
         [set = std::move(set)](const glm::vec4& v) { set(glm::vec3(v)); }, {end, 0}, duration);
 }
-Tween Tweens::To(Object& target, std::function<Color()> get, std::function<void(const Color&)> set,
-                 const Color& end, float duration) {
+Tween Tweens::To(Object& target, InlineFunction<Color()> get,
+                 InlineFunction<void(const Color&)> set, const Color& end, float duration) {
     return StartCustom(
         target, [get = std::move(get)] { return get().ToVec4(); },
         [set = std::move(set)](const glm::vec4& v) { set(Color::FromVec4(v)); }, end.ToVec4(),

@@ -8,12 +8,11 @@
 // The operations by target (Kill, Pause, Play, IsTweening) take a transform or a component (the
 // tweens made on it) or a game object (every tween on the object: its transform's, its own and
 // its components').
-#include <functional>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/tween/InlineFunction.h"
 #include "platform/tween/Tween.h"
 
 class Component;
@@ -58,17 +57,18 @@ class Tweens {
     // Any value through `get` and `set`, on behalf of `target` (a game object or a component):
     // the tween stops silently once `target` is destroyed, and operations by target find it.
     // `get` is called once, when the tween starts moving; `set` on every step. Neither may start
-    // or kill tweens.
-    static Tween To(Object& target, std::function<float()> get, std::function<void(float)> set,
+    // or kill tweens. Both are kept inside the tween (InlineFunction.h): starting one allocates
+    // nothing.
+    static Tween To(Object& target, InlineFunction<float()> get, InlineFunction<void(float)> set,
                     float end, float duration);
-    static Tween To(Object& target, std::function<glm::vec2()> get,
-                    std::function<void(const glm::vec2&)> set, const glm::vec2& end,
+    static Tween To(Object& target, InlineFunction<glm::vec2()> get,
+                    InlineFunction<void(const glm::vec2&)> set, const glm::vec2& end,
                     float duration);
-    static Tween To(Object& target, std::function<glm::vec3()> get,
-                    std::function<void(const glm::vec3&)> set, const glm::vec3& end,
+    static Tween To(Object& target, InlineFunction<glm::vec3()> get,
+                    InlineFunction<void(const glm::vec3&)> set, const glm::vec3& end,
                     float duration);
-    static Tween To(Object& target, std::function<Color()> get,
-                    std::function<void(const Color&)> set, const Color& end, float duration);
+    static Tween To(Object& target, InlineFunction<Color()> get,
+                    InlineFunction<void(const Color&)> set, const Color& end, float duration);
 
     // Stops the target's tweens where they are, without completing them; returns how many.
     static int Kill(const Transform& target);

@@ -6,6 +6,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 
 void Canvas::Fields(FieldVisitor& v) {
@@ -17,6 +18,9 @@ void Canvas::Fields(FieldVisitor& v) {
 void Canvas::Awake() {
     // Making the system here is what gets layout, buttons and drawing going for this scene.
     GetScene().GetSystem<UiSystem>();
+    // Its fades and moves run on tweens: their system is made with the scene, not by the first
+    // tween of play.
+    GetScene().GetSystem<TweenSystem>();
 }
 
 void Canvas::OnEnable() {
