@@ -1,5 +1,6 @@
 // What a level's play allocates after its first frame, by every allocator (the game's, the
-// standard library's, Bullet's, OpenAL's), in the frames themselves, counted over a whole clear
+// standard library's, Bullet's, OpenAL's) on every thread (the main one, the sound worker's,
+// OpenAL's mixer), in the frames themselves, counted over a whole clear
 // of every shipped level: the head bot's clear is recorded first, as --record writes it, then
 // replayed headless from the recording with no bot in the process (the clear stays a clear as the
 // game's levels change): its throws, contacts, hits, kills, ragdolls, fractures, popups, coin
@@ -7,8 +8,9 @@
 //
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
 // as it plays. Neither do a character's first plays of its clips (readied when it is made), the
-// tweens started in play (kept in their slots), the level's sounds (handed to the output in its
-// first frame) nor the output's sources (made with the scene). The game itself still allocates
+// tweens started in play (kept in their slots), the level's sounds (synthesised and handed to the
+// output by its first frame) nor the output's sources (made with the scene); the sound worker
+// and OpenAL's mixer allocate nothing in play. The game itself still allocates
 // where it makes objects in play (an enemy brought in, a fracture's pieces, a score popup, the
 // clear screen's coins, an effect's particles, a ragdoll's joints), and OpenAL where a voice is
 // given another clip's buffer (a queue entry each time); each level's clear is held to what it
@@ -37,6 +39,8 @@ constexpr uint64_t kSeed = 1;
 constexpr int kFramesAfterScript = 150;
 // The most frames a bot's clear may take.
 constexpr int kBotFrames = 6000;
+// How much of the list of frames that allocated a failure shows.
+constexpr size_t kNotedLength = 1500;
 
 std::string LevelName(int level) {
     return "_Level" + std::to_string(level);
@@ -96,19 +100,26 @@ TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
     const long bulletBlocks = BulletHeap::Current().heapBlocks;
     TraceIfAsked();
     long total = 0;
+    // Room made now, so that noting the frames allocates nothing while the process is counted.
     std::string allocating;
+    allocating.reserve(kNotedLength + 64);
+    const long processBefore = HeapCounter::Count();
+    const long mainBefore = HeapCounter::ThisThreadCount();
     for (int i = 0; i < frames; ++i) {
-        const long before = HeapCounter::ThisThreadCount();
+        const long before = HeapCounter::Count();
         driver.StepFrame();
-        const long made = HeapCounter::ThisThreadCount() - before;
+        const long made = HeapCounter::Count() - before;
         total += made;
-        if (made > 0 && allocating.size() < 1500) {
+        if (made > 0 && allocating.size() < kNotedLength) {
             allocating += std::to_string(driver.FramesRun()) + ": " + std::to_string(made) + ", ";
         }
     }
     HeapCounter::TraceNext(0);
+    const long otherThreads =
+        (HeapCounter::Count() - processBefore) - (HeapCounter::ThisThreadCount() - mainBefore);
 
     ASSERT_EQ(State(), GAME_STATE::LEVEL_CLEAR) << "the replay is a clear of " << level;
+    EXPECT_EQ(otherThreads, 0) << "the sound worker or OpenAL's mixer allocated in play";
     EXPECT_EQ(BulletHeap::Current().heapBlocks, bulletBlocks) << "Bullet took from the heap";
     EXPECT_LE(total, GetParam().allowed)
         << "frames that allocated (frame: allocations): " << allocating;

@@ -50,8 +50,19 @@ inline void Counted() {
     tracesLeft.fetch_sub(1, std::memory_order_relaxed);
     void* frames[24];
     const int depth = backtrace(frames, 24);
-    constexpr char kHeader[] = "--- allocation\n";
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, kHeader, sizeof(kHeader) - 1);
+    // The header names the thread (its kernel id), so that a worker's allocations stand apart.
+    char header[48] = "--- allocation, thread ";
+    size_t length = sizeof("--- allocation, thread ") - 1;
+    char digits[20];
+    int count = 0;
+    for (auto id = static_cast<unsigned long>(gettid()); count == 0 || id != 0; id /= 10) {
+        digits[count++] = static_cast<char>('0' + id % 10);
+    }
+    while (count > 0) {
+        header[length++] = digits[--count];
+    }
+    header[length++] = '\n';
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, header, length);
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);
     tracing = false;
 }
