@@ -1,21 +1,21 @@
 // What a level's play allocates after its first frame, by every allocator (the game's, the
 // standard library's, Bullet's, OpenAL's) on every thread (the main one, the sound worker's,
-// OpenAL's mixer), in the frames themselves, counted over a whole clear
-// of every shipped level: the head bot's clear is recorded first, as --record writes it, then
-// replayed headless from the recording with no bot in the process (the clear stays a clear as the
-// game's levels change): its throws, contacts, hits, kills, ragdolls, fractures, popups, coin
-// bursts and the goal.
+// OpenAL's mixer), in the frames themselves, counted over a whole clear of every shipped level:
+// the head bot's clear is recorded first, as --record writes it, then replayed headless from the
+// recording with no bot in the process (the clear stays a clear as the game's levels change):
+// its throws, contacts, hits, kills, ragdolls, fractures, popups, coin bursts and the goal.
 //
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
 // as it plays. Neither do a character's first plays of its clips (readied when it is made), the
-// tweens started in play (kept in their slots), the level's sounds (synthesised and handed to the
-// output by its first frame) nor the output's sources (made with the scene); the sound worker
-// and OpenAL's mixer allocate nothing in play. The game itself still allocates
-// where it makes objects in play (an enemy brought in, a fracture's pieces, a score popup, the
-// clear screen's coins, an effect's particles, a ragdoll's joints), and OpenAL where a voice is
-// given another clip's buffer (a queue entry each time); each level's clear is held to what it
-// makes today and a tenth more (another play of a level, a throw more, makes a little more; an
-// allocation in every frame is hundreds more), and the figures come down as those are pooled.
+// tweens started in play (kept in their slots), the level's sounds (synthesised and handed to
+// the output by its first frame) nor the output's sources (made with the scene); the sound
+// worker and OpenAL's mixer allocate nothing in play. The game itself still allocates where it
+// makes objects in play (an enemy brought in, a score popup, the clear screen's coins, an
+// effect's particles, a ragdoll's joints; a fracture's pieces are made ahead, only the cuts of
+// its solid take a few), and OpenAL where a voice is given another clip's buffer (a queue entry
+// each time). Each level's clear is held to what it makes today and a tenth more (another play
+// of a level, a throw more, makes a little more; an allocation in every frame is hundreds more),
+// and the figures come down as those are pooled.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
@@ -168,11 +168,11 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 // of up to 14 flying coins (each an object with its parts) and the coin sound of the count.
 // Every shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 310},  {1, 364},  {2, 599},  {3, 381},  {4, 667},  {5, 598},  {6, 581},
-    {7, 434},  {8, 714},  {9, 743},  {10, 370}, {11, 714}, {12, 754}, {13, 370},
-    {14, 797}, {15, 509}, {16, 452}, {17, 769}, {18, 786}, {19, 435}, {20, 790},
-    {21, 559}, {22, 425}, {23, 778}, {24, 816}, {25, 485}, {26, 610}, {27, 619},
-    {28, 733}, {29, 634}, {30, 425}, {31, 612}, {32, 733}, {33, 862},
+    {0, 305},  {1, 357},  {2, 500},  {3, 373},  {4, 568},  {5, 580},  {6, 567},
+    {7, 425},  {8, 698},  {9, 615},  {10, 364}, {11, 698}, {12, 736}, {13, 364},
+    {14, 667}, {15, 498}, {16, 444}, {17, 752}, {18, 767}, {19, 426}, {20, 771},
+    {21, 546}, {22, 417}, {23, 675}, {24, 686}, {25, 474}, {26, 596}, {27, 603},
+    {28, 603}, {29, 619}, {30, 417}, {31, 597}, {32, 605}, {33, 730},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 

@@ -144,6 +144,8 @@ void AnimatedRagdoll::Build() {
         return;
     }
     built_ = true;
+    // The pushes of a death (an impact and a turn, a few more for a boss) find room made now.
+    pushes_.reserve(kPushesRoom);
     if (bones.empty()) {
         UseHumanoidBones();
     }

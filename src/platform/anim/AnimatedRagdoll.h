@@ -115,6 +115,7 @@ class AnimatedRagdoll : public Component {
     void DropJoints();
 
     std::vector<BoneState> state_;
+    static constexpr size_t kPushesRoom = 8;
     std::vector<Push> pushes_;
     float blendFrom_ = 0.0f;
     float blendTo_ = 0.0f;

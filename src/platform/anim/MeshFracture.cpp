@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <span>
 
 #include <glm/gtc/constants.hpp>
 
@@ -119,19 +121,31 @@ glm::vec3 RandomDirection() {
     return {ring * std::cos(angle), ring * std::sin(angle), z};
 }
 
+// The hash table of FillCorners, kept from one break to the next (under the cuts' lock).
+std::vector<int>& CornerSlots() {
+    static std::vector<int> slots;
+    return slots;
+}
+
+size_t CornerTableSize(size_t points) {
+    size_t size = 16;
+    while (size < 2 * points) {
+        size *= 2;
+    }
+    return size;
+}
+
 // The distinct corners of a piece's mesh, for its convex collider: the same hull from a fraction
 // of the points (a flat-shaded mesh repeats each corner once per face it touches, and the faces
 // that share a corner hold it to the bit). Found with a small hash table, in first-seen order.
-std::shared_ptr<Mesh> HullPointsMesh(const Mesh& shown) {
-    auto points = std::make_shared<Mesh>();
+void FillCorners(const Mesh& shown, Mesh& points) {
     const std::vector<glm::vec3>& all = shown.positions;
-    std::vector<glm::vec3>& kept = points->positions;
+    std::vector<glm::vec3>& kept = points.positions;
+    kept.clear();
     kept.reserve(all.size());
-    size_t size = 16;
-    while (size < 2 * all.size()) {
-        size *= 2;
-    }
-    std::vector<int> slots(size, -1);
+    const size_t size = CornerTableSize(all.size());
+    std::vector<int>& slots = CornerSlots();
+    slots.assign(size, -1);
     for (const glm::vec3& p : all) {
         uint32_t bits[3];
         std::memcpy(bits, &p, sizeof bits);
@@ -145,25 +159,73 @@ std::shared_ptr<Mesh> HullPointsMesh(const Mesh& shown) {
             kept.push_back(p);
         }
     }
-    return points;
+    ++points.revision;
+}
+
+// The solids of a break, kept from one break to the next with their lists of faces: the pieces
+// (the first `used` are the break's) and the two sides of a cut. With the corner table, it is
+// used under the lock: a level being built on the loading thread prepares them while another
+// may still break things.
+struct CutStore {
+    std::mutex mutex;
+    std::vector<ConvexPolyhedron> pieces;
+    ConvexPolyhedron front, back;
+};
+CutStore& Cuts() {
+    static CutStore store;
+    return store;
+}
+
+// Runs `each` on the kept solids two by two (a last odd piece with the front side).
+template <class Each>
+void ForPairsOfCuts(CutStore& store, Each each) {
+    each(store.front, store.back);
+    for (size_t i = 0; i < store.pieces.size(); i += 2) {
+        each(store.pieces[i], i + 1 < store.pieces.size() ? store.pieces[i + 1] : store.front);
+    }
+}
+
+// Lets the kept solids go of their faces (back to the spare faces) and keeps the room of their
+// lists: splitting nothing empties both sides.
+void EmptyCuts(CutStore& store) {
+    static const ConvexPolyhedron nothing;
+    ForPairsOfCuts(store, [](ConvexPolyhedron& a, ConvexPolyhedron& b) {
+        nothing.Split(glm::vec3(0.0f, 1.0f, 0.0f), 0.0f, a, b);
+    });
+}
+
+// Gives the kept solids their room ahead, for breaks into up to `count` pieces of `whole`: the
+// sides of a plain cut through its centre have room for as many faces as any cut's.
+void PrepareCuts(const ConvexPolyhedron& whole, int count) {
+    CutStore& store = Cuts();
+    if (store.pieces.size() < static_cast<size_t>(count)) {
+        store.pieces.resize(static_cast<size_t>(count));
+    }
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const float offset = glm::dot(up, whole.Centroid());
+    ForPairsOfCuts(
+        store, [&](ConvexPolyhedron& a, ConvexPolyhedron& b) { whole.Split(up, offset, a, b); });
+    EmptyCuts(store);
 }
 
 // Cuts `whole` in two, then the largest piece in two, until there are `count` pieces (or no clean
 // cut is found).
-std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
-    std::vector<ConvexPolyhedron> pieces;
+std::span<const ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
+    CutStore& store = Cuts();
+    std::vector<ConvexPolyhedron>& pieces = store.pieces;
     // Room for every piece: `largest` points into the list while a piece is added.
-    pieces.reserve(static_cast<size_t>(std::max(count, 2)));
-    // The two sides of a cut, kept from one attempt to the next.
-    ConvexPolyhedron front, back;
-    // While the list is empty the whole is the piece to cut (cut as it stands, not a copy).
-    while (static_cast<int>(pieces.size()) < count && count > 1) {
-        ConvexPolyhedron* largest = pieces.empty()
-                                        ? nullptr
-                                        : &*std::max_element(pieces.begin(), pieces.end(),
-                                                             [](const auto& a, const auto& b) {
-                                                                 return a.Volume() < b.Volume();
-                                                             });
+    if (pieces.size() < static_cast<size_t>(std::max(count, 2))) {
+        pieces.resize(static_cast<size_t>(std::max(count, 2)));
+    }
+    size_t used = 0;
+    // While none is cut yet the whole is the piece to cut (cut as it stands, not a copy). A side
+    // moved into the list takes that slot's room in exchange, for the next attempt.
+    while (static_cast<int>(used) < count && count > 1) {
+        ConvexPolyhedron* largest =
+            used == 0 ? nullptr
+                      : &*std::max_element(
+                            pieces.begin(), pieces.begin() + used,
+                            [](const auto& a, const auto& b) { return a.Volume() < b.Volume(); });
         const ConvexPolyhedron& cutting = largest != nullptr ? *largest : whole;
         const float volume = cutting.Volume();
         const glm::vec3 center = cutting.Centroid();
@@ -182,14 +244,11 @@ std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
             }
             const float offset =
                 glm::dot(normal, center) + Random::Range(-0.15f, 0.15f) * (high - low);
-            cutting.Split(normal, offset, front, back);
-            if (front.Volume() >= kMinShare * volume && back.Volume() >= kMinShare * volume) {
-                if (largest != nullptr) {
-                    *largest = std::move(front);
-                } else {
-                    pieces.push_back(std::move(front));
-                }
-                pieces.push_back(std::move(back));
+            cutting.Split(normal, offset, store.front, store.back);
+            if (store.front.Volume() >= kMinShare * volume &&
+                store.back.Volume() >= kMinShare * volume) {
+                *(largest != nullptr ? largest : &pieces[used++]) = std::move(store.front);
+                pieces[used++] = std::move(store.back);
                 cut = true;
             }
         }
@@ -197,10 +256,35 @@ std::vector<ConvexPolyhedron> Cut(const ConvexPolyhedron& whole, int count) {
             break;
         }
     }
-    if (pieces.empty()) {
-        pieces.push_back(whole);
+    if (used == 0) {
+        pieces[used++] = whole;
     }
-    return pieces;
+    return {pieces.data(), used};
+}
+
+// Room for the corners of any piece cut from `whole`: each cut adds a face and splits others, so
+// a piece may hold more corners than the whole; a larger piece makes its meshes grow.
+size_t ShapeCorners(const ConvexPolyhedron& whole) {
+    size_t corners = 0;
+    for (const ConvexPolyhedron::Face& face : whole.Faces()) {
+        corners += face.size();
+    }
+    return 2 * corners + 64;
+}
+
+// Gives a piece its shape: its mesh about its centre, its collider's corners, its place under
+// the root, and the object's material and colour.
+void Shape(GameObject& piece, Mesh& shown, Mesh& corners, const ConvexPolyhedron& solid,
+           const MeshRenderer* source, const Color& color) {
+    const glm::vec3 center = solid.Centroid();
+    solid.ToMesh(shown, center);
+    FillCorners(shown, corners);
+    piece.GetTransform().SetLocalPosition(center);
+    auto* renderer = piece.GetComponent<MeshRenderer>();
+    if (source != nullptr && renderer->sharedMaterial.ptr != source->sharedMaterial.ptr) {
+        renderer->SetSharedMaterial(source->sharedMaterial);
+    }
+    renderer->SetColor("_Color", color);
 }
 
 void Hide(GameObject& object) {
@@ -240,9 +324,6 @@ void MeshFracture::FractureNow() {
                    "mesh, a BoxCollider or a MeshCollider");
         return;
     }
-    const float wholeVolume = whole.Volume();
-    const glm::vec3 wholeCenter = whole.Centroid();
-
     // What the pieces inherit from the object.
     const auto* renderer = object.GetComponent<MeshRenderer>();
     const Rigidbody* ownBody = object.GetComponent<Rigidbody>();
@@ -252,45 +333,18 @@ void MeshFracture::FractureNow() {
                                                                               : glm::vec3(0.0f);
     const Color color = renderer != nullptr ? renderer->GetColor("_Color") : Color::White();
 
-    Scene& scene = GetScene();
-    GameObject* root = scene.CreateObject(object.Name() + " Pieces", own.Parent());
-    Transform& rootTransform = root->GetTransform();
+    GameObject& root = TakeRoot();
+    Transform& rootTransform = root.GetTransform();
     rootTransform.SetLocalPosition(own.LocalPosition());
     rootTransform.SetLocalRotation(own.LocalRotation());
 
     Hide(object);
     isFractured = true;
-    piecesRoot = root;
+    piecesRoot = &root;
 
-    std::vector<ConvexPolyhedron> pieces = Cut(whole, count);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const ConvexPolyhedron& piece = pieces[i];
-        const glm::vec3 center = piece.Centroid();
-        auto mesh = std::make_shared<Mesh>();
-        piece.ToMesh(*mesh, center);
-        const std::string name = object.Name() + " Piece " + std::to_string(i);
+    MakePieces(root, whole, count, renderer, {color, totalMass, inherited});
 
-        GameObject* pieceObject = scene.CreateObject(name, &rootTransform);
-        pieceObject->GetTransform().SetLocalPosition(center);
-        auto* pieceRenderer = pieceObject->AddComponent<MeshRenderer>();
-        pieceRenderer->mesh = {name, mesh};
-        if (renderer != nullptr) {
-            pieceRenderer->SetSharedMaterial(renderer->sharedMaterial);
-        }
-        pieceRenderer->SetColor("_Color", color);
-        auto* collider = pieceObject->AddComponent<MeshCollider>();
-        collider->SetMesh({name, HullPointsMesh(*mesh)});
-        collider->SetMeshIsHull(true);
-        collider->SetConvex(true);
-        auto* body = pieceObject->AddComponent<Rigidbody>();
-        body->SetMass(totalMass * piece.Volume() / wholeVolume);
-        glm::vec3 outward = center - wholeCenter;
-        outward = glm::length(outward) > 1e-6f ? glm::normalize(outward) : RandomDirection();
-        body->SetVelocity(inherited + rootTransform.TransformDirection(outward) * separationSpeed);
-        body->SetAngularVelocity(RandomDirection() * Random::Range(0.5f, 2.0f));
-    }
-
-    const FractureCompletion record{root, this};
+    const FractureCompletion record{&root, this};
     if (Component* target = completionListener.Get()) {
         if (auto* listener = dynamic_cast<FractureListener*>(target)) {
             listener->AfterFractureCompleted(record);
@@ -303,13 +357,147 @@ void MeshFracture::FractureNow() {
     completed.Raise(record);
 }
 
+void MeshFracture::MakePieces(GameObject& root, const ConvexPolyhedron& whole, int count,
+                              const MeshRenderer* renderer, const Inherited& inherited) {
+    // The pieces get their shapes while their root is inactive, then all wake at once (renderer,
+    // collider and body of each, in order), and only then are pushed: the bodies are in the
+    // world by then, as when each piece is made awake.
+    std::lock_guard<std::mutex> lock(Cuts().mutex);
+    const std::span<const ConvexPolyhedron> solids = Cut(whole, count);
+    const size_t corners = ShapeCorners(whole);
+    for (size_t i = 0; i < solids.size(); ++i) {
+        if (i == pieces_.size()) {
+            pieces_.push_back(MakePiece(root, static_cast<int>(i), corners));
+        } else if (!pieces_[i].object) {
+            pieces_[i] = MakePiece(root, static_cast<int>(i), corners);
+        }
+        const Piece& piece = pieces_[i];
+        Shape(*piece.object, *piece.shown, *piece.corners, solids[i], renderer, inherited.color);
+    }
+    ReleaseUnused(solids.size());
+    root.SetActive(true);
+    const float wholeVolume = whole.Volume();
+    const glm::vec3 wholeCenter = whole.Centroid();
+    const Transform& rootTransform = root.GetTransform();
+    for (size_t i = 0; i < solids.size(); ++i) {
+        const ConvexPolyhedron& solid = solids[i];
+        auto* body = pieces_[i].object->GetComponent<Rigidbody>();
+        body->SetMass(inherited.mass * solid.Volume() / wholeVolume);
+        glm::vec3 outward = solid.Centroid() - wholeCenter;
+        outward = glm::length(outward) > 1e-6f ? glm::normalize(outward) : RandomDirection();
+        body->SetVelocity(inherited.velocity +
+                          rootTransform.TransformDirection(outward) * separationSpeed);
+        body->SetAngularVelocity(RandomDirection() * Random::Range(0.5f, 2.0f));
+    }
+    pieces_.clear();
+    EmptyCuts(Cuts());
+}
+
 void MeshFracture::PrepareShapes(const GameObject& tree) {
     ConvexPolyhedron::KeepSpareFaces(kSpareFaces);
-    for (const MeshFracture* fracture : tree.GetComponentsInChildren<MeshFracture>(true)) {
+    for (MeshFracture* fracture : tree.GetComponentsInChildren<MeshFracture>(true)) {
         if (const Source source = SourceOf(fracture->GetGameObject()); source.mesh != nullptr) {
             HullOf(source.mesh);
         }
+        if (fracture->GetScene().IsSimulated()) {
+            fracture->PreparePieces();
+        }
     }
+}
+
+void MeshFracture::PreparePieces() {
+    if (isFractured || readyRoot_) {
+        return;
+    }
+    GameObject& object = GetGameObject();
+    ConvexPolyhedron made;
+    const ConvexPolyhedron& whole = WholeSolid(object, made);
+    if (whole.Empty()) {
+        return;  // nothing to break: FractureNow says so when asked
+    }
+    const size_t corners = ShapeCorners(whole);
+    const int count = std::clamp(std::max(numberOfPieces, kReadyPieces), 1, kMaxPieces);
+    Scene& scene = GetScene();
+    GameObject& root = *scene.CreateObject(object.Name() + " Pieces");
+    root.SetActive(false);
+    GameObject& spares = *scene.CreateObject(object.Name() + " Spare Pieces");
+    spares.SetActive(false);
+    // Made under the spares and moved to the root, so that the spares' list of children has
+    // room for any the break leaves out.
+    for (int i = 0; i < count; ++i) {
+        pieces_.push_back(MakePiece(spares, i, corners));
+    }
+    for (const Piece& piece : pieces_) {
+        piece.object->GetTransform().SetParent(&root.GetTransform(), false);
+    }
+    std::lock_guard<std::mutex> lock(Cuts().mutex);
+    CornerSlots().reserve(CornerTableSize(corners));
+    PrepareCuts(whole, count);
+    readyRoot_ = &root;
+    spares_ = &spares;
+}
+
+GameObject& MeshFracture::TakeRoot() {
+    Transform* parent = GetTransform().Parent();
+    if (GameObject* ready = readyRoot_.Get()) {
+        readyRoot_.Reset();
+        if (ready->GetTransform().Parent() != parent) {
+            ready->GetTransform().SetParent(parent, false);
+        }
+        return *ready;
+    }
+    pieces_.clear();  // (those of a root that is gone)
+    GameObject& root = *GetScene().CreateObject(GetGameObject().Name() + " Pieces", parent);
+    root.SetActive(false);
+    return root;
+}
+
+MeshFracture::Piece MeshFracture::MakePiece(GameObject& root, int index, size_t corners) {
+    GameObject& object = GetGameObject();
+    const std::string name = object.Name() + " Piece " + std::to_string(index);
+    Piece piece;
+    piece.shown = std::make_shared<Mesh>();
+    piece.shown->positions.reserve(corners);
+    piece.shown->normals.reserve(corners);
+    piece.shown->indices.reserve(3 * corners);
+    piece.corners = std::make_shared<Mesh>();
+    piece.corners->positions.reserve(corners);
+    GameObject* made = GetScene().CreateObject(name, &root.GetTransform());
+    piece.object = made;
+    auto* renderer = made->AddComponent<MeshRenderer>();
+    renderer->mesh = {name, piece.shown};
+    const auto* source = object.GetComponent<MeshRenderer>();
+    if (source != nullptr) {
+        renderer->SetSharedMaterial(source->sharedMaterial);
+    }
+    // Makes the piece's own material now; the break sets the colour the object has then.
+    renderer->SetColor("_Color", Color::White());
+    auto* collider = made->AddComponent<MeshCollider>();
+    collider->SetMesh({name, piece.corners});
+    collider->SetMeshIsHull(true);
+    collider->SetConvex(true);
+    made->AddComponent<Rigidbody>();
+    return piece;
+}
+
+void MeshFracture::ReleaseUnused(size_t used) {
+    GameObject* spares = spares_.Get();
+    spares_.Reset();
+    if (spares == nullptr) {
+        return;
+    }
+    for (size_t i = used; i < pieces_.size(); ++i) {
+        if (GameObject* unused = pieces_[i].object.Get()) {
+            unused->GetTransform().SetParent(&spares->GetTransform(), false);
+        }
+    }
+    GetScene().Destroy(spares);
+}
+
+void MeshFracture::OnDestroy() {
+    // Pieces made ahead for a break that never came.
+    GetScene().Destroy(readyRoot_.Get());
+    GetScene().Destroy(spares_.Get());
 }
 
 void MeshFracture::Fields(FieldVisitor& v) {

@@ -8,18 +8,30 @@
 // is hidden: its renderers, colliders and rigid body are disabled. Then the completion notice goes
 // out with the pieces' root.
 //
+// The piece objects and their meshes can be made ahead (PreparePieces; PrepareShapes does it for
+// a level's objects as it is built): they wait, inactive, at the scene's root, and the break
+// only gives them their shapes and wakes them, so that it allocates next to nothing. The pieces
+// are the same either way.
+//
 // The listener is bound in the object template: `completionListener` names a component (in a
 // template file ".#ExtraTarget", the root's ExtraTarget) whose class also derives from
 // FractureListener; its AfterFractureCompleted runs synchronously inside FractureNow. Code can
 // listen on `completed` as well.
+#include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
+class ConvexPolyhedron;
 class GameObject;
 class MeshFracture;
+class MeshRenderer;
+struct Mesh;
 
 // What a finished fracture hands its listener; valid during the call.
 struct FractureCompletion {
@@ -62,7 +74,47 @@ class MeshFracture : public Component {
     // Works out ahead the shape of every MeshFracture in `tree` (inactive parts and object
     // templates too), so that their first break does not have to: code that spawns breakable
     // objects during play calls this as the level is built.
+    // Pieces are made ahead too, for the fractures of `tree` that are in a running scene (not
+    // those of object templates).
     static void PrepareShapes(const GameObject& tree);
+    // Makes ahead the piece objects of this object's break: enough for kReadyPieces pieces, or
+    // numberOfPieces when it asks for more (a break into more makes the rest then). Once.
+    void PreparePieces();
+    static constexpr int kReadyPieces = 4;
 
+    void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
+
+  private:
+    // A piece's object (a renderer, a convex collider and a rigid body under the pieces' root),
+    // with the mesh it shows and the corners its collider takes.
+    struct Piece {
+        Ref<GameObject> object;
+        std::shared_ptr<Mesh> shown;
+        std::shared_ptr<Mesh> corners;
+    };
+
+    // What the pieces take from the object: its colour, its mass (shared out by volume) and its
+    // velocity.
+    struct Inherited {
+        Color color;
+        float mass = 1.0f;
+        glm::vec3 velocity{0.0f};
+    };
+
+    // Cuts `whole` into `count` pieces under `root` (inactive), wakes them and sets them moving.
+    void MakePieces(GameObject& root, const ConvexPolyhedron& whole, int count,
+                    const MeshRenderer* renderer, const Inherited& inherited);
+    // The pieces' root, inactive: the one made ahead (placed beside this object now), else a new
+    // one.
+    GameObject& TakeRoot();
+    // A new piece `index` under `root`, shaped later; its meshes have room for `corners` corners.
+    Piece MakePiece(GameObject& root, int index, size_t corners);
+    // Parks the ready pieces beyond the first `used` out of the root, to be freed with the spares.
+    void ReleaseUnused(size_t used);
+
+    Ref<GameObject> readyRoot_;
+    // Holds the ready pieces a break does not use, until they are freed with it.
+    Ref<GameObject> spares_;
+    std::vector<Piece> pieces_;
 };

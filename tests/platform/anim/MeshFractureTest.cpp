@@ -322,3 +322,85 @@ TEST_F(MeshFractureTest, ObjectWithNothingToBreakStaysWholeAndSaysSo) {
 }
 
 }  // namespace
+
+// Where each piece of a crate broken in `pieces` went: it is thrown sideways above the ground,
+// breaks, and its pieces fly for a second. With `ahead`, the pieces are made before the break.
+struct Flight {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::quat> rotations;
+    std::vector<float> masses;
+};
+
+class PreparedPieces : public MeshFractureTest {
+  protected:
+    Flight BreakAndFly(int pieces, bool ahead) {
+        scene = std::make_unique<Scene>(ahead ? "Ahead" : "Fresh");
+        Scene::SetActive(scene.get());
+        Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+        // On a turned shelf: the pieces' root is placed beside the crate, in the shelf.
+        GameObject* shelf = Make("Shelf");
+        shelf->GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+        shelf->GetTransform().SetRotation(glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f)));
+        GameObject* crate =
+            Box("Crate", {2.0f, 1.0f, 0.0f}, {0.6f, 0.6f, 0.6f}, &shelf->GetTransform());
+        Body(crate, false)->SetVelocity({1.0f, 2.0f, 0.0f});
+        auto* fracture = crate->AddComponent<MeshFracture>();
+        fracture->numberOfPieces = pieces;
+        if (ahead) {
+            fracture->PreparePieces();
+        }
+        Random::Seed(11);
+        StepSeconds(0.1f);
+        fracture->FractureNow();
+        StepSeconds(1.0f);
+        Flight flight;
+        for (const Transform* piece : fracture->piecesRoot->GetTransform().Children()) {
+            flight.positions.push_back(piece->Position());
+            flight.rotations.push_back(piece->Rotation());
+            flight.masses.push_back(piece->GetGameObject().GetComponent<Rigidbody>()->Mass());
+        }
+        return flight;
+    }
+};
+
+TEST_F(PreparedPieces, FlyAsPiecesMadeAtTheBreak) {
+    for (const int pieces : {3, 4, 6}) {
+        SCOPED_TRACE(pieces);
+        const Flight fresh = BreakAndFly(pieces, false);
+        const Flight ahead = BreakAndFly(pieces, true);
+        ASSERT_EQ(fresh.positions.size(), static_cast<size_t>(pieces));
+        ASSERT_EQ(ahead.positions.size(), fresh.positions.size());
+        for (size_t i = 0; i < fresh.positions.size(); ++i) {
+            EXPECT_NEAR(glm::distance(ahead.positions[i], fresh.positions[i]), 0.0f, 1e-5f) << i;
+            EXPECT_NEAR(glm::dot(ahead.rotations[i], fresh.rotations[i]), 1.0f, 1e-5f) << i;
+            EXPECT_FLOAT_EQ(ahead.masses[i], fresh.masses[i]) << i;
+        }
+    }
+}
+
+TEST_F(PreparedPieces, TheBreakWakesThePiecesMadeAhead) {
+    GameObject* crate = Box("Crate", {0.0f, 1.0f, 0.0f}, {0.6f, 0.6f, 0.6f});
+    auto* fracture = crate->AddComponent<MeshFracture>();
+    fracture->numberOfPieces = 3;
+    fracture->PreparePieces();
+    GameObject* ready = scene->Find("Crate Pieces");
+    ASSERT_NE(ready, nullptr);
+    EXPECT_FALSE(ready->ActiveSelf()) << "parked until the break";
+    const std::vector<Transform*> made = ready->GetTransform().Children();
+    ASSERT_EQ(made.size(), static_cast<size_t>(MeshFracture::kReadyPieces));
+    const Mesh* shown = made[0]->GetGameObject().GetComponent<MeshRenderer>()->mesh.Get();
+
+    fracture->FractureNow();
+    ASSERT_EQ(fracture->piecesRoot.Get(), ready);
+    EXPECT_TRUE(ready->ActiveInHierarchy());
+    EXPECT_EQ(ready->GetTransform().Parent(), crate->GetTransform().Parent());
+    // The first three are the break's; the one left over goes with the spares.
+    ASSERT_EQ(ready->GetTransform().ChildCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(&ready->GetTransform().Child(i), made[i]);
+    }
+    EXPECT_EQ(made[0]->GetGameObject().GetComponent<MeshRenderer>()->mesh.Get(), shown);
+    EXPECT_FALSE(shown->positions.empty()) << "the piece took its shape in its own mesh";
+    Step(1);
+    EXPECT_EQ(scene->Find("Crate Spare Pieces"), nullptr);
+}
