@@ -3,8 +3,10 @@
 // and component (template instances included), then every component's fields, so that references
 // may point at objects written later in the file. Used by SceneFile; the first problem stops the
 // build and the caller discards the half-built scene.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/io/JsonText.h"
