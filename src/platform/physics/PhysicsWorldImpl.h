@@ -21,6 +21,7 @@ class GameObject;
 class Rigidbody;
 class Scene;
 class PhysicsWorld;
+class Transform;
 
 // --- filter groups ---
 // Bullet pairs objects whose group and mask agree. Static colliders never pair with each other;
@@ -152,7 +153,7 @@ struct PhysicsWorldImpl {
     void DropJoints(PhysicsBody& body);
     bool IsIgnored(const PhysicsBody& a, const PhysicsBody& b) const;
 
-    // PhysicsBodies.cpp: registration, attachment, shapes, modes, sync and write-back.
+    // PhysicsBodies.cpp: registration, attachment, making, rebuilding and destroying bodies.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);
@@ -160,8 +161,6 @@ struct PhysicsWorldImpl {
     void RemoveRigidbody(Rigidbody& rigidbody);
     void RigidbodyChanged(Rigidbody& rigidbody);  // mass, kinematic, gravity, drag, constraints
     void ResolveAttachments();
-    void BuildShape(PhysicsShape& shape, bool dynamicBody);
-    void ApplyScale(PhysicsShape& shape, const glm::vec3& scale);
     PhysicsBody& MakeBody(GameObject& object, Rigidbody* component, PhysicsShape* ownerShape);
     void DestroyBody(PhysicsBody& body);
     void MakeSpares();
@@ -169,21 +168,33 @@ struct PhysicsWorldImpl {
     std::unique_ptr<PhysicsBody> TakeSpareBody();
     void Detach(PhysicsShape& shape);
     void RebuildBody(PhysicsBody& body);
+    static int DepthOf(const Transform& transform);  // hierarchy depth, for write-back order
+
+    // PhysicsBodyModes.cpp: body modes, their material and mass, membership of Bullet's world.
     void RemoveFromWorld(PhysicsBody& body);
     void AddToWorld(PhysicsBody& body);
     void SetMode(PhysicsBody& body, BodyMode mode);
     bool TurnInPlace(PhysicsBody& body, BodyMode from);
     BodyMode WantedMode(const PhysicsBody& body) const;
     void ApplyMaterial(PhysicsBody& body);
-    btTransform ChildTransform(const PhysicsBody& body, PhysicsShape& shape) const;
-    void UpdateExtent(PhysicsBody& body);
+    void ApplyDynamicMaterial(PhysicsBody& body);
+
+    // PhysicsSync.cpp: sync from the transforms before a step, write-back after it. The shapes
+    // themselves are built and placed by PhysicsShapeBuilder.
     void SyncBodies();
     void SyncBody(PhysicsBody& body);
+    bool StandsStill(const PhysicsBody& body) const;
+    void SyncShapes(PhysicsBody& body);
+    void FollowTransform(PhysicsBody& body);
+    void FollowAsKinematic(PhysicsBody& body, const btTransform& target, bool moved,
+                           bool jumpFromRest);
     void WriteBack();
 
     // PhysicsContacts.cpp: sweeps, contact gathering and reports.
     void Sweep(PhysicsBody& body, const btTransform& from, const btTransform& to);
     void GatherContacts();
+    void CollectTouches();
+    void FindBeginnings();
     void Dispatch();
     void DeliverCollision(const ContactEvent& event, bool toA);
     void DeliverTrigger(const ContactEvent& event, bool toA);
