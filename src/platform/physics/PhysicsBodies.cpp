@@ -33,7 +33,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
     if (collider.entry_ != nullptr) {
         return;
     }
-    std::unique_ptr<PhysicsShape> shape = TakeSpareShape();
+    std::unique_ptr<PhysicsShape> shape = spares.TakeShape();
     shape->collider = &collider;
     shape->id = nextShapeId++;
     shape->index = shapes.size();
@@ -50,7 +50,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
     Detach(*shape);
     collider.entry_ = nullptr;
     const size_t index = shape->index;
-    spareShapes.push_back(std::move(shapes[index]));
+    spares.GiveBack(std::move(shapes[index]));
     if (index + 1 != shapes.size()) {
         shapes[index] = std::move(shapes.back());
         shapes[index]->index = index;
@@ -189,7 +189,7 @@ int PhysicsWorldImpl::DepthOf(const Transform& transform) {
 
 PhysicsBody& PhysicsWorldImpl::MakeBody(GameObject& object, Rigidbody* component,
                                         PhysicsShape* ownerShape) {
-    std::unique_ptr<PhysicsBody> made = TakeSpareBody();
+    std::unique_ptr<PhysicsBody> made = spares.TakeBody();
     PhysicsBody& body = *made;
     body.component = component;
     body.ownerShape = ownerShape;
@@ -222,7 +222,7 @@ void PhysicsWorldImpl::DestroyBody(PhysicsBody& body) {
     body.rb.reset();
     body.compound.reset();
     const size_t index = body.index;
-    spareBodies.push_back(std::move(bodies[index]));
+    spares.GiveBack(std::move(bodies[index]));
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
         bodies[index]->index = index;
@@ -235,44 +235,7 @@ void PhysicsWorldImpl::MakeSpares() {
     bodies.reserve(kSpareBodies);
     shapes.reserve(kSpareShapes);
     writeOrder.reserve(kSpareBodies);
-    spareBodies.reserve(kSpareBodies);
-    spareShapes.reserve(kSpareShapes);
-    for (size_t i = 0; i < kSpareBodies; ++i) {
-        auto body = std::make_unique<PhysicsBody>();
-        body->shapes.reserve(kShapesPerBody);
-        body->children.reserve(kShapesPerBody);
-        spareBodies.push_back(std::move(body));
-    }
-    for (size_t i = 0; i < kSpareShapes; ++i) {
-        spareShapes.push_back(std::make_unique<PhysicsShape>());
-    }
-}
-
-std::unique_ptr<PhysicsShape> PhysicsWorldImpl::TakeSpareShape() {
-    if (spareShapes.empty()) {
-        return std::make_unique<PhysicsShape>();
-    }
-    std::unique_ptr<PhysicsShape> shape = std::move(spareShapes.back());
-    spareShapes.pop_back();
-    *shape = PhysicsShape{};
-    return shape;
-}
-
-std::unique_ptr<PhysicsBody> PhysicsWorldImpl::TakeSpareBody() {
-    if (spareBodies.empty()) {
-        return std::make_unique<PhysicsBody>();
-    }
-    std::unique_ptr<PhysicsBody> body = std::move(spareBodies.back());
-    spareBodies.pop_back();
-    // A fresh record that keeps the room of its lists.
-    std::vector<PhysicsShape*> keptShapes = std::move(body->shapes);
-    std::vector<PhysicsShape*> keptChildren = std::move(body->children);
-    keptShapes.clear();
-    keptChildren.clear();
-    *body = PhysicsBody{};
-    body->shapes = std::move(keptShapes);
-    body->children = std::move(keptChildren);
-    return body;
+    spares.Make(kSpareBodies, kSpareShapes, kShapesPerBody);
 }
 
 void PhysicsWorldImpl::RebuildBody(PhysicsBody& body) {

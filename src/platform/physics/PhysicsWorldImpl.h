@@ -16,6 +16,7 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/JointSettings.h"
+#include "platform/physics/PhysicsRecordSpares.h"
 
 class GameObject;
 class Rigidbody;
@@ -164,8 +165,6 @@ struct PhysicsWorldImpl {
     PhysicsBody& MakeBody(GameObject& object, Rigidbody* component, PhysicsShape* ownerShape);
     void DestroyBody(PhysicsBody& body);
     void MakeSpares();
-    std::unique_ptr<PhysicsShape> TakeSpareShape();
-    std::unique_ptr<PhysicsBody> TakeSpareBody();
     void Detach(PhysicsShape& shape);
     void RebuildBody(PhysicsBody& body);
     static int DepthOf(const Transform& transform);  // hierarchy depth, for write-back order
@@ -217,12 +216,8 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<std::unique_ptr<PhysicsShape>> shapes;  // one per registered collider
-    // Records made when the world is built and kept when their collider or body goes, so that
-    // what a level makes in play (ragdoll bones, fracture pieces, an enemy brought in) takes
-    // them from here; their lists keep their room.
-    std::vector<std::unique_ptr<PhysicsBody>> spareBodies;
-    std::vector<std::unique_ptr<PhysicsShape>> spareShapes;
-    std::vector<PhysicsBody*> writeOrder;  // dynamic bodies, parents first
+    PhysicsRecordSpares spares;                         // records for what a level makes in play
+    std::vector<PhysicsBody*> writeOrder;               // dynamic bodies, parents first
     bool writeOrderDirty = true;
     bool attachDirty = false;
     bool jointsDirty = false;
