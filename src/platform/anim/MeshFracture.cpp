@@ -287,6 +287,21 @@ void Shape(GameObject& piece, Mesh& shown, Mesh& corners, const ConvexPolyhedron
     renderer->SetColor("_Color", color);
 }
 
+// Tells the fracture's listener, then its subscribers, that the pieces under `root` are ready.
+void ReportCompleted(MeshFracture& fracture, GameObject* root) {
+    const FractureCompletion record{root, &fracture};
+    if (Component* target = fracture.completionListener.Get()) {
+        if (auto* listener = dynamic_cast<FractureListener*>(target)) {
+            listener->AfterFractureCompleted(record);
+        } else {
+            Log::Error("MeshFracture on \"" + fracture.GetGameObject().Path() +
+                       "\": completionListener " + target->TypeName() +
+                       " does not take fracture notices (it must derive from FractureListener)");
+        }
+    }
+    fracture.completed.Raise(record);
+}
+
 void Hide(GameObject& object) {
     object.VisitComponentsInChildren<MeshRenderer>(true, [](MeshRenderer* renderer) {
         renderer->SetEnabled(false);
@@ -344,17 +359,7 @@ void MeshFracture::FractureNow() {
 
     MakePieces(root, whole, count, renderer, {color, totalMass, inherited});
 
-    const FractureCompletion record{&root, this};
-    if (Component* target = completionListener.Get()) {
-        if (auto* listener = dynamic_cast<FractureListener*>(target)) {
-            listener->AfterFractureCompleted(record);
-        } else {
-            Log::Error("MeshFracture on \"" + object.Path() + "\": completionListener " +
-                       target->TypeName() +
-                       " does not take fracture notices (it must derive from FractureListener)");
-        }
-    }
-    completed.Raise(record);
+    ReportCompleted(*this, &root);
 }
 
 void MeshFracture::MakePieces(GameObject& root, const ConvexPolyhedron& whole, int count,
