@@ -13,9 +13,9 @@
 // makes objects in play (an enemy brought in, a score popup, the clear screen's coins, an
 // effect's particles, a ragdoll's joints; a fracture's pieces are made ahead, only the cuts of
 // its solid take a few), and OpenAL where a voice is given another clip's buffer (a queue entry
-// each time). Each level's clear is held to what it makes today and a tenth more (another play
-// of a level, a throw more, makes a little more; an allocation in every frame is hundreds more),
-// and the figures come down as those are pooled.
+// each time) or first plays (the records of a playing voice). Each level's clear is held to what it
+// makes today and a tenth more (another play of a level, a throw more, makes a little more; an
+// allocation in every frame is hundreds more), and the figures come down as those are pooled.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
@@ -27,6 +27,8 @@
 
 #include "bot/AutoPlayer.h"
 #include "platform/app/InputRecorder.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BulletHeap.h"
 #include "play/PlayFixture.h"
@@ -39,6 +41,11 @@ constexpr uint64_t kSeed = 1;
 constexpr int kFramesAfterScript = 150;
 // The most frames a bot's clear may take.
 constexpr int kBotFrames = 6000;
+// The sound output of the counted replay: a loopback one, mixed a frame's worth after each frame,
+// so that sounds end on game time as they do on a device at 60 frames a second (a headless run
+// is far faster than that, and on a device every voice would still be sounding).
+constexpr int kMixRate = 48000;
+constexpr int kMixFramesPerFrame = kMixRate / 60;
 // How much of the list of frames that allocated a failure shows.
 constexpr size_t kNotedLength = 1500;
 
@@ -93,10 +100,12 @@ TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
     ASSERT_GT(script.LastFrame(), 0) << "the bot played " << level;
     // The replay runs on its own, as `--headless --inputs` does: no bot in the process.
     const int frames = script.LastFrame() + kFramesAfterScript;
+    ASSERT_TRUE(AudioDevice::OpenLoopback(kMixRate));
     StartLevel(level);
     driver.SetScript(std::move(script));
 
     driver.StepFrame();
+    AudioDevice::Mix(kMixFramesPerFrame);
     const long bulletBlocks = BulletHeap::Current().heapBlocks;
     TraceIfAsked();
     long total = 0;
@@ -108,6 +117,7 @@ TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
     for (int i = 0; i < frames; ++i) {
         const long before = HeapCounter::Count();
         driver.StepFrame();
+        AudioDevice::Mix(kMixFramesPerFrame);
         const long made = HeapCounter::Count() - before;
         total += made;
         if (made > 0 && allocating.size() < kNotedLength) {
@@ -117,6 +127,7 @@ TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
     HeapCounter::TraceNext(0);
     const long otherThreads =
         (HeapCounter::Count() - processBefore) - (HeapCounter::ThisThreadCount() - mainBefore);
+    AudioDevice::Close();  // the next case opens the null output again
 
     ASSERT_EQ(State(), GAME_STATE::LEVEL_CLEAR) << "the replay is a clear of " << level;
     EXPECT_EQ(otherThreads, 0) << "the sound worker or OpenAL's mixer allocated in play";
@@ -162,17 +173,49 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
     EXPECT_EQ(bot.allocations, 0);
 }
 
+// Sound effects played one after another, each on a voice that has finished: once every clip
+// has sounded on a voice, playing them again costs OpenAL nothing (a voice that took another
+// clip's buffer would make OpenAL a new queue entry each time).
+TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothing) {
+    ASSERT_TRUE(AudioDevice::OpenLoopback(kMixRate));
+    Scene scene("Sounds");
+    auto* source = scene.CreateObject("Sfx")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    auto tone = [](const char* name) {
+        std::vector<int16_t> samples(kMixRate / 20, 3000);
+        return Asset<AudioClip>{name, std::make_shared<AudioClip>(name, kMixRate, samples)};
+    };
+    const Asset<AudioClip> clips[] = {tone("throw"), tone("hit"), tone("coin")};
+    auto playEach = [&] {
+        for (const Asset<AudioClip>& clip : clips) {
+            source->PlayOneShot(clip);
+            AudioDevice::Mix(kMixRate / 10);  // the clip ends
+            ASSERT_FALSE(source->IsPlaying());
+        }
+    };
+    // Every clip finds its voice, and OpenAL its records for a playing voice.
+    playEach();
+    playEach();
+    const long before = HeapCounter::Count();
+    for (int round = 0; round < 10; ++round) {
+        playEach();
+    }
+    EXPECT_EQ(HeapCounter::Count() - before, 0);
+    EXPECT_EQ(source->playsStarted, 36);
+    AudioDevice::Close();
+}
+
 // Before Bullet had its pool, the physics world its spare records, a fracture's cuts their
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
 // measured, counting every thread). The clear screen's reward adds about 160 to each: its burst
 // of up to 14 flying coins (each an object with its parts) and the coin sound of the count.
 // Every shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 305},  {1, 357},  {2, 500},  {3, 373},  {4, 568},  {5, 580},  {6, 567},
-    {7, 425},  {8, 698},  {9, 615},  {10, 364}, {11, 698}, {12, 736}, {13, 364},
-    {14, 667}, {15, 498}, {16, 444}, {17, 752}, {18, 767}, {19, 426}, {20, 771},
-    {21, 546}, {22, 417}, {23, 675}, {24, 686}, {25, 474}, {26, 596}, {27, 603},
-    {28, 603}, {29, 619}, {30, 417}, {31, 597}, {32, 605}, {33, 730},
+    {0, 303},  {1, 351},  {2, 498},  {3, 365},  {4, 559},  {5, 571},  {6, 549},
+    {7, 416},  {8, 686},  {9, 607},  {10, 358}, {11, 686}, {12, 720}, {13, 358},
+    {14, 658}, {15, 479}, {16, 435}, {17, 736}, {18, 749}, {19, 417}, {20, 755},
+    {21, 524}, {22, 409}, {23, 663}, {24, 670}, {25, 461}, {26, 577}, {27, 578},
+    {28, 598}, {29, 590}, {30, 409}, {31, 571}, {32, 593}, {33, 711},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Output {
     bool paused = false;
     bool loopback = false;
     std::string name;
+    // What Mix renders into, kept from one call to the next.
+    std::vector<int16_t> mixed;
 };
 
 // Never destroyed: clips held by the asset cache free their buffers during exit, after function
@@ -108,8 +111,8 @@ void AudioDevice::Mix(int frames) {
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
         alcGetProcAddress(output.device, "alcRenderSamplesSOFT"));
     if (render != nullptr) {
-        std::vector<int16_t> stereo(static_cast<size_t>(frames) * 2);
-        render(output.device, stereo.data(), frames);
+        output.mixed.resize(std::max(output.mixed.size(), static_cast<size_t>(frames) * 2));
+        render(output.device, output.mixed.data(), frames);
     }
 }
 
