@@ -2,6 +2,8 @@
 // The stairblade program once its command line is read: start-up (data folder, assets, font,
 // seed, input script, the first scene), then the window loop or the headless run, then the run
 // report and the screenshot. main() makes one and runs it; the Xvfb tests run it in-process.
+// It runs the order of things; AppStartup readies the run, GameWindow is the window with its
+// events, HeadlessDriver runs the frames without one.
 //
 // The window start: SDL's video, then the window and its GL context on the main thread while a
 // helper thread opens the sound device and loads the first scene.
