@@ -6,22 +6,20 @@
 #include <glm/geometric.hpp>
 
 #include "bot/BotAim.h"
-#include "flow/GameManager.h"
 #include "flow/GameStateManager.h"
-#include "level/LevelData.h"
 #include "platform/app/InputMapper.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/io/SceneManager.h"
-#include "platform/io/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerControl.h"
 
-// Index: modes and report | the frame
-// (What a throw came to is BotThrowLog's; how the target moves, BotTargetWatch's.)
+// The bot's frame, from the title screen to the level's end. Its modes and report are in
+// AutoPlayerReport.cpp; what a throw came to is BotThrowLog's, how the target moves
+// BotTargetWatch's.
 
 namespace {
 // Frames a target must have held still across the screen (and the blade rested) before the bot
@@ -38,18 +36,6 @@ constexpr size_t kTargetPointsRoom = 64;
 // Spins the bot lets go by for want of a clear line before it throws at the target anyway.
 constexpr int kBlockedSpinsBeforeAnyThrow = 3;
 
-const char* ModeName(BotMode mode) {
-    switch (mode) {
-        case BotMode::HEAD:
-            return "head";
-        case BotMode::BODY:
-            return "body";
-        case BotMode::MISS:
-            return "miss";
-    }
-    return "head";
-}
-
 // The PLAY control of the title screen: the shown button that starts the level.
 Button* StartControl(Scene& scene) {
     Button* found = nullptr;
@@ -64,62 +50,12 @@ Button* StartControl(Scene& scene) {
 }
 }  // namespace
 
-bool AutoPlayer::ParseMode(std::string_view text, Mode& mode) {
-    for (Mode each : {Mode::HEAD, Mode::BODY, Mode::MISS}) {
-        if (text == ModeName(each)) {
-            mode = each;
-            return true;
-        }
-    }
-    return false;
-}
-
 AutoPlayer::AutoPlayer(Mode mode) : mode_(mode) {}
 
 AutoPlayer::AutoPlayer(const HumanSkill& skill)
     : mode_(skill.aimsAtHead ? Mode::HEAD : Mode::BODY), human_(skill) {}
 
 AutoPlayer::~AutoPlayer() = default;
-
-Json AutoPlayer::Report() const {
-    return finished_ ? snapshot_ : Describe(SceneManager::ActiveScene());
-}
-
-Json AutoPlayer::Describe(Scene* scene) const {
-    Json out = Json::object();
-    out["mode"] = human_ ? "human:" + human_->name : std::string(ModeName(mode_));
-    if (hand_) {
-        out["seed"] = hand_->Seed();  // where the person's reactions and scatter were drawn from
-    }
-    out["level"] = level_;
-    out["finished"] = finished_;
-    out["endFrame"] = frame_;
-    // Game time from the level's load (its title screen) to its end, or to now.
-    out["seconds"] = std::round(static_cast<double>(levelSeconds_) * 10.0) / 10.0;
-    DescribeLevel(scene, out);
-    throwLog_.AddCounts(out);
-    // What the bot measured of the blade: how far its tip hangs ahead of the root.
-    out["bladeReach"] = std::round(static_cast<double>(sight_.BladeReach()) * 1000.0) / 1000.0;
-    out["throwLog"] = throwLog_.Entries();
-    return out;
-}
-
-void AutoPlayer::DescribeLevel(Scene* scene, Json& out) const {
-    if (scene != nullptr && scene->Name() == level_ && GameStateManager::Instance != nullptr) {
-        const GAME_STATE state = GameStateManager::Instance->gameState;
-        out["state"] = EnumInfoOf(state).NameOf(static_cast<int>(state));
-    } else {
-        out["state"] = nullptr;
-    }
-    out["lives"] = LevelData::Instance != nullptr ? Json(LevelData::Instance->lives) : Json();
-    out["coinsEarned"] = GameManager::Instance != nullptr
-                             ? Json(GameManager::Instance->coinsEarnedInThisLevel)
-                             : Json();
-    out["coins"] = SettingsStore::GetInt("coins");
-    out["storedLevel"] = SettingsStore::GetInt("levelNumber");
-}
-
-// --- the frame ---
 
 void AutoPlayer::Feed(InputMapper& mapper) {
     ++frame_;
