@@ -72,6 +72,12 @@ void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale
     // A voice that has finished: one holding this clip (its buffer stays attached, which costs
     // OpenAL nothing), else one that holds none yet, else the one used longest ago. When every
     // voice sounds, the one-shot that started first.
+    auto takenBefore = [](const Voice& voice, const Voice& other) {
+        if ((voice.clip == nullptr) != (other.clip == nullptr)) {
+            return voice.clip == nullptr;
+        }
+        return voice.order < other.order;
+    };
     Voice* idle = nullptr;
     Voice* oldest = &oneShots_[0];
     for (Voice& voice : oneShots_) {
@@ -80,9 +86,7 @@ void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale
         } else if (voice.clip == oneShot.ptr) {
             idle = &voice;
             break;
-        } else if (idle == nullptr || (idle->clip != nullptr && voice.clip == nullptr) ||
-                   ((idle->clip == nullptr) == (voice.clip == nullptr) &&
-                    voice.order < idle->order)) {
+        } else if (idle == nullptr || takenBefore(voice, *idle)) {
             idle = &voice;
         }
     }
