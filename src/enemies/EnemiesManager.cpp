@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyEffects.h"
 #include "enemies/EnemyExplosiveSpawner.h"
 #include "enemies/TargetBody.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
@@ -15,6 +16,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 constexpr const char* kHop = "PlayerSetPos";
@@ -112,8 +114,14 @@ void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplat
                 ragdoll->BuildBones();
             }
             PrepareTargets(*waiting_[i]);
+            // Its colour is set as it comes in: the renderers' own materials are made now.
+            for (MeshRenderer* renderer :
+                 waiting_[i]->GetComponentsInChildren<MeshRenderer>(true)) {
+                renderer->GetMaterial();
+            }
         }
     }
+    enemy_effects::PreparePools(scene);
 }
 
 void EnemiesManager::PrepareTargets(const GameObject& enemy) {
