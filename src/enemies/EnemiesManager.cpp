@@ -12,6 +12,7 @@
 #include "platform/anim/AnimatedRagdoll.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
@@ -21,6 +22,8 @@
 namespace {
 constexpr const char* kHop = "PlayerSetPos";
 constexpr const char* kPlayer = "PlayerControl";
+// Explosives each thrower's first throws take from copies made with the level.
+constexpr size_t kExplosivesAhead = 3;
 }  // namespace
 
 void EnemiesManager::DeclareNeeds(ComponentType& type) {
@@ -126,9 +129,14 @@ void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplat
 
 void EnemiesManager::PrepareTargets(const GameObject& enemy) {
     target_body::PrepareShapes(enemy);
+    auto& pools = GetScene().GetSystem<InstancePools>();
     for (const auto* spawner : enemy.GetComponentsInChildren<EnemyExplosiveSpawner>(true)) {
         if (spawner->explosiveTemplate) {
-            target_body::PrepareShapes(*spawner->explosiveTemplate->Root());
+            const GameObject& explosive = *spawner->explosiveTemplate->Root();
+            target_body::PrepareShapes(explosive);
+            // A thrown explosive takes its body as it starts, so it is not kept once thrown:
+            // the first throws of each thrower are made ahead.
+            pools.Prepare(explosive, pools.Made(explosive) + kExplosivesAhead);
         }
     }
 }

@@ -6,11 +6,16 @@
 // and the goal.
 //
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
-// as it plays. The game itself still does where it makes objects in play (an enemy brought in,
-// a fracture's pieces, a score popup, the animation states of a new character, an effect's
-// particles) and where OpenAL is handed a clip's sound; each level's clear is held to what it
-// makes today and a tenth more (another play of a level, a throw more, makes a little more; an
-// allocation in every frame is hundreds more), and the figures come down as those are pooled.
+// as it plays. Objects the game makes from templates in play are kept ahead in pools
+// (InstancePools): effects, score popups, the clear screen's flying coins and each thrower's
+// first explosives are taken and given back, and renderers have their own materials before play.
+// The game still allocates where it makes what no pool holds: a fracture's pieces, the
+// animation states and bone bindings of a character as it first plays, a ragdoll's joints and
+// pushes, a thrown explosive's body (added as it starts, so a thrown one is not kept), a
+// popup's text, tweens whose getters do not fit a std::function's own room, and where OpenAL is
+// handed a clip's sound or starts a voice. Each level's clear is held to what it makes today and
+// a tenth more (another play of a level, a throw more, makes a little more; an allocation in
+// every frame is hundreds more), and the figures come down as those go.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
@@ -149,12 +154,12 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 
 // Before Bullet had its pool, the physics world its spare records, a fracture's cuts their
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
-// measured, counting every thread). The clear screen's reward adds about 160 to each: its burst
-// of up to 14 flying coins (each an object with its parts) and the coin sound of the count.
+// measured, counting every thread); before the pools of template copies, 375 to 782 (742 on
+// _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 412}, LevelCase{1, 496}, LevelCase{2, 742},
-                                           LevelCase{3, 525}, LevelCase{4, 860}, LevelCase{5, 772},
-                                           LevelCase{6, 816}),
+                         ::testing::Values(LevelCase{0, 164}, LevelCase{1, 201}, LevelCase{2, 427},
+                                           LevelCase{3, 219}, LevelCase{4, 484}, LevelCase{5, 382},
+                                           LevelCase{6, 352}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 }  // namespace

@@ -113,6 +113,9 @@ GameObject* InstancePools::MakeCopy(Pool& pool) {
     if (!holder_) {
         holder_ = scene_.CreateObject("Kept Copies");
         holder_->SetActive(false);
+        // Out of the roots: no search, save or report of the scene meets a kept copy. The
+        // scene still owns it, and frees it with the rest.
+        std::erase(scene_.roots_, &holder_->GetTransform());
     }
     making_ = true;
     GameObject* copy = scene_.Instantiate(*pool.original, &holder_->GetTransform());

@@ -4,8 +4,10 @@
 // a kept copy, and destroying that copy (Destroy at the frame's end, DestroyImmediate) gives it
 // back; a dry pool makes one more copy (that one allocates), which is then kept too.
 //
-// A kept copy lives in the scene, inactive, under the holder "Kept Copies". How a reused copy is
-// seen is what a fresh copy and a freed one would see:
+// A kept copy belongs to the scene, inactive, under the holder "Kept Copies", which is not one of
+// the scene's roots: lookups (Find, FindObjectsOfType even of inactive objects), scene files
+// and run reports do not see kept copies. How a reused copy is seen is what a fresh copy and a
+// freed one would see:
 //   - taken: its name, tag, active flags, local placement, components' enabled flags and every
 //     field are set again from the template (into the same strings and lists, which keep their
 //     room), then it is placed and woken as Instantiate places and wakes a copy: Awake, OnEnable,
