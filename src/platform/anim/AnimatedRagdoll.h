@@ -106,6 +106,10 @@ class AnimatedRagdoll : public Component {
     };
 
     void Build();
+    void MakeBoneBodies();
+    void FindJointFrames();
+    // The bones never touch one another nor colliders on the ragdoll's object or above it.
+    void IgnoreOwnCollisions();
     void UseHumanoidBones();
     void FixedStep(float step);
     // Puts the whole ragdoll to sleep once its root bone has stayed in its place a while.

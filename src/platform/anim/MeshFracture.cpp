@@ -218,6 +218,65 @@ void Hide(GameObject& object) {
 }
 }  // namespace
 
+namespace {
+// What every piece of one fracture takes from the broken object.
+struct PieceInheritance {
+    const GameObject& object;
+    const MeshRenderer* renderer;  // null when the object shows no mesh
+    Color color;
+    float totalMass;
+    float wholeVolume;
+    glm::vec3 wholeCenter;
+    glm::vec3 inherited;  // the object's velocity
+    float separationSpeed;
+};
+
+// Makes piece `i` under `rootTransform`: its mesh, renderer, hull collider and a body flying out
+// from the whole's centre.
+void MakePiece(Scene& scene, Transform& rootTransform, const ConvexPolyhedron& piece, size_t i,
+               const PieceInheritance& from) {
+    const glm::vec3 center = piece.Centroid();
+    auto mesh = std::make_shared<Mesh>();
+    piece.ToMesh(*mesh, center);
+    const std::string name = from.object.Name() + " Piece " + std::to_string(i);
+
+    GameObject* pieceObject = scene.CreateObject(name, &rootTransform);
+    pieceObject->GetTransform().SetLocalPosition(center);
+    auto* pieceRenderer = pieceObject->AddComponent<MeshRenderer>();
+    pieceRenderer->mesh = {name, mesh};
+    if (from.renderer != nullptr) {
+        pieceRenderer->SetSharedMaterial(from.renderer->sharedMaterial);
+    }
+    pieceRenderer->SetColor("_Color", from.color);
+    auto* collider = pieceObject->AddComponent<MeshCollider>();
+    collider->SetMesh({name, HullPointsMesh(*mesh)});
+    collider->SetMeshIsHull(true);
+    collider->SetConvex(true);
+    auto* body = pieceObject->AddComponent<Rigidbody>();
+    body->SetMass(from.totalMass * piece.Volume() / from.wholeVolume);
+    glm::vec3 outward = center - from.wholeCenter;
+    outward = glm::length(outward) > 1e-6f ? glm::normalize(outward) : RandomDirection();
+    body->SetVelocity(from.inherited +
+                      rootTransform.TransformDirection(outward) * from.separationSpeed);
+    body->SetAngularVelocity(RandomDirection() * Random::Range(0.5f, 2.0f));
+}
+
+// Tells the fracture's listener, then its subscribers, that the pieces under `root` are ready.
+void ReportCompleted(MeshFracture& fracture, GameObject* root) {
+    const FractureCompletion record{root, &fracture};
+    if (Component* target = fracture.completionListener.Get()) {
+        if (auto* listener = dynamic_cast<FractureListener*>(target)) {
+            listener->AfterFractureCompleted(record);
+        } else {
+            Log::Error("MeshFracture on \"" + fracture.GetGameObject().Path() +
+                       "\": completionListener " + target->TypeName() +
+                       " does not take fracture notices (it must derive from FractureListener)");
+        }
+    }
+    fracture.completed.Raise(record);
+}
+}  // namespace
+
 void MeshFracture::FractureNow() {
     if (isFractured) {
         return;
@@ -240,17 +299,21 @@ void MeshFracture::FractureNow() {
                    "mesh, a BoxCollider or a MeshCollider");
         return;
     }
-    const float wholeVolume = whole.Volume();
-    const glm::vec3 wholeCenter = whole.Centroid();
 
     // What the pieces inherit from the object.
     const auto* renderer = object.GetComponent<MeshRenderer>();
     const Rigidbody* ownBody = object.GetComponent<Rigidbody>();
-    const float totalMass = ownBody != nullptr ? ownBody->Mass() : mass;
-    const glm::vec3 inherited =
+    const PieceInheritance from{
+        object,
+        renderer,
+        renderer != nullptr ? renderer->GetColor("_Color") : Color::White(),
+        ownBody != nullptr ? ownBody->Mass() : mass,
+        whole.Volume(),
+        whole.Centroid(),
         ownBody != nullptr && ownBody->IsInWorld() && !ownBody->IsKinematic() ? ownBody->Velocity()
-                                                                              : glm::vec3(0.0f);
-    const Color color = renderer != nullptr ? renderer->GetColor("_Color") : Color::White();
+                                                                              : glm::vec3(0.0f),
+        separationSpeed,
+    };
 
     Scene& scene = GetScene();
     GameObject* root = scene.CreateObject(object.Name() + " Pieces", own.Parent());
@@ -264,43 +327,9 @@ void MeshFracture::FractureNow() {
 
     std::vector<ConvexPolyhedron> pieces = Cut(whole, count);
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const ConvexPolyhedron& piece = pieces[i];
-        const glm::vec3 center = piece.Centroid();
-        auto mesh = std::make_shared<Mesh>();
-        piece.ToMesh(*mesh, center);
-        const std::string name = object.Name() + " Piece " + std::to_string(i);
-
-        GameObject* pieceObject = scene.CreateObject(name, &rootTransform);
-        pieceObject->GetTransform().SetLocalPosition(center);
-        auto* pieceRenderer = pieceObject->AddComponent<MeshRenderer>();
-        pieceRenderer->mesh = {name, mesh};
-        if (renderer != nullptr) {
-            pieceRenderer->SetSharedMaterial(renderer->sharedMaterial);
-        }
-        pieceRenderer->SetColor("_Color", color);
-        auto* collider = pieceObject->AddComponent<MeshCollider>();
-        collider->SetMesh({name, HullPointsMesh(*mesh)});
-        collider->SetMeshIsHull(true);
-        collider->SetConvex(true);
-        auto* body = pieceObject->AddComponent<Rigidbody>();
-        body->SetMass(totalMass * piece.Volume() / wholeVolume);
-        glm::vec3 outward = center - wholeCenter;
-        outward = glm::length(outward) > 1e-6f ? glm::normalize(outward) : RandomDirection();
-        body->SetVelocity(inherited + rootTransform.TransformDirection(outward) * separationSpeed);
-        body->SetAngularVelocity(RandomDirection() * Random::Range(0.5f, 2.0f));
+        MakePiece(scene, rootTransform, pieces[i], i, from);
     }
-
-    const FractureCompletion record{root, this};
-    if (Component* target = completionListener.Get()) {
-        if (auto* listener = dynamic_cast<FractureListener*>(target)) {
-            listener->AfterFractureCompleted(record);
-        } else {
-            Log::Error("MeshFracture on \"" + object.Path() + "\": completionListener " +
-                       target->TypeName() +
-                       " does not take fracture notices (it must derive from FractureListener)");
-        }
-    }
-    completed.Raise(record);
+    ReportCompleted(*this, root);
 }
 
 void MeshFracture::PrepareShapes(const GameObject& tree) {

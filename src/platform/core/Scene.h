@@ -163,6 +163,10 @@ class Scene {
     void RunDestroys(float dt);
     void CompactUpdateLists();
 
+    // A routine or a delayed destroy is due once its remaining time is within rounding of zero,
+    // so that a wait of 2 s at 1/60 s frames fires after exactly 120 frames.
+    static constexpr float kDueEpsilon = 1e-5f;
+
     static inline Scene* active = nullptr;
 
     std::string name_;

@@ -121,6 +121,12 @@ void PhysicsWorldImpl::Sweep(PhysicsBody& body, const btTransform& from, const b
 // --- gathering and beginnings ---
 
 void PhysicsWorldImpl::GatherContacts() {
+    CollectTouches();
+    FindBeginnings();
+}
+
+// A touch record for every contact point of every manifold between two registered shapes.
+void PhysicsWorldImpl::CollectTouches() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -145,7 +151,10 @@ void PhysicsWorldImpl::GatherContacts() {
                      ToGlm(point.m_normalWorldOnB), distance, distance <= kBeginDistance);
         }
     }
+}
 
+// Each pair's deepest touch: the pairs touching now, and a contact event for each that began.
+void PhysicsWorldImpl::FindBeginnings() {
     std::sort(touches.begin(), touches.end(),
               [](const TouchRecord& x, const TouchRecord& y) { return x.key < y.key; });
     currentKeys.clear();

@@ -1,5 +1,6 @@
 // The scene's physics world: the fixed-step loop, gravity, ignored pairs and joints. Bodies are
-// in PhysicsBodies.cpp, contacts and reports in PhysicsContacts.cpp.
+// in PhysicsBodies.cpp, PhysicsBodyModes.cpp and PhysicsSync.cpp, contacts and reports in
+// PhysicsContacts.cpp.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>

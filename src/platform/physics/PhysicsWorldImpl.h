@@ -16,11 +16,13 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/JointSettings.h"
+#include "platform/physics/PhysicsRecordSpares.h"
 
 class GameObject;
 class Rigidbody;
 class Scene;
 class PhysicsWorld;
+class Transform;
 
 // --- filter groups ---
 // Bullet pairs objects whose group and mask agree. Static colliders never pair with each other;
@@ -152,7 +154,7 @@ struct PhysicsWorldImpl {
     void DropJoints(PhysicsBody& body);
     bool IsIgnored(const PhysicsBody& a, const PhysicsBody& b) const;
 
-    // PhysicsBodies.cpp: registration, attachment, shapes, modes, sync and write-back.
+    // PhysicsBodies.cpp: registration, attachment, making, rebuilding and destroying bodies.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);
@@ -160,30 +162,38 @@ struct PhysicsWorldImpl {
     void RemoveRigidbody(Rigidbody& rigidbody);
     void RigidbodyChanged(Rigidbody& rigidbody);  // mass, kinematic, gravity, drag, constraints
     void ResolveAttachments();
-    void BuildShape(PhysicsShape& shape, bool dynamicBody);
-    void ApplyScale(PhysicsShape& shape, const glm::vec3& scale);
     PhysicsBody& MakeBody(GameObject& object, Rigidbody* component, PhysicsShape* ownerShape);
     void DestroyBody(PhysicsBody& body);
     void MakeSpares();
-    std::unique_ptr<PhysicsShape> TakeSpareShape();
-    std::unique_ptr<PhysicsBody> TakeSpareBody();
     void Detach(PhysicsShape& shape);
     void RebuildBody(PhysicsBody& body);
+    static int DepthOf(const Transform& transform);  // hierarchy depth, for write-back order
+
+    // PhysicsBodyModes.cpp: body modes, their material and mass, membership of Bullet's world.
     void RemoveFromWorld(PhysicsBody& body);
     void AddToWorld(PhysicsBody& body);
     void SetMode(PhysicsBody& body, BodyMode mode);
     bool TurnInPlace(PhysicsBody& body, BodyMode from);
     BodyMode WantedMode(const PhysicsBody& body) const;
     void ApplyMaterial(PhysicsBody& body);
-    btTransform ChildTransform(const PhysicsBody& body, PhysicsShape& shape) const;
-    void UpdateExtent(PhysicsBody& body);
+    void ApplyDynamicMaterial(PhysicsBody& body);
+
+    // PhysicsSync.cpp: sync from the transforms before a step, write-back after it. The shapes
+    // themselves are built and placed by PhysicsShapeBuilder.
     void SyncBodies();
     void SyncBody(PhysicsBody& body);
+    bool StandsStill(const PhysicsBody& body) const;
+    void SyncShapes(PhysicsBody& body);
+    void FollowTransform(PhysicsBody& body);
+    void FollowAsKinematic(PhysicsBody& body, const btTransform& target, bool moved,
+                           bool jumpFromRest);
     void WriteBack();
 
     // PhysicsContacts.cpp: sweeps, contact gathering and reports.
     void Sweep(PhysicsBody& body, const btTransform& from, const btTransform& to);
     void GatherContacts();
+    void CollectTouches();
+    void FindBeginnings();
     void Dispatch();
     void DeliverCollision(const ContactEvent& event, bool toA);
     void DeliverTrigger(const ContactEvent& event, bool toA);
@@ -206,12 +216,8 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<std::unique_ptr<PhysicsShape>> shapes;  // one per registered collider
-    // Records made when the world is built and kept when their collider or body goes, so that
-    // what a level makes in play (ragdoll bones, fracture pieces, an enemy brought in) takes
-    // them from here; their lists keep their room.
-    std::vector<std::unique_ptr<PhysicsBody>> spareBodies;
-    std::vector<std::unique_ptr<PhysicsShape>> spareShapes;
-    std::vector<PhysicsBody*> writeOrder;  // dynamic bodies, parents first
+    PhysicsRecordSpares spares;                         // records for what a level makes in play
+    std::vector<PhysicsBody*> writeOrder;               // dynamic bodies, parents first
     bool writeOrderDirty = true;
     bool attachDirty = false;
     bool jointsDirty = false;
