@@ -4,6 +4,7 @@
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
@@ -11,6 +12,12 @@
 namespace {
 // About the blade's length: closer than this, a spent blade is drawn through the fresh one.
 constexpr float kSpentBladeClearance = 0.3f;
+// Blades a level throws, made with the level: each enemy takes a throw or two (a boss more, an
+// extra target one), and a miss one more; a spent blade stays where it struck, so only those
+// that go (through the boundary, or where the fresh one appears) come back. A level that throws
+// more grows the pool as it goes.
+constexpr size_t kBladesPerEnemy = 2;
+constexpr size_t kMoreBlades = 4;
 }  // namespace
 
 void PlayerLives::DeclareNeeds(ComponentType& type) {
@@ -21,6 +28,17 @@ void PlayerLives::Awake() {
     RegisterInstance();
     LevelData::OnRespawn.Subscribe(this, &PlayerLives::ResetPlayer);
     ExplosiveTarget::OnAimAtPlayer.Subscribe(this, &PlayerLives::AimAtRest);
+    PrepareBlades();
+}
+
+void PlayerLives::PrepareBlades() {
+    if (!prefabModel || prefabModel->Root() == nullptr) {
+        return;
+    }
+    const LevelData* level = GetScene().FindObjectOfType<LevelData>(true);
+    const size_t enemies = level != nullptr ? level->prefabEnemies.size() : 0;
+    GetScene().GetSystem<InstancePools>().Prepare(*prefabModel->Root(),
+                                                  enemies * kBladesPerEnemy + kMoreBlades);
 }
 
 void PlayerLives::Start() {

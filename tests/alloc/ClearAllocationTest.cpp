@@ -7,8 +7,9 @@
 //
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
 // as it plays. Objects the game makes from templates in play are kept ahead in pools
-// (InstancePools): effects, score popups, the clear screen's flying coins and each thrower's
-// first explosives are taken and given back, and renderers have their own materials before play.
+// (InstancePools): the fresh blade after each throw, effects, score popups, the clear screen's
+// flying coins and each thrower's first explosives are taken and given back, and renderers have
+// their own materials before play.
 // The game still allocates where it makes what no pool holds: a fracture's pieces, the
 // animation states and bone bindings of a character as it first plays, a ragdoll's joints and
 // pushes, a thrown explosive's body (added as it starts, so a thrown one is not kept), a
@@ -157,8 +158,8 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 // measured, counting every thread); before the pools of template copies, 375 to 782 (742 on
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
-                         ::testing::Values(LevelCase{0, 164}, LevelCase{1, 201}, LevelCase{2, 427},
-                                           LevelCase{3, 219}, LevelCase{4, 484}, LevelCase{5, 382},
+                         ::testing::Values(LevelCase{0, 164}, LevelCase{1, 201}, LevelCase{2, 330},
+                                           LevelCase{3, 219}, LevelCase{4, 387}, LevelCase{5, 382},
                                            LevelCase{6, 352}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
