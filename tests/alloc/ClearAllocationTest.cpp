@@ -155,7 +155,7 @@ TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
 
 // Before Bullet had its pool, the physics world its spare records, a fracture's cuts their
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
-// measured, counting every thread); before the pools of template copies, 375 to 782 (742 on
+// measured, counting every thread); before the pools of template copies, 375 to 781 (742 on
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest,
                          ::testing::Values(LevelCase{0, 164}, LevelCase{1, 201}, LevelCase{2, 330},
