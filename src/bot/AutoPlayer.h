@@ -10,12 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "bot/BotSight.h"
+#include "bot/BotTargetWatch.h"
+#include "bot/BotThrowLog.h"
 #include "bot/HumanHand.h"
 #include "platform/app/InputProvider.h"
 
@@ -43,48 +44,46 @@ class AutoPlayer : public InputProvider {
 
   private:
     enum class Phase { WAITING, STARTING_FLIP, SPINNING, AIMING, THROWN };
-    struct Throw {
-        int frame = 0;
-        std::string aim;
-        int enemy = -1;
-        float angle = 0.0f;
-        float wanted = 0.0f;
-        // How far the point aimed at lies in front of (+z) or behind the plane the blade
-        // flies in: a throw cannot reach a target off that plane.
-        float depthGap = 0.0f;
-        std::string outcome;   // empty until the throw has ended
-        int flightFrames = 0;  // from the release to the outcome
+    // The blade as the bot sees it this frame.
+    struct BladeView {
+        glm::vec3 rootPosition{0.0f};
+        float angle = 0.0f;  // the spin angle (BotAim::SpinAngle)
+        bool resting = false;
+        bool spinning = false;
+        bool rising = false;
     };
 
     void StartLevel(Scene& scene);
+    // The title screen's frame: presses the PLAY control once the screen has settled, and lets
+    // go the frame after.
+    void PressPlay(Scene& scene, InputMapper& mapper);
     void Play(Scene& scene, InputMapper& mapper);
+    // Reads the blade's spin from frame to frame, and learns its flight speed from a throw.
+    BladeView SeeBlade(float dt);
+    // The bot's own frame, by the phase it is in: waits for a settled target and starts a spin,
+    // presses to slow the spin near the wanted angle, and releases on the target.
+    void WaitForTarget(InputMapper& mapper, const BladeView& blade, glm::vec2 tap);
+    void PressToAim(Scene& scene, InputMapper& mapper, const BladeView& blade, glm::vec2 tap);
+    void ReleaseOnTarget(InputMapper& mapper, const BladeView& blade, glm::vec2 tap);
+    void EnterPhase(Phase phase);
     // The human-paced player's frame: what a person sees, and what their finger does about it.
     void PlayAsPerson(Scene& scene, InputMapper& mapper, const BotTarget& target,
                       glm::vec3 rootPosition, float angle, float dt);
     // Counts a spin that landed with no throw (the human-paced player's waiting for a line).
     void NoteLanding(bool spinning);
-    // Follows the target from frame to frame: how it moves, its bounce, how long it has stood.
-    void Watch(const BotTarget& target, float dt);
+    // Logs a throw released now at `angle` for `wanted`, aimed at `aimPoint` of `target`.
+    void RecordThrow(const BotTarget& target, float angle, float wanted, glm::vec3 aimPoint,
+                     glm::vec3 rootPosition);
     // The spin angle a throw from the blade's root needs for `point` of `target`, the target's
     // motion led.
     float WantedAngle(const BotTarget& target, glm::vec3 point, glm::vec3 rootPosition) const;
-    // How far the target will have moved in `seconds`, from how it moves now.
-    glm::vec3 Drift(float seconds) const;
     void PressAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void ReleaseAt(InputMapper& mapper, glm::vec2 playAreaPoint);
     void Finish(Scene* scene, InputMapper& mapper);
     // The report as things stand in `scene` (the bot's level, or null when it is gone).
     Json Describe(Scene* scene) const;
-    void Subscribe();
-    void Unsubscribe();
-    void EndThrow(const std::string& outcome);
-
-    // Outcome listeners.
-    void OnEnemyHit(bool isHeadshot);
-    void OnMiss();
-    void OnFreeMiss();
-    void OnGoal(int multiplier);
-    void OnDetonated();
+    // The level's side of the report: its game state, lives, coins and stored level.
+    void DescribeLevel(Scene* scene, Json& out) const;
 
     Mode mode_;
     std::optional<HumanSkill> human_;
@@ -92,7 +91,6 @@ class AutoPlayer : public InputProvider {
     bool spinWatched_ = false;
     bool spinThrown_ = false;
     bool finished_ = false;
-    bool subscribed_ = false;
     std::string level_;
     int frame_ = 0;
     float levelSeconds_ = 0.0f;
@@ -104,15 +102,6 @@ class AutoPlayer : public InputProvider {
     float lastAngle_ = 0.0f;
     float lastStep_ = 0.0f;
     bool spinSeen_ = false;
-    // The target as last seen, its motion per second, and how many frames it has held still
-    // across the screen.
-    glm::vec3 lastAnchor_{0.0f};
-    glm::vec3 targetVelocity_{0.0f};
-    // The height of the target's feet over the last frames, oldest first.
-    std::vector<float> heightHistory_;
-    int lastEnemy_ = -1;
-    std::string lastTargetKind_;
-    int stillFrames_ = 0;
     // The blade's flight speed, learnt from the first throw (a player learns it too).
     glm::vec3 lastRootPosition_{0.0f};
     float flightSpeed_ = 0.0f;
@@ -128,12 +117,7 @@ class AutoPlayer : public InputProvider {
     BotSight sight_;
     // What the bot looks at this frame (kept, with its room, from frame to frame).
     BotTarget target_;
-    std::vector<Throw> throws_;
-    int headshots_ = 0;
-    int bodyHits_ = 0;
-    int misses_ = 0;
-    int freeMisses_ = 0;
-    int detonations_ = 0;
-    int goalMultiplier_ = 0;
+    BotTargetWatch watch_;
+    BotThrowLog throwLog_;
     Json snapshot_ = Json::object();
 };

@@ -9,6 +9,7 @@
 
 class Collider;
 class Enemy;
+class GameObject;
 class GoalMultipleBlock;
 class Scene;
 class Transform;
@@ -53,6 +54,19 @@ class BotSight {
     glm::vec3 ClearPoint(Scene& scene, const BotTarget& target, glm::vec3 from, bool& found);
 
   private:
+    const Enemy* NearestLivingEnemy(Scene& scene, glm::vec3 blade);
+    // Which enemy of the level `enemy` is, in order of appearance.
+    int EnemyNumber(const Enemy* enemy);
+    // Gathers the body's parts and what it carries into the working lists; returns its head.
+    const Collider* SeeParts(const GameObject& body);
+    void LookAtEnemy(const Enemy& living, BotMode mode, BotTarget& target);
+    void LookAtGoal(Scene& scene, BotTarget& target);
+    // Gathers what a throw must not meet into the obstacle list.
+    void GatherObstacles(Scene& scene);
+    // Whether an obstacle gathered lies on the blade's way from `start` to `point`.
+    bool LineBlocked(glm::vec3 start, glm::vec3 point) const;
+    static bool ObstacleInTheWay(const Collider& obstacle, glm::vec3 start, glm::vec3 point);
+
     float bladeReach_ = 0.25f;
     // The enemies in the order they came (compared, never followed: they stay in the scene).
     std::vector<const Enemy*> seenEnemies_;

@@ -2,6 +2,8 @@
 // The stairblade program once its command line is read: start-up (data folder, assets, font,
 // seed, input script, the first scene), then the window loop or the headless run, then the run
 // report and the screenshot. main() makes one and runs it; the Xvfb tests run it in-process.
+// It runs the order of things; AppStartup readies the run, GameWindow is the window with its
+// events, HeadlessDriver runs the frames without one.
 //
 // The window start: SDL's video, then the window and its GL context on the main thread while a
 // helper thread opens the sound device and loads the first scene.
@@ -20,7 +22,7 @@
 #include "platform/app/ReadySignal.h"
 #include "platform/core/EngineContext.h"
 
-class FrameDrawer;
+class GameWindow;
 
 class Application {
   public:
@@ -44,24 +46,25 @@ class Application {
     }
 
   private:
-    struct Window;
-
+    // Readies the run (AppStartup); false (told) on the first fault.
     bool Prepare();
-    bool ChooseFirstScene();
     bool LoadFirstScene();
     void ReportFirstSceneFailure();
     int RunHeadless();
     int RunWindow();
     // The window run's start (video, window, first scene), its frames and its end.
     bool StartWindowRun();
+    // SDL's video and the window, the first scene loading beside them; false (told) on failure.
+    bool OpenWindowAndFirstScene();
     bool WindowLoopFrame();
     int EndWindowRun();
-    // SDL's video and controllers; false (told) when there is no display to open a window on.
-    bool StartVideo();
-    // The window, its GL context and the renderer.
-    bool OpenWindow();
     void CloseWindow();
-    bool WindowFrame(bool& quit);
+    // Handles the window's events, then runs and draws one frame. False when no frame was run.
+    bool WindowFrame();
+    // One frame of play: the script, the bot, the scene's tick; then the recording and haptics.
+    void RunWindowFrame();
+    // Writes --screenshot from the window's back buffer; a failure is logged and fails the run.
+    void ScreenshotWindow();
     bool Finish(int frames);
     // The run report (--report) as it stands after `frames` frames.
     Json BuildReport(int frames) const;
@@ -81,8 +84,11 @@ class Application {
     std::unique_ptr<InputRecorder> recorder_;
     uint64_t seed_ = 0;
     std::string firstScene_;
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<FrameDrawer> drawer_;
+    std::unique_ptr<GameWindow> window_;
+    // The window loop's state between frames.
+    bool quit_ = false;
+    bool screenshotTaken_ = false;
+    bool outputsOk_ = true;
     int framesRun_ = 0;
     double (*now_)();
     ReadySignal ready_;

@@ -51,20 +51,12 @@ bool CommandLine::ParseWindowSize(std::string_view text, int& width, int& height
     return true;
 }
 
-CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::string_view version,
-                                        AppOptions& options, std::string& output) {
-    CLI::App app{
-        "Stairblade: flip the blade, throw it up the staircases, stick it into the enemies.\n"
-        "Without options it opens the game window and starts the launch scene.",
-        "stairblade"};
-    app.set_version_flag("--version", "stairblade " + std::string(version),
-                         "Print the version and exit");
-    auto formatter = std::make_shared<HelpFormatter>();
-    formatter->column_width(34);
-    app.formatter(formatter);
+namespace {
+// The options, in the order --help lists them: where content and saved progress come from,
+// the seed, how the run is shown and how long it lasts, the scripts and outputs, the bot, and
+// the tools for other programs.
 
-    AppOptions parsed;
-    std::string window;
+void AddContentOptions(CLI::App& app, AppOptions& parsed) {
     app.add_option("--scene", parsed.scene,
                    "Start this scene instead of the launch scene (a name from "
                    "assets/scenes/scenes.json, e.g. Demo or _Level3)")
@@ -80,6 +72,9 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     app.add_option("--font", parsed.fontFile,
                    "Draw text with this TrueType font instead of DejaVu Sans Bold")
         ->type_name("FILE");
+}
+
+CLI::Option* AddSeedOption(CLI::App& app, AppOptions& parsed) {
     CLI::Option* seed =
         app.add_option("--seed", parsed.seed,
                        "Seed the random generator, so a run with the same inputs repeats exactly "
@@ -95,13 +90,17 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                        : "the seed is a whole number from 0 to 18446744073709551615, not " + text;
         },
         "N"));
-    CLI::Option* windowOption =
-        app.add_option(
-               "--window", window,
-               "Window size (default: a 9:16 window fitting the screen, 720x1280 with --frames); "
-               "the game keeps "
-               "its 9:16 shape inside any window")
-            ->type_name("WxH");
+    return seed;
+}
+
+// The run's display and length; `window` receives --window's text. Returns --frames.
+CLI::Option* AddRunOptions(CLI::App& app, AppOptions& parsed, std::string& window) {
+    app.add_option(
+           "--window", window,
+           "Window size (default: a 9:16 window fitting the screen, 720x1280 with --frames); "
+           "the game keeps "
+           "its 9:16 shape inside any window")
+        ->type_name("WxH");
     CLI::Option* fullscreen =
         app.add_flag("--fullscreen", parsed.fullscreen,
                      "Start in full screen (F11 or Alt+Enter toggles it; Esc pauses the game)");
@@ -114,6 +113,11 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                        "Run N frames, then write the report and screenshot and exit")
             ->type_name("N")
             ->check(CLI::Range(1, 100'000'000).description(""));
+    headless->excludes(fullscreen);
+    return frames;
+}
+
+void AddScriptAndOutputOptions(CLI::App& app, AppOptions& parsed) {
     app.add_option("--inputs", parsed.inputsFile,
                    "Feed this script of input events by frame: {\"events\": [{\"frame\": 3, "
                    "\"type\": \"press\", \"x\": 0.5, \"y\": 0.5}, ...]} with types press, move, "
@@ -139,6 +143,9 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
     app.add_option("--screenshot", parsed.screenshotFile,
                    "Write a PNG of the last frame (headless runs draw offscreen for it)")
         ->type_name("FILE");
+}
+
+CLI::Option* AddAutoplayOption(CLI::App& app, AppOptions& parsed) {
     // An option whose value may be left out: --autoplay alone aims at heads.
     CLI::Option* autoplay =
         app.add_option("--autoplay", parsed.autoplay,
@@ -163,6 +170,10 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                            text;
                 },
                 ""));
+    return autoplay;
+}
+
+void AddToolOptions(CLI::App& app, AppOptions& parsed) {
     app.add_flag("--check", parsed.check,
                  "Load every scene of the scene list and every object template, print any "
                  "content error (file, object, field) and exit: 0 when all content loads");
@@ -171,8 +182,56 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
                    "screen (a headless run: once its frames have run), for a program that starts "
                    "the game and waits for its window")
         ->type_name("N");
-    headless->excludes(fullscreen);
-    (void)windowOption;
+}
+
+// The checks the parser cannot make: the report's fields, the ready descriptor, and a headless
+// run's length. False with `output` set for the first that fails.
+bool CheckParsed(const AppOptions& parsed, bool framesGiven, std::string& output) {
+    std::string error;
+    for (const std::string& field : parsed.reportFields) {
+        const size_t dot = field.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == field.size() ||
+            field.find('.', dot + 1) != std::string::npos) {
+            output = "--report-fields: \"" + field +
+                     "\" is not Type.field (e.g. LevelData.lives)\nRun with --help for more "
+                     "information.\n";
+            return false;
+        }
+    }
+    if (parsed.readyFd != -1 && !ReadySignal::CanWrite(parsed.readyFd, error)) {
+        output = error + "\nRun with --help for more information.\n";
+        return false;
+    }
+    if (parsed.headless && !framesGiven && parsed.inputsFile.empty()) {
+        output =
+            "--headless needs --frames N (or --inputs FILE of a recorded run)\nRun with "
+            "--help for more information.\n";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::string_view version,
+                                        AppOptions& options, std::string& output) {
+    CLI::App app{
+        "Stairblade: flip the blade, throw it up the staircases, stick it into the enemies.\n"
+        "Without options it opens the game window and starts the launch scene.",
+        "stairblade"};
+    app.set_version_flag("--version", "stairblade " + std::string(version),
+                         "Print the version and exit");
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->column_width(34);
+    app.formatter(formatter);
+
+    AppOptions parsed;
+    std::string window;
+    AddContentOptions(app, parsed);
+    CLI::Option* seed = AddSeedOption(app, parsed);
+    CLI::Option* frames = AddRunOptions(app, parsed, window);
+    AddScriptAndOutputOptions(app, parsed);
+    CLI::Option* autoplay = AddAutoplayOption(app, parsed);
+    AddToolOptions(app, parsed);
 
     try {
         app.parse(argc, argv);
@@ -183,31 +242,13 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, std::
         output = out.str() + err.str();
         return code == 0 ? Outcome::EXIT_OK : Outcome::EXIT_ERROR;
     }
-
     std::string error;
     if (!window.empty() &&
         !ParseWindowSize(window, parsed.windowWidth, parsed.windowHeight, error)) {
         output = error + "\nRun with --help for more information.\n";
         return Outcome::EXIT_ERROR;
     }
-    for (const std::string& field : parsed.reportFields) {
-        const size_t dot = field.find('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == field.size() ||
-            field.find('.', dot + 1) != std::string::npos) {
-            output = "--report-fields: \"" + field +
-                     "\" is not Type.field (e.g. LevelData.lives)\nRun with --help for more "
-                     "information.\n";
-            return Outcome::EXIT_ERROR;
-        }
-    }
-    if (parsed.readyFd != -1 && !ReadySignal::CanWrite(parsed.readyFd, error)) {
-        output = error + "\nRun with --help for more information.\n";
-        return Outcome::EXIT_ERROR;
-    }
-    if (parsed.headless && frames->count() == 0 && parsed.inputsFile.empty()) {
-        output =
-            "--headless needs --frames N (or --inputs FILE of a recorded run)\nRun with "
-            "--help for more information.\n";
+    if (!CheckParsed(parsed, frames->count() > 0, output)) {
         return Outcome::EXIT_ERROR;
     }
     if (autoplay->count() > 0 && parsed.autoplay.empty()) {

@@ -27,23 +27,11 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/app/ScriptEvent.h"
 #include "platform/core/Input.h"
 #include "platform/io/JsonText.h"
 
 class InputMapper;
-
-struct ScriptEvent {
-    enum class Kind { PRESS, RELEASE, MOVE, TOUCH, KEY };
-    enum class KeyPhase { STRUCK, DOWN, UP };
-
-    int frame = 1;
-    Kind kind = Kind::PRESS;
-    glm::vec2 position{0.0f};  // fractions of the window, y up
-    int touchId = 0;
-    TouchPhase phase = TouchPhase::BEGAN;
-    std::string key;  // lower-case
-    KeyPhase keyPhase = KeyPhase::STRUCK;
-};
 
 class InputScript {
   public:
@@ -79,8 +67,10 @@ class InputScript {
     Json settings;         // null: not said; else {"int": {...}, "float": {...}}
 
   private:
-    static bool ReadStart(const std::string& key, const Json& value, InputScript& made,
-                          std::string& problem);
+    // Reads how a recorded run began, and its frame times, from the script's keys other than
+    // "events"; false with `error` naming `label` for a bad value or an unknown key.
+    static bool ReadRecordedStart(const Json& root, const std::string& label, InputScript& made,
+                                  std::string& error);
 
     std::vector<ScriptEvent> events_;
     std::vector<float> frameTimes_;

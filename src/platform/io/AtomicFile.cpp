@@ -72,6 +72,74 @@ bool ReadsBackAs(int fd, const std::string& text) {
     return true;
 }
 
+// Writes `text` to a new temporary file beside `path` (named in `tempPath`), with the old
+// file's permissions when `old` is given, flushed, read back and closed. False with `error` when
+// a step failed; no temporary file is left then.
+bool WriteTempFile(const std::string& dir, const std::string& path, const struct stat* old,
+                   const std::string& text, std::string& tempPath, std::string& error) {
+    tempPath = path + AtomicFile::TempPrefix("") + "XXXXXX";
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) {
+        error = "cannot create a file in " + dir + " (" + ErrnoText() + ")";
+        return false;
+    }
+    const auto fail = [&](const std::string& what) {
+        error = what + " " + tempPath + " (" + ErrnoText() + ")";
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return false;
+    };
+    // The new file keeps the old one's permissions (a new one stays private to its owner).
+    if (old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) {
+        return fail("cannot set the permissions of");
+    }
+    if (!WriteAll(fd, text)) {
+        return fail("cannot write");
+    }
+    if (::fsync(fd) != 0) {
+        return fail("cannot flush");
+    }
+    if (!ReadsBackAs(fd, text)) {
+        return fail("wrong contents read back from");
+    }
+    if (::close(fd) != 0) {
+        error = "cannot close " + tempPath + " (" + ErrnoText() + ")";
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Renames the temporary file over `path`, unless the gate cuts the write here. False with
+// `error` when it did not happen; the temporary file is removed then.
+bool MoveIntoPlace(const std::string& tempPath, const std::string& path, std::string& error) {
+    if (Gate() && !Gate()(path)) {
+        error = "the write to " + path + " was cut before its rename";
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        error = "cannot rename " + tempPath + " to " + path + " (" + ErrnoText() + ")";
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The rename is only durable once the folder entry itself reaches the disk.
+bool FlushFolder(const std::string& dir, std::string& error) {
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        error = "saved, but cannot flush the folder " + dir + " (" + ErrnoText() + ")";
+        if (dirFd >= 0) {
+            ::close(dirFd);
+        }
+        return false;
+    }
+    ::close(dirFd);
+    return true;
+}
+
 }  // namespace
 
 bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
@@ -89,56 +157,11 @@ bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
         error = path + " is read-only (make it writable to replace it)";
         return false;
     }
-    std::string tempPath = path + kTempSuffix + "XXXXXX";
-    const int fd = ::mkstemp(tempPath.data());
-    if (fd < 0) {
-        error = "cannot create a file in " + dir + " (" + ErrnoText() + ")";
+    std::string tempPath;
+    if (!WriteTempFile(dir, path, replacing ? &old : nullptr, text, tempPath, error) ||
+        !MoveIntoPlace(tempPath, path, error) || !FlushFolder(dir, error)) {
         return false;
     }
-    const auto fail = [&](const std::string& what) {
-        error = what + " " + tempPath + " (" + ErrnoText() + ")";
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return false;
-    };
-    // The new file keeps the old one's permissions (a new one stays private to its owner).
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
-        return fail("cannot set the permissions of");
-    }
-    if (!WriteAll(fd, text)) {
-        return fail("cannot write");
-    }
-    if (::fsync(fd) != 0) {
-        return fail("cannot flush");
-    }
-    if (!ReadsBackAs(fd, text)) {
-        return fail("wrong contents read back from");
-    }
-    if (::close(fd) != 0) {
-        error = "cannot close " + tempPath + " (" + ErrnoText() + ")";
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    if (Gate() && !Gate()(path)) {
-        error = "the write to " + path + " was cut before its rename";
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + tempPath + " to " + path + " (" + ErrnoText() + ")";
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    // The rename is only durable once the folder entry itself reaches the disk.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        error = "saved, but cannot flush the folder " + dir + " (" + ErrnoText() + ")";
-        if (dirFd >= 0) {
-            ::close(dirFd);
-        }
-        return false;
-    }
-    ::close(dirFd);
     BrowserStorage::Persist();
     return true;
 }

@@ -1,27 +1,22 @@
 #include "platform/io/SettingsStore.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
+#include <cstdint>
 #include <filesystem>
-#include <limits>
-
-#include <set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/EngineContext.h"
-#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/JsonText.h"
+#include "platform/io/SettingsDocument.h"
+#include "platform/io/SettingsFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFileName = "settings.json";
+constexpr const char* kFileName = SettingsFolder::kFileName;
 // The game's own settings take a few hundred bytes. A file far past that is not one of ours, and
 // reading it whole could exhaust the memory of a phone; nothing larger is written either.
 constexpr uintmax_t kMaxFileBytes = 1 << 20;
@@ -45,180 +40,11 @@ StoreState& State() {
     return state;
 }
 
-std::string DefaultDir() {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return std::string(xdg) + "/stairblade";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        return std::string(home) + "/.local/share/stairblade";
-    }
-    return {};
-}
-
-// The shortest decimal text that reads back as the same float, as a JSON number, so that 0.4f is
-// written "0.4" rather than "0.4000000059604645".
-nlohmann::json FloatJson(float value) {
-    return std::strtod(FloatText::Shortest(value).c_str(), nullptr);
-}
-
-std::string Serialize(const SettingsStore::Values& values) {
-    nlohmann::json ints = nlohmann::json::object();
-    for (const auto& [key, value] : values.ints) {
-        ints[key] = value;
-    }
-    nlohmann::json floats = nlohmann::json::object();
-    for (const auto& [key, value] : values.floats) {
-        floats[key] = FloatJson(value);
-    }
-    nlohmann::json document = {{"int", ints}, {"float", floats}};
-    // Keys from game code are not checked for UTF-8; one that is not must not stop the save.
-    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-// Reads one int entry; false with `problem` when it does not fit an int.
-bool ReadInt(const Json& value, int& out, std::string& problem) {
-    if (value.is_number_unsigned()) {
-        if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-            problem = JsonText::Describe(value) + " is too large for a whole number here";
-            return false;
-        }
-    } else if (!value.is_number_integer()) {
-        problem = JsonText::Describe(value) + " is not a whole number";
-        return false;
-    } else if (value.get<int64_t>() < std::numeric_limits<int>::min() ||
-               value.get<int64_t>() > std::numeric_limits<int>::max()) {
-        problem = JsonText::Describe(value) + " is out of the range of a whole number here";
-        return false;
-    }
-    out = static_cast<int>(value.get<int64_t>());
-    return true;
-}
-
-// Reads the settings document into `values`. False with `reason` when the text is not a
-// settings document at all; otherwise every entry that reads correctly is kept, and each one
-// that does not is left out with a line in `dropped` naming it and what was wrong.
-bool ParseValues(const std::string& text, const std::string& label, SettingsStore::Values& values,
-                 std::vector<std::string>& dropped, std::string& reason) {
-    Json document;
-    // Keys given twice are kept here so that each can be judged on its own, not lost.
-    if (!JsonText::Parse(text, label, document, reason, JsonText::Duplicates::KEEP)) {
-        return false;
-    }
-    if (!document.is_object()) {
-        reason = "it is not a JSON object";
-        return false;
-    }
-    std::set<std::string, std::less<>> seenSections;
-    for (const auto& [section, entries] : document.items()) {
-        const std::string name = JsonText::Quote(section);
-        if (section != "int" && section != "float") {
-            dropped.push_back("the unknown section " + name +
-                              " was left out (the sections are \"int\" and \"float\")");
-            continue;
-        }
-        if (!entries.is_object()) {
-            dropped.push_back("the section " + name + " is not an object (" +
-                              JsonText::Describe(entries) + ") and was left out");
-            continue;
-        }
-        if (!seenSections.insert(section).second) {
-            dropped.push_back("the section " + name +
-                              " is given twice; the entries of both were read");
-        }
-        const bool isInt = section == "int";
-        for (const auto& [key, value] : entries.items()) {
-            const std::string where = section + " " + JsonText::Quote(key);
-            if (isInt ? values.ints.count(key) > 0 : values.floats.count(key) > 0) {
-                dropped.push_back(where + " is given twice; kept the first value and left out " +
-                                  JsonText::Describe(value));
-                continue;
-            }
-            std::string problem;
-            if (isInt) {
-                int number = 0;
-                if (!ReadInt(value, number, problem)) {
-                    dropped.push_back(where + ": " + problem + "; it was left out");
-                    continue;
-                }
-                values.ints.emplace(key, number);
-            } else {
-                float number = 0.0f;
-                if (!JsonText::ToFloat(value, number)) {
-                    dropped.push_back(
-                        where + ": " + JsonText::Describe(value) +
-                        (value.is_number() ? " is too large for a float" : " is not a number") +
-                        "; it was left out");
-                    continue;
-                }
-                values.floats.emplace(key, number);
-            }
-        }
-    }
-    return true;
-}
-
-std::string CorruptName(const std::string& dir) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-    const std::string base = dir + "/" + kFileName + ".corrupt-" + stamp;
-    std::string candidate = base;
-    std::error_code ignored;
-    for (int n = 1; fs::exists(candidate, ignored); ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
-// Temporary files left by a write that was cut short never hold the last good values: those of
-// a save, and those of a copy kept aside (whose original is still on disk, or already kept).
-void RemoveStaleTemps(const std::string& dir) {
-    const std::string savePrefix = AtomicFile::TempPrefix(kFileName);
-    const std::string copyPrefix = std::string(kFileName) + ".corrupt-";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        const bool cutCopy = name.rfind(copyPrefix, 0) == 0 &&
-                             name.find(AtomicFile::TempPrefix("")) != std::string::npos;
-        if (name.rfind(savePrefix, 0) == 0 || cutCopy) {
-            fs::remove(entry.path(), ec);
-        }
-    }
-}
-
-// The file a chain of links ends at, each link's relative target read from its own folder. A
-// link may point at a file that is not there yet (the first save makes it), but not into a folder
-// that is missing: that folder may be an unmounted drive, where nothing should be written.
-bool LinkTarget(const fs::path& link, fs::path& target, std::string& error) {
-    constexpr int kMaxLinks = 40;  // as the kernel allows
-    fs::path at = link;
-    std::error_code ec;
-    for (int hop = 0; fs::is_symlink(fs::symlink_status(at, ec)); ++hop) {
-        const fs::path next = fs::read_symlink(at, ec);
-        if (ec || hop == kMaxLinks) {
-            error = "cannot follow the link " + at.string() + " (" +
-                    (ec ? ec.message() : std::string("too many links")) + ")";
-            return false;
-        }
-        at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-    if (!fs::is_directory(at.parent_path(), ec)) {
-        error = "the link " + link.string() + " points into " + at.parent_path().string() +
-                ", which is not a folder here";
-        return false;
-    }
-    target = at;
-    return true;
-}
-
 bool Persist();
 
 // Moves a file that cannot be read as settings out of the way, kept, so the run starts empty.
 void MoveAside(StoreState& state, const std::string& path, const std::string& reason) {
-    const std::string aside = CorruptName(state.dir);
+    const std::string aside = SettingsFolder::CorruptName(state.dir);
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
@@ -236,7 +62,7 @@ void MoveAside(StoreState& state, const std::string& path, const std::string& re
 // is kept beside it first. The copy is written as a save is, so a full disk leaves no copy rather
 // than a torn one.
 void KeepCopyAndSaveBack(StoreState& state, const std::string& path, const std::string& text) {
-    const std::string aside = CorruptName(state.dir);
+    const std::string aside = SettingsFolder::CorruptName(state.dir);
     std::string copyError;
     if (!AtomicFile::Replace(state.dir, fs::path(aside).filename().string(), text, copyError)) {
         state.writeBlocked = true;
@@ -248,6 +74,63 @@ void KeepCopyAndSaveBack(StoreState& state, const std::string& path, const std::
                "; the values that were read are kept and saved back now");
     // Saved at once, so the next start reads a clean file instead of copying it again.
     Persist();
+}
+
+// The text of the settings file at `path`; false when there is none to read: no file, or one
+// that was moved aside or refused (said in one error line).
+bool ReadSettingsText(StoreState& state, const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return false;
+    }
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        MoveAside(state, path,
+                  "it holds " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a settings file may");
+        return false;
+    }
+    std::string readError;
+    if (!JsonText::ReadFile(path, text, readError)) {
+        state.writeBlocked = true;
+        Log::Error("settings: " + readError +
+                   "; progress will not be saved this run so the file is not overwritten (check "
+                   "its permissions, or move it away)");
+        return false;
+    }
+    return true;
+}
+
+// A save the player made read-only is theirs to keep as it is.
+void BlockWriteIfReadOnly(StoreState& state, const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        state.writeBlocked = true;
+        Log::Error("settings: " + path +
+                   " is read-only; it is read but progress will not be saved this run (make it "
+                   "writable to save)");
+    }
+}
+
+// Takes the values of the file's `text`: all of them, or the good ones of a file with wrong
+// entries (the original kept aside), or none of a file that is not settings (moved aside).
+void AdoptValues(StoreState& state, const std::string& path, const std::string& text) {
+    SettingsStore::Values parsed;
+    std::vector<std::string> dropped;
+    std::string reason;
+    if (!SettingsDocument::Parse(text, path, parsed, dropped, reason)) {
+        MoveAside(state, path, reason);
+        return;
+    }
+    state.values = std::move(parsed);
+    BlockWriteIfReadOnly(state, path);
+    if (dropped.empty()) {
+        return;
+    }
+    for (const std::string& line : dropped) {
+        Log::Error("settings: " + path + ": " + line);
+    }
+    KeepCopyAndSaveBack(state, path, text);
 }
 
 void LoadFromDisk(StoreState& state) {
@@ -262,50 +145,12 @@ void LoadFromDisk(StoreState& state) {
             "for this run (pass --data-dir to choose a folder)");
         return;
     }
-    RemoveStaleTemps(state.dir);
+    SettingsFolder::RemoveStaleTemps(state.dir);
     const std::string path = state.dir + "/" + kFileName;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        return;
-    }
-    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
-        MoveAside(state, path,
-                  "it holds " + std::to_string(size) + " bytes, more than the " +
-                      std::to_string(kMaxFileBytes) + " a settings file may");
-        return;
-    }
     std::string text;
-    std::string readError;
-    if (!JsonText::ReadFile(path, text, readError)) {
-        state.writeBlocked = true;
-        Log::Error("settings: " + readError +
-                   "; progress will not be saved this run so the file is not overwritten (check "
-                   "its permissions, or move it away)");
-        return;
+    if (ReadSettingsText(state, path, text)) {
+        AdoptValues(state, path, text);
     }
-    SettingsStore::Values parsed;
-    std::vector<std::string> dropped;
-    std::string reason;
-    if (ParseValues(text, path, parsed, dropped, reason)) {
-        state.values = std::move(parsed);
-        // A save the player made read-only is theirs to keep as it is.
-        const fs::file_status status = fs::status(path, ec);
-        if (!ec && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-            state.writeBlocked = true;
-            Log::Error("settings: " + path +
-                       " is read-only; it is read but progress will not be saved this run (make it "
-                       "writable to save)");
-        }
-        if (dropped.empty()) {
-            return;
-        }
-        for (const std::string& line : dropped) {
-            Log::Error("settings: " + path + ": " + line);
-        }
-        KeepCopyAndSaveBack(state, path, text);
-        return;
-    }
-    MoveAside(state, path, reason);
 }
 
 void EnsureLoaded() {
@@ -315,7 +160,7 @@ void EnsureLoaded() {
     }
     state.loaded = true;
     if (!state.dirChosen && !state.memoryOnly) {
-        state.dir = DefaultDir();
+        state.dir = SettingsFolder::DefaultDir();
     }
     LoadFromDisk(state);
 }
@@ -328,23 +173,15 @@ bool Persist() {
     if (state.dir.empty() || state.writeBlocked) {
         return false;  // said once when the store was read
     }
-    // A settings.json that is a link (to a synced folder, say) stays one: its target is replaced.
-    std::string dir = state.dir;
-    std::string name = kFileName;
-    std::error_code ec;
-    const fs::path path = fs::path(state.dir) / kFileName;
+    std::string dir;
+    std::string name;
     std::string error;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path target;
-        if (!LinkTarget(path, target, error)) {
-            Log::Error("settings: could not save (" + error +
-                       "); the last saved settings file is kept");
-            return false;
-        }
-        dir = target.parent_path().string();
-        name = target.filename().string();
+    if (!SettingsFolder::SaveTarget(state.dir, dir, name, error)) {
+        Log::Error("settings: could not save (" + error +
+                   "); the last saved settings file is kept");
+        return false;
     }
-    const std::string text = Serialize(state.values);
+    const std::string text = SettingsDocument::Serialize(state.values);
     if (text.size() > kMaxFileBytes) {
         Log::Error("settings: could not save (the settings would take " +
                    std::to_string(text.size()) + " bytes, more than the " +
