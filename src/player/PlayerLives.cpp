@@ -4,7 +4,6 @@
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/InstancePools.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerObjectModel.h"
@@ -28,17 +27,8 @@ void PlayerLives::Awake() {
     RegisterInstance();
     LevelData::OnRespawn.Subscribe(this, &PlayerLives::ResetPlayer);
     ExplosiveTarget::OnAimAtPlayer.Subscribe(this, &PlayerLives::AimAtRest);
-    PrepareBlades();
-}
-
-void PlayerLives::PrepareBlades() {
-    if (!prefabModel || prefabModel->Root() == nullptr) {
-        return;
-    }
-    const LevelData* level = GetScene().FindObjectOfType<LevelData>(true);
-    const size_t enemies = level != nullptr ? level->prefabEnemies.size() : 0;
-    GetScene().GetSystem<InstancePools>().Prepare(*prefabModel->Root(),
-                                                  enemies * kBladesPerEnemy + kMoreBlades);
+    // Makes ahead the blades the level is likely to throw.
+    LevelData::KeepCopiesAhead(GetScene(), prefabModel, kBladesPerEnemy, kMoreBlades);
 }
 
 void PlayerLives::Start() {

@@ -41,8 +41,4 @@ class PlayerLives : public Component, public Singleton<PlayerLives> {
     glm::vec3 startLocalPosOfModel{0.0f};
     glm::vec3 startLocalScaleOfModel{1.0f};
     Ref<GameObject> currentKnife;
-
-  private:
-    // Makes ahead the blades the level is likely to throw (InstancePools).
-    void PrepareBlades();
 };

@@ -4,7 +4,6 @@
 
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
-#include "platform/core/InstancePools.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerCollider.h"
 #include "ui/UIScoreText.h"
@@ -20,17 +19,8 @@ constexpr size_t kMorePopups = 4;
 void UIScoreTextSpawner::Awake() {
     RegisterInstance();
     PlayerCollider::OnScorePopup.Subscribe(this, &UIScoreTextSpawner::SpawnText);
-    PreparePopups();
-}
-
-void UIScoreTextSpawner::PreparePopups() {
-    if (!textPrefab || textPrefab->Root() == nullptr) {
-        return;
-    }
-    const LevelData* level = GetScene().FindObjectOfType<LevelData>(true);
-    const size_t enemies = level != nullptr ? level->prefabEnemies.size() : 0;
-    GetScene().GetSystem<InstancePools>().Prepare(*textPrefab->Root(),
-                                                  enemies * kPopupsPerEnemy + kMorePopups);
+    // Makes ahead the popups the level is likely to show (they stay once shown).
+    LevelData::KeepCopiesAhead(GetScene(), textPrefab, kPopupsPerEnemy, kMorePopups);
 }
 
 void UIScoreTextSpawner::OnDestroy() {

@@ -33,8 +33,6 @@ class UIScoreTextSpawner : public Component, public Singleton<UIScoreTextSpawner
     Asset<ObjectTemplate> textCoinsPrefab;
 
   private:
-    // Makes ahead the popups the level is likely to show (they stay once shown).
-    void PreparePopups();
     void Spawn(const Asset<ObjectTemplate>& prefab, int score, const glm::vec3& pos, float scale,
                const std::string& prependString);
 };
