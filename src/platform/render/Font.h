@@ -77,6 +77,12 @@ class Font {
     static std::string FindSystemFont(std::string& error);
 
   private:
+    // Takes the bake kept under `key` for a font of `glyphCount` glyphs as the font's; false
+    // when none is kept or it is damaged (then `problem` says how).
+    bool TakeKept(uint64_t key, int glyphCount, std::string& problem);
+    // Keeps the bake just made under `key` for the next start (`glyphIndex`: the font's number
+    // of each glyph), where a cache folder is named; a failure is only logged.
+    void Keep(uint64_t key, const std::vector<int>& glyphIndex) const;
     // Takes the bake (made now or read back) as the font's; false when it holds no glyph.
     bool Finish(const std::string& origin, std::string& error);
     bool loaded_ = false;

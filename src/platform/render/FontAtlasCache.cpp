@@ -92,12 +92,10 @@ std::string FontAtlasCache::PathOf(uint64_t key) {
     return folder.empty() ? std::string() : folder + "/" + name;
 }
 
-bool FontAtlasCache::Read(uint64_t key, int glyphCount, Entry& entry, std::string& problem) {
-    problem.clear();
-    const std::string path = PathOf(key);
-    if (path.empty()) {
-        return false;
-    }
+namespace {
+// Reads the file at `path` whole into `bytes`. False when there is none, or with `problem` set
+// when it cannot be read as a file.
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return false;
@@ -107,70 +105,105 @@ bool FontAtlasCache::Read(uint64_t key, int glyphCount, Entry& entry, std::strin
         problem = "the font atlas kept in " + path + " cannot be read as a file";
         return false;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    bytes.resize(static_cast<size_t>(size));
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    const auto damaged = [&](const std::string& what) {
-        problem = "the font atlas kept in " + path + " " + what;
-        return false;
-    };
-    uint64_t sum = 0;
-    if (bytes.size() < sizeof(Header) + sizeof sum) {
-        return damaged("is cut short");
-    }
-    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
-    if (Fnv(bytes.data(), bytes.size() - sizeof sum) != sum) {
-        return damaged("does not match its checksum");
-    }
-    Reader reader{bytes.data(), bytes.data() + bytes.size() - sizeof sum};
-    Header header{};
-    reader.Get(header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key) {
-        return damaged("is not an atlas of this font");
-    }
-    if (header.width == 0 || header.width > kMaxSide || header.height == 0 ||
-        header.height > kMaxSide || header.glyphCount > kMaxGlyphs ||
-        header.kernCount > kMaxKerns) {
-        return damaged("has an impossible size");
-    }
-    Entry read;
-    read.ascent = header.ascent;
-    read.fieldRange = header.fieldRange;
+    return true;
+}
+
+// What is wrong with the glyph list for a font of `glyphCount` glyphs, or null.
+const char* ReadGlyphs(Reader& reader, const Header& header, int glyphCount,
+                       FontAtlasCache::Entry& read) {
     for (uint32_t i = 0; i < header.glyphCount; ++i) {
         Font::Glyph glyph;
         int32_t index = 0;
         if (!reader.Get(glyph) || !reader.Get(index)) {
-            return damaged("is cut short");
+            return "is cut short";
         }
         if (index < 0 || index >= glyphCount ||
             (i > 0 && glyph.codepoint <= read.glyphs.back().codepoint)) {
-            return damaged("lists glyphs this font does not have");
+            return "lists glyphs this font does not have";
         }
         read.glyphs.push_back(glyph);
         read.glyphIndex.push_back(index);
     }
+    return nullptr;
+}
+
+// What is wrong with the kerned pairs, or null.
+const char* ReadKerning(Reader& reader, const Header& header, FontAtlasCache::Entry& read) {
     for (uint32_t i = 0; i < header.kernCount; ++i) {
         Font::Kern kern;
         if (!reader.Get(kern)) {
-            return damaged("is cut short");
+            return "is cut short";
         }
         const Font::Kern* last = i > 0 ? &read.kerning.back() : nullptr;
         if (kern.left >= header.glyphCount || kern.right >= header.glyphCount ||
             (last != nullptr &&
              (kern.left < last->left || (kern.left == last->left && kern.right <= last->right)))) {
-            return damaged("kerns glyphs it does not list");
+            return "kerns glyphs it does not list";
         }
         read.kerning.push_back(kern);
     }
+    return nullptr;
+}
+
+// Reads the atlas file's `bytes` for `key` of a font of `glyphCount` glyphs into `read`; what
+// is wrong with them, or null.
+const char* ReadEntry(const std::vector<uint8_t>& bytes, uint64_t key, int glyphCount,
+                      FontAtlasCache::Entry& read) {
+    uint64_t sum = 0;
+    if (bytes.size() < sizeof(Header) + sizeof sum) {
+        return "is cut short";
+    }
+    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
+    if (Fnv(bytes.data(), bytes.size() - sizeof sum) != sum) {
+        return "does not match its checksum";
+    }
+    Reader reader{bytes.data(), bytes.data() + bytes.size() - sizeof sum};
+    Header header{};
+    reader.Get(header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.key != key) {
+        return "is not an atlas of this font";
+    }
+    if (header.width == 0 || header.width > kMaxSide || header.height == 0 ||
+        header.height > kMaxSide || header.glyphCount > kMaxGlyphs ||
+        header.kernCount > kMaxKerns) {
+        return "has an impossible size";
+    }
+    read.ascent = header.ascent;
+    read.fieldRange = header.fieldRange;
+    if (const char* wrong = ReadGlyphs(reader, header, glyphCount, read)) {
+        return wrong;
+    }
+    if (const char* wrong = ReadKerning(reader, header, read)) {
+        return wrong;
+    }
     const size_t pixels = static_cast<size_t>(header.width) * header.height;
     if (static_cast<size_t>(reader.end - reader.at) != pixels) {
-        return damaged("is cut short");
+        return "is cut short";
     }
     read.atlas.width = static_cast<int>(header.width);
     read.atlas.height = static_cast<int>(header.height);
     read.atlas.channels = 1;
     read.atlas.pixels.assign(reader.at, reader.end);
+    return nullptr;
+}
+}  // namespace
+
+bool FontAtlasCache::Read(uint64_t key, int glyphCount, Entry& entry, std::string& problem) {
+    problem.clear();
+    const std::string path = PathOf(key);
+    std::vector<uint8_t> bytes;
+    if (path.empty() || !ReadWhole(path, bytes, problem)) {
+        return false;
+    }
+    Entry read;
+    if (const char* wrong = ReadEntry(bytes, key, glyphCount, read)) {
+        problem = "the font atlas kept in " + path + " " + wrong;
+        return false;
+    }
     entry = std::move(read);
     return true;
 }

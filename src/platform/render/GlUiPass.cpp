@@ -13,12 +13,53 @@
 #include "platform/render/Font.h"
 #include "platform/render/Texture2D.h"
 
+// Index: setting up | shapes into quads | drawing
+
 namespace {
 // Kinds the fragment shader knows (ImageShape in order, then glyphs).
 constexpr int kGlyphKind = 6;
-// Textures not drawn for this many frames are freed.
-constexpr uint64_t kTextureIdleFrames = 600;
+
+// Nothing to see: no area, no opacity, or filled to nothing.
+bool Unseen(const Shape2D& s, glm::vec2 half) {
+    return half.x <= 0.0f || half.y <= 0.0f || s.color.a <= 0.0f ||
+           (s.filled && s.fillAmount <= 0.0f);
+}
+
+// The number the shape's distance function takes besides its size: a corner radius or a
+// stroke's thickness.
+float ShapeParameter(const Shape2D& s, glm::vec2 half) {
+    if (s.shape == ImageShape::ROUNDED_RECT) {
+        return s.cornerRadius;
+    }
+    if (s.shape == ImageShape::CROSS || s.shape == ImageShape::RING) {
+        return s.thickness > 0.0f ? s.thickness : std::min(half.x, half.y) * 0.4f;
+    }
+    return 0.0f;
+}
+
+// Turns the quad's corners `locals` (in the shape's own frame: centred, unrotated) about the
+// shape's pivot into `placed` screen points, and bounds them with `low` and `high`.
+void PlaceCorners(const Shape2D& s, const glm::vec2 (&locals)[4], glm::vec2 (&placed)[4],
+                  glm::vec2& low, glm::vec2& high) {
+    const glm::vec2 center = s.rect.Center();
+    const glm::vec2 pivot = s.rect.min + s.rect.Size() * s.pivot;
+    // Most shapes are upright: no trigonometry for them.
+    const float radians = s.rotation * 3.14159265f / 180.0f;
+    const float cosR = s.rotation != 0.0f ? std::cos(radians) : 1.0f;
+    const float sinR = s.rotation != 0.0f ? std::sin(radians) : 0.0f;
+    low = glm::vec2(std::numeric_limits<float>::max());
+    high = glm::vec2(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 offset = center + locals[i] - pivot;
+        placed[i] =
+            pivot + glm::vec2(offset.x * cosR - offset.y * sinR, offset.x * sinR + offset.y * cosR);
+        low = glm::min(low, placed[i]);
+        high = glm::max(high, placed[i]);
+    }
+}
 }  // namespace
+
+// --- setting up ---
 
 void GlUiPass::Init(bool gles) {
     gles_ = gles;
@@ -40,16 +81,9 @@ void GlUiPass::Init(bool gles) {
     attribute(5, 4, offsetof(Vertex, fill));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBindVertexArray(0);
-
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    quads_.reserve(256);
+    textures_.Init();
+    batcher_.Reserve();
     vertices_.reserve(4 * 256);
-    batches_.reserve(64);
 }
 
 void GlUiPass::Destroy() {
@@ -58,15 +92,11 @@ void GlUiPass::Destroy() {
         variant.built = false;
         variant.failed = false;
     }
-    for (auto& [key, texture] : textures_) {
-        glDeleteTextures(1, &texture.id);
-    }
-    textures_.clear();
-    glDeleteTextures(1, &whiteTexture_);
+    textures_.Destroy();
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteVertexArrays(1, &vao_);
-    whiteTexture_ = vertexBuffer_ = indexBuffer_ = vao_ = 0;
+    vertexBuffer_ = indexBuffer_ = vao_ = 0;
 }
 
 const GlUiPass::Variant* GlUiPass::VariantFor(int index) {
@@ -93,59 +123,7 @@ const GlUiPass::Variant* GlUiPass::VariantFor(int index) {
     return variant.built ? &variant : nullptr;
 }
 
-// One channel reads as white with that channel as alpha.
-void GlUiPass::UploadCoverage(const Texture2D& texture) {
-    if (GlApi::kHasTextureSwizzle) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, texture.pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-        return;
-    }
-    std::vector<uint8_t> widened(texture.pixels.size() * 4, 255);
-    for (size_t i = 0; i < texture.pixels.size(); ++i) {
-        widened[i * 4 + 3] = texture.pixels[i];
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, widened.data());
-}
-
-GLuint GlUiPass::TextureFor(const Texture2D* texture, GlyphInk** ink) {
-    if (texture == nullptr || !texture->IsValid()) {
-        return whiteTexture_;
-    }
-    GpuTexture& gpu = textures_[texture];
-    gpu.lastUsedFrame = frame_;
-    *ink = &gpu.ink;
-    if (gpu.id != 0 && gpu.version == texture->version && gpu.width == texture->width &&
-        gpu.height == texture->height && gpu.channels == texture->channels) {
-        return gpu.id;
-    }
-    gpu.ink.Clear();
-    if (gpu.id == 0) {
-        glGenTextures(1, &gpu.id);
-    }
-    glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (texture->channels == 1) {
-        UploadCoverage(*texture);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels.data());
-    }
-    const GLint filter = texture->smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gpu.version = texture->version;
-    gpu.width = texture->width;
-    gpu.height = texture->height;
-    gpu.channels = texture->channels;
-    return gpu.id;
-}
+// --- shapes into quads ---
 
 // Glyph quads carry the distance field's spread around the letter; most of it never shows. Cuts
 // [lo, hi] (the quad around the glyph's centre) down to the part that can. False when nothing of
@@ -178,86 +156,83 @@ bool GlUiPass::CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::
     return true;
 }
 
-namespace {
-// Bounds that touch or come within a pixel may share a pixel.
-bool Near(glm::vec2 lowA, glm::vec2 highA, glm::vec2 lowB, glm::vec2 highB) {
-    return lowA.x <= highB.x + 1.0f && lowB.x <= highA.x + 1.0f && lowA.y <= highB.y + 1.0f &&
-           lowB.y <= highA.y + 1.0f;
+void GlUiPass::AddShape(const DrawList2D::Command& command, glm::vec2 screen) {
+    const Shape2D& s = command.shape;
+    const bool glyph = command.font != nullptr;
+    const glm::vec2 size = s.rect.Size();
+    const glm::vec2 half(std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f);
+    if (Unseen(s, half)) {
+        return;
+    }
+    // Shapes cut out by a distance function get a pixel of margin for their soft edge.
+    const bool soft = !glyph && s.shape != ImageShape::RECT;
+    const float margin = soft ? 1.0f : 0.0f;
+    const int kind = glyph ? kGlyphKind : static_cast<int>(s.shape);
+    GlyphInk* ink = nullptr;
+    const GLuint texture =
+        textures_.For(glyph ? &command.font->Atlas() : s.texture.get(), frame_, &ink);
+    // The quad in the shape's own frame (centred, unrotated); a glyph's is cut down to where its
+    // soft edge can show.
+    glm::vec2 lo = -(half + glm::vec2(margin));
+    glm::vec2 hi = half + glm::vec2(margin);
+    if (glyph && ink != nullptr && !CutToInk(command, *ink, half, lo, hi)) {
+        return;
+    }
+    const glm::vec2 locals[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    glm::vec2 placed[4];
+    glm::vec2 low;
+    glm::vec2 high;
+    PlaceCorners(s, locals, placed, low, high);
+    // Wholly off the screen: nothing to draw.
+    if (high.x <= 0.0f || high.y <= 0.0f || low.x >= screen.x || low.y >= screen.y) {
+        return;
+    }
+    UiBatcher::Quad& quad = batcher_.NewQuad();
+    quad.low = low;
+    quad.high = high;
+    const float parameter = ShapeParameter(s, half);
+    const float fillMethod = s.filled ? static_cast<float>(s.fillMethod) : -1.0f;
+    for (int i = 0; i < 4; ++i) {
+        // Texture coordinates follow the quad's edges (margin or cut) so the image keeps its
+        // place.
+        const glm::vec2 t = (locals[i] / half) * 0.5f + 0.5f;
+        const glm::vec2 uv = s.uv.min + (s.uv.max - s.uv.min) * t;
+        quad.corners[i] = Vertex{{placed[i].x, placed[i].y},
+                                 {locals[i].x, locals[i].y},
+                                 {uv.x, uv.y},
+                                 {s.color.r, s.color.g, s.color.b, s.color.a},
+                                 {static_cast<float>(kind), half.x, half.y, parameter},
+                                 {fillMethod, s.fillAmount, static_cast<float>(s.fillOrigin),
+                                  s.fillClockwise ? 1.0f : 0.0f}};
+    }
+    batcher_.Place(VariantIndex(kind, !glyph && texture != textures_.White(), s.filled), texture);
 }
-}  // namespace
 
-bool GlUiPass::Overlaps(const Batch& batch, const Quad& quad) const {
-    if (!Near(batch.low, batch.high, quad.low, quad.high)) {
-        return false;
-    }
-    // A big batch whose bounds it touches counts as overlapped, to keep the search short.
-    if (batch.quads > kMaxQuadsSearched) {
-        return true;
-    }
-    for (int32_t q = batch.first; q >= 0; q = quads_[q].next) {
-        if (Near(quads_[q].low, quads_[q].high, quad.low, quad.high)) {
-            return true;
-        }
-    }
-    return false;
-}
+// --- drawing ---
 
-void GlUiPass::Place(int variant, GLuint texture) {
-    const auto index = static_cast<int32_t>(quads_.size() - 1);
-    const Quad& quad = quads_.back();
-    const auto same = [&](const Batch& b) { return b.variant == variant && b.texture == texture; };
-    size_t into = batches_.size();
-    if (!batches_.empty() && same(batches_.back())) {
-        into = batches_.size() - 1;
-    } else {
-        // It must draw after the last batch it overlaps: into the first batch of its kind from
-        // there on, or else into a new batch right after that one.
-        size_t after = 0;  // one past the last batch it overlaps
-        for (size_t b = batches_.size(); b-- > 0;) {
-            if (Overlaps(batches_[b], quad)) {
-                after = b + 1;
-                break;
-            }
-        }
-        for (size_t b = after > 0 ? after - 1 : 0; b < batches_.size(); ++b) {
-            if (same(batches_[b])) {
-                into = b;
-                break;
-            }
-        }
-        if (into == batches_.size()) {
-            into = after;
-            Batch fresh;
-            fresh.variant = variant;
-            fresh.texture = texture;
-            fresh.low = quad.low;
-            fresh.high = quad.high;
-            batches_.insert(batches_.begin() + static_cast<std::ptrdiff_t>(into), fresh);
+int GlUiPass::Draw(const DrawList2D& list, glm::ivec2 origin, int width, int height) {
+    ++frame_;
+    int drawCalls = 0;
+    batcher_.Clear();
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    if (!list.Empty() && width > 0 && height > 0) {
+        for (const DrawList2D::Command& command : list.Commands()) {
+            AddShape(command, screen);
         }
     }
-    Batch& batch = batches_[into];
-    if (batch.last >= 0) {
-        quads_[batch.last].next = index;
-    } else {
-        batch.first = index;
+    if (!batcher_.Empty()) {
+        Upload();
+        drawCalls = DrawBatches(origin, width, height);
     }
-    batch.last = index;
-    batch.quads += 1;
-    batch.low = glm::min(batch.low, quad.low);
-    batch.high = glm::max(batch.high, quad.high);
+    // Free the GL copies of images that are no longer shown.
+    textures_.ForgetIdle(frame_);
+    return drawCalls;
 }
 
 // Puts every quad of the frame into the vertex buffer in one go, batch by batch: a second write to
 // a buffer that the frame has already drawn from would make the driver wait for that drawing.
 void GlUiPass::Upload() {
-    vertices_.clear();
-    for (Batch& batch : batches_) {
-        batch.firstVertexQuad = static_cast<uint32_t>(vertices_.size() / 4);
-        for (int32_t q = batch.first; q >= 0; q = quads_[q].next) {
-            vertices_.insert(vertices_.end(), std::begin(quads_[q].corners),
-                             std::end(quads_[q].corners));
-        }
-    }
+    batcher_.Gather(vertices_);
     const size_t quads = vertices_.size() / 4;
     glBindVertexArray(vao_);
     if (quads > indexCapacity_) {
@@ -281,128 +256,38 @@ void GlUiPass::Upload() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
 }
 
-int GlUiPass::Draw(const DrawList2D& list, glm::ivec2 origin, int width, int height) {
-    ++frame_;
+int GlUiPass::DrawBatches(glm::ivec2 origin, int width, int height) {
+    glViewport(origin.x, origin.y, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
     int drawCalls = 0;
-    quads_.clear();
-    batches_.clear();
-    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
-    if (!list.Empty() && width > 0 && height > 0) {
-        for (const DrawList2D::Command& command : list.Commands()) {
-            const Shape2D& s = command.shape;
-            const bool glyph = command.font != nullptr;
-            const glm::vec2 size = s.rect.Size();
-            const glm::vec2 half(std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f);
-            // Nothing to see: no area, no opacity, or filled to nothing.
-            if (half.x <= 0.0f || half.y <= 0.0f || s.color.a <= 0.0f ||
-                (s.filled && s.fillAmount <= 0.0f)) {
+    int boundVariant = -1;
+    GLuint boundTexture = 0;
+    for (const UiBatcher::Batch& batch : batcher_.Batches()) {
+        if (batch.variant != boundVariant) {
+            const Variant* v = VariantFor(batch.variant);
+            if (v == nullptr) {
                 continue;
             }
-            // Shapes cut out by a distance function get a pixel of margin for their soft edge.
-            const bool soft = !glyph && s.shape != ImageShape::RECT;
-            const float margin = soft ? 1.0f : 0.0f;
-            float parameter = 0.0f;
-            if (s.shape == ImageShape::ROUNDED_RECT) {
-                parameter = s.cornerRadius;
-            } else if (s.shape == ImageShape::CROSS || s.shape == ImageShape::RING) {
-                parameter = s.thickness > 0.0f ? s.thickness : std::min(half.x, half.y) * 0.4f;
-            }
-            const int kind = glyph ? kGlyphKind : static_cast<int>(s.shape);
-            const float fillMethod = s.filled ? static_cast<float>(s.fillMethod) : -1.0f;
-            GlyphInk* ink = nullptr;
-            const GLuint texture =
-                TextureFor(glyph ? &command.font->Atlas() : s.texture.get(), &ink);
-            // The quad in the shape's own frame (centred, unrotated); a glyph's is cut down to
-            // where its soft edge can show.
-            glm::vec2 lo = -(half + glm::vec2(margin));
-            glm::vec2 hi = half + glm::vec2(margin);
-            if (glyph && ink != nullptr && !CutToInk(command, *ink, half, lo, hi)) {
-                continue;
-            }
-            const glm::vec2 center = s.rect.Center();
-            const glm::vec2 pivot = s.rect.min + size * s.pivot;
-            // Most shapes are upright: no trigonometry for them.
-            const float radians = s.rotation * 3.14159265f / 180.0f;
-            const float cosR = s.rotation != 0.0f ? std::cos(radians) : 1.0f;
-            const float sinR = s.rotation != 0.0f ? std::sin(radians) : 0.0f;
-            const glm::vec2 locals[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-            glm::vec2 placed[4];
-            glm::vec2 low(std::numeric_limits<float>::max());
-            glm::vec2 high(std::numeric_limits<float>::lowest());
-            for (int i = 0; i < 4; ++i) {
-                const glm::vec2 offset = center + locals[i] - pivot;
-                placed[i] = pivot + glm::vec2(offset.x * cosR - offset.y * sinR,
-                                              offset.x * sinR + offset.y * cosR);
-                low = glm::min(low, placed[i]);
-                high = glm::max(high, placed[i]);
-            }
-            // Wholly off the screen: nothing to draw.
-            if (high.x <= 0.0f || high.y <= 0.0f || low.x >= screen.x || low.y >= screen.y) {
-                continue;
-            }
-            quads_.emplace_back();
-            Quad& quad = quads_.back();
-            quad.low = low;
-            quad.high = high;
-            for (int i = 0; i < 4; ++i) {
-                // Texture coordinates follow the quad's edges (margin or cut) so the image keeps
-                // its place.
-                const glm::vec2 t = (locals[i] / half) * 0.5f + 0.5f;
-                const glm::vec2 uv = s.uv.min + (s.uv.max - s.uv.min) * t;
-                quad.corners[i] =
-                    Vertex{{placed[i].x, placed[i].y},
-                           {locals[i].x, locals[i].y},
-                           {uv.x, uv.y},
-                           {s.color.r, s.color.g, s.color.b, s.color.a},
-                           {static_cast<float>(kind), half.x, half.y, parameter},
-                           {fillMethod, s.fillAmount, static_cast<float>(s.fillOrigin),
-                            s.fillClockwise ? 1.0f : 0.0f}};
-            }
-            Place(VariantIndex(kind, !glyph && texture != whiteTexture_, s.filled), texture);
+            v->program.Use();
+            glUniform2f(v->viewport, static_cast<float>(width), static_cast<float>(height));
+            boundVariant = batch.variant;
         }
-    }
-    if (!batches_.empty()) {
-        Upload();
-        glViewport(origin.x, origin.y, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        int boundVariant = -1;
-        GLuint boundTexture = 0;
-        for (const Batch& batch : batches_) {
-            if (batch.variant != boundVariant) {
-                const Variant* v = VariantFor(batch.variant);
-                if (v == nullptr) {
-                    continue;
-                }
-                v->program.Use();
-                glUniform2f(v->viewport, screen.x, screen.y);
-                boundVariant = batch.variant;
-            }
-            if (batch.texture != boundTexture) {
-                glBindTexture(GL_TEXTURE_2D, batch.texture);
-                boundTexture = batch.texture;
-            }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(
-                               static_cast<size_t>(batch.firstVertexQuad) * 6 * sizeof(GLuint)));
-            ++drawCalls;
+        if (batch.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            boundTexture = batch.texture;
         }
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(batch.firstVertexQuad) *
+                                                     6 * sizeof(GLuint)));
+        ++drawCalls;
     }
-    // Free the GL copies of images that are no longer shown.
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsedFrame > kTextureIdleFrames) {
-            glDeleteTextures(1, &it->second.id);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     return drawCalls;
 }

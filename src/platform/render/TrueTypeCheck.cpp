@@ -277,6 +277,13 @@ bool TrueTypeCheck::CheckGlyph(int index, int depth, int& partsLeft, std::string
                   " deep (its parts may refer to each other in a loop)";
         return false;
     }
+    return CheckParts(name, uint64_t{start} + 10, depth, partsLeft, problem);
+}
+
+// The parts of a glyph made of others, listed from `at` in the 'glyf' table: each placed by
+// offsets, and each part checked in turn.
+bool TrueTypeCheck::CheckParts(const std::string& name, uint64_t at, int depth, int& partsLeft,
+                               std::string& problem) const {
     enum : uint16_t {
         WORD_ARGUMENTS = 0x0001,
         XY_OFFSETS = 0x0002,
@@ -285,7 +292,6 @@ bool TrueTypeCheck::CheckGlyph(int index, int depth, int& partsLeft, std::string
         TWO_SCALES = 0x0040,
         TWO_BY_TWO = 0x0080,
     };
-    uint64_t at = uint64_t{start} + 10;
     for (bool more = true; more;) {
         if (--partsLeft < 0) {
             problem = name + " is made of more than " + std::to_string(kMaxParts) + " parts";

@@ -42,6 +42,8 @@ class TrueTypeCheck {
     bool CheckKerningClasses(std::string& problem) const;
     uint32_t GlyphStart(int index) const;
     bool CheckGlyph(int index, int depth, int& partsLeft, std::string& problem) const;
+    bool CheckParts(const std::string& name, uint64_t at, int depth, int& partsLeft,
+                    std::string& problem) const;
 
     const std::vector<uint8_t>& bytes_;
     size_t fileSize_;
