@@ -4,6 +4,7 @@
 
 #include "enemies/CharacterAnimationController.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyEffects.h"
 #include "enemies/EnemyExplosiveSpawner.h"
 #include "enemies/TargetBody.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
@@ -12,14 +13,18 @@
 #include "platform/anim/AnimatedRagdoll.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 constexpr const char* kHop = "PlayerSetPos";
 constexpr const char* kPlayer = "PlayerControl";
+// Explosives each thrower's first throws take from copies made with the level.
+constexpr size_t kExplosivesAhead = 3;
 }  // namespace
 
 void EnemiesManager::DeclareNeeds(ComponentType& type) {
@@ -117,15 +122,26 @@ void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplat
                 animation->PrepareClips();
             }
             PrepareTargets(*waiting_[i]);
+            // Its colour is set as it comes in: the renderers' own materials are made now.
+            for (MeshRenderer* renderer :
+                 waiting_[i]->GetComponentsInChildren<MeshRenderer>(true)) {
+                renderer->GetMaterial();
+            }
         }
     }
+    enemy_effects::PreparePools(scene);
 }
 
 void EnemiesManager::PrepareTargets(const GameObject& enemy) {
     target_body::PrepareShapes(enemy);
+    auto& pools = GetScene().GetSystem<InstancePools>();
     for (const auto* spawner : enemy.GetComponentsInChildren<EnemyExplosiveSpawner>(true)) {
         if (spawner->explosiveTemplate) {
-            target_body::PrepareShapes(*spawner->explosiveTemplate->Root());
+            const GameObject& explosive = *spawner->explosiveTemplate->Root();
+            target_body::PrepareShapes(explosive);
+            // A thrown explosive takes its body as it starts, so it is not kept once thrown:
+            // the first throws of each thrower are made ahead.
+            pools.Prepare(explosive, pools.Made(explosive) + kExplosivesAhead);
         }
     }
 }

@@ -115,11 +115,12 @@ void Enemy::SetBodyColor(const Color& color) {
     if (bodyMaterial == nullptr) {
         return;
     }
-    for (MeshRenderer* part : GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    GetGameObject().VisitComponentsInChildren<MeshRenderer>(true, [&](MeshRenderer* part) {
         if (part != bodyRenderer.Get() && part->SharedMaterial() == bodyMaterial) {
             part->SetColor("_Color", color);
         }
-    }
+        return true;
+    });
 }
 
 void Enemy::Update(float dt) {

@@ -11,5 +11,9 @@ namespace enemy_effects {
 
 // Instantiates `effect` in `scene` at the world `position`; an empty asset places nothing.
 void Spawn(Scene& scene, const Asset<ObjectTemplate>& effect, const glm::vec3& position);
+// Keeps copies of every effect template ready in `scene` (InstancePools), as many of each as
+// can be seen at once, so that strikes, bursts and explosions in play make none; call while the
+// level is built.
+void PreparePools(Scene& scene);
 
 }  // namespace enemy_effects

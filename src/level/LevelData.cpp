@@ -3,6 +3,7 @@
 #include "flow/EventManager.h"
 #include "flow/GameManager.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -14,6 +15,16 @@ void LevelData::RegisterMethods(ComponentType& type) {
 void LevelData::DeclareNeeds(ComponentType& type) {
     type.NeedsInstance<GameManager>(
         "add the template flow/Managers, whose GameManager holds the game-over text");
+}
+
+void LevelData::KeepCopiesAhead(Scene& scene, const Asset<ObjectTemplate>& prefab, size_t perEnemy,
+                                size_t more) {
+    if (!prefab || prefab->Root() == nullptr) {
+        return;
+    }
+    const LevelData* level = scene.FindObjectOfType<LevelData>(true);
+    const size_t enemies = level != nullptr ? level->prefabEnemies.size() : 0;
+    scene.GetSystem<InstancePools>().Prepare(*prefab->Root(), enemies * perEnemy + more);
 }
 
 void LevelData::Awake() {

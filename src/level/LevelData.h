@@ -2,6 +2,7 @@
 // The per-level hub: the level's enemy templates and colours, the positions recorded while the
 // staircases are built, the current stair direction and the life counter. Everyone reaches it
 // through `Instance`; its object is also the container for detached targets and their pieces.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/render/Material.h"
 
 class GameObject;
+class Scene;
 class Transform;
 
 // On which side of the player the current target lies. The numbers are stored in scenes.
@@ -28,6 +30,11 @@ class LevelData : public Component, public Singleton<LevelData> {
   public:
     static void RegisterMethods(ComponentType& type);
     static void DeclareNeeds(ComponentType& type);
+    // Keeps copies of `prefab` ready in `scene` (InstancePools) for what the scene's level
+    // holds: `perEnemy` for each of its enemies and `more` besides. An empty asset keeps none.
+    // Call while the level is built.
+    static void KeepCopiesAhead(Scene& scene, const Asset<ObjectTemplate>& prefab, size_t perEnemy,
+                                size_t more);
 
     // Missed_ReduceLife took a life: the lives display, above this folder, marks a cross.
     static inline Event<> OnLifeLost;

@@ -11,6 +11,12 @@
 namespace {
 // About the blade's length: closer than this, a spent blade is drawn through the fresh one.
 constexpr float kSpentBladeClearance = 0.3f;
+// Blades a level throws, made with the level: each enemy takes a throw or two (a boss more, an
+// extra target one), and a miss one more; a spent blade stays where it struck, so only those
+// that go (through the boundary, or where the fresh one appears) come back. A level that throws
+// more grows the pool as it goes.
+constexpr size_t kBladesPerEnemy = 2;
+constexpr size_t kMoreBlades = 4;
 }  // namespace
 
 void PlayerLives::DeclareNeeds(ComponentType& type) {
@@ -21,6 +27,8 @@ void PlayerLives::Awake() {
     RegisterInstance();
     LevelData::OnRespawn.Subscribe(this, &PlayerLives::ResetPlayer);
     ExplosiveTarget::OnAimAtPlayer.Subscribe(this, &PlayerLives::AimAtRest);
+    // Makes ahead the blades the level is likely to throw.
+    LevelData::KeepCopiesAhead(GetScene(), prefabModel, kBladesPerEnemy, kMoreBlades);
 }
 
 void PlayerLives::Start() {

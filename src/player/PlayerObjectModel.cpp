@@ -65,11 +65,12 @@ void PlayerObjectModel::Stick() {
     // The blade is drawn in parts (blade, guard, grip): the whole knife turns the spent colour,
     // but not its aim line, which stays hidden.
     if (LevelData::Instance != nullptr && LevelData::Instance->deadMat) {
-        for (MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+        GetGameObject().VisitComponentsInChildren<MeshRenderer>(true, [&](MeshRenderer* renderer) {
             if (!aimLine || !renderer->GetTransform().IsChildOf(aimLine->GetTransform())) {
                 renderer->SetSharedMaterial(LevelData::Instance->deadMat);
             }
-        }
+            return true;
+        });
     }
     if (Collider* collider = GetComponent<Collider>()) {
         collider->SetEnabled(false);

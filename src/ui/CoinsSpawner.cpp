@@ -1,6 +1,7 @@
 #include "ui/CoinsSpawner.h"
 
 #include "platform/core/Fields.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +20,20 @@ void CoinsSpawner::Fields(FieldVisitor& v) {
     v.Field("coinPrefab", coinPrefab);
     v.Field("minRand", minRand);
     v.Field("maxRand", maxRand);
+}
+
+namespace {
+// Coins of the biggest burst the clear screen sends (the reward counts up to this many).
+constexpr size_t kBurstCoins = 14;
+}  // namespace
+
+void CoinsSpawner::PreparePools(Scene& scene) {
+    scene.VisitComponents<CoinsSpawner>(true, [&](const CoinsSpawner* spawner) {
+        if (spawner->coinPrefab && spawner->coinPrefab->Root() != nullptr) {
+            scene.GetSystem<InstancePools>().Prepare(*spawner->coinPrefab->Root(), kBurstCoins);
+        }
+        return true;
+    });
 }
 
 void CoinsSpawner::SpawnCoins(int count) {

@@ -20,6 +20,9 @@ class CoinsSpawner : public Component, public Singleton<CoinsSpawner> {
     // `count` coins under this object at random anchored offsets in that range, each flying to
     // target's anchored position.
     void SpawnCoins(int count);
+    // Keeps flying coins ready for every coin spawner of `scene`, one for each coin of the
+    // biggest burst; call while the level is built (the clear screen wakes in play).
+    static void PreparePools(Scene& scene);
 
     Ref<RectTransform> target;
     Asset<ObjectTemplate> coinPrefab;

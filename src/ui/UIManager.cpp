@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "player/PlayerControl.h"
+#include "ui/CoinsSpawner.h"
 
 namespace {
 constexpr float kMultiplierTweenSeconds = 2.0f;
@@ -39,6 +40,7 @@ void UIManager::Awake() {
     PlayerControl::OnReachedGoal.Subscribe(this, &UIManager::HideTutorial);
     onCleared = EventManager::Listener(this, &UIManager::LevelCleared);
     onGameOver = EventManager::TextListener(this, &UIManager::GameOver);
+    CoinsSpawner::PreparePools(GetScene());
 }
 
 void UIManager::OnEnable() {

@@ -2,14 +2,25 @@
 
 #include <utility>
 
+#include "level/LevelData.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerCollider.h"
 #include "ui/UIScoreText.h"
 
+namespace {
+// Score popups a level shows: one for each strike or broken target, so a couple for each enemy
+// and its targets, and a few more for a boss's repeated hits; a level that shows more grows the
+// pool as it goes.
+constexpr size_t kPopupsPerEnemy = 2;
+constexpr size_t kMorePopups = 4;
+}  // namespace
+
 void UIScoreTextSpawner::Awake() {
     RegisterInstance();
     PlayerCollider::OnScorePopup.Subscribe(this, &UIScoreTextSpawner::SpawnText);
+    // Makes ahead the popups the level is likely to show (they stay once shown).
+    LevelData::KeepCopiesAhead(GetScene(), textPrefab, kPopupsPerEnemy, kMorePopups);
 }
 
 void UIScoreTextSpawner::OnDestroy() {

@@ -6,16 +6,20 @@
 // its throws, contacts, hits, kills, ragdolls, fractures, popups, coin bursts and the goal.
 //
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
-// as it plays. Neither do a character's first plays of its clips (readied when it is made), the
-// tweens started in play (kept in their slots), the level's sounds (synthesised and handed to
-// the output by its first frame) nor the output's sources (made with the scene); the sound
-// worker and OpenAL's mixer allocate nothing in play. The game itself still allocates where it
-// makes objects in play (an enemy brought in, a score popup, the clear screen's coins, an
-// effect's particles, a ragdoll's joints; a fracture's pieces are made ahead, only the cuts of
-// its solid take a few), and OpenAL where a voice is given another clip's buffer (a queue entry
-// each time) or first plays (the records of a playing voice). Each level's clear is held to what it
-// makes today and a tenth more (another play of a level, a throw more, makes a little more; an
-// allocation in every frame is hundreds more), and the figures come down as those are pooled.
+// as it plays. Objects the game makes from templates in play are kept ahead in pools
+// (InstancePools): the fresh blade after each throw, effects, score popups, the clear screen's
+// flying coins and each thrower's first explosives are taken and given back, and renderers have
+// their own materials before play. Nothing is allocated either by a character's first plays of
+// its clips (readied when it is made), the tweens started in play (kept in their slots), a
+// fracture's pieces (made ahead; only the cuts of its solid take a few), the level's sounds
+// (synthesised and handed to the output by its first frame) or the output's sources (made with
+// the scene); the sound worker and OpenAL's mixer allocate nothing in play. The game still
+// allocates where it makes what no pool holds: a ragdoll's joints, a thrown explosive's body
+// (added as it starts, so a thrown one is not kept), a popup's text; and OpenAL where a voice is
+// given another clip's buffer (a queue entry each time) or first plays (the records of a playing
+// voice). Each level's clear is held to what it makes today and a tenth more (another play of a
+// level, a throw more, makes a little more; an allocation in every frame is hundreds more), and
+// the figures come down as those go.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
@@ -207,15 +211,14 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 
 // Before Bullet had its pool, the physics world its spare records, a fracture's cuts their
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
-// measured, counting every thread). The clear screen's reward adds about 160 to each: its burst
-// of up to 14 flying coins (each an object with its parts) and the coin sound of the count.
-// Every shipped level, so that each kind of enemy, target and boss is counted.
+// measured, counting every thread); before the pools of template copies, 375 to 781 (742 on
+// _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
+// shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 303},  {1, 351},  {2, 498},  {3, 365},  {4, 559},  {5, 571},  {6, 549},
-    {7, 416},  {8, 686},  {9, 607},  {10, 358}, {11, 686}, {12, 720}, {13, 358},
-    {14, 658}, {15, 479}, {16, 435}, {17, 736}, {18, 749}, {19, 417}, {20, 755},
-    {21, 524}, {22, 409}, {23, 663}, {24, 670}, {25, 461}, {26, 577}, {27, 578},
-    {28, 598}, {29, 590}, {30, 409}, {31, 571}, {32, 593}, {33, 711},
+    {0, 56},   {1, 59},   {2, 92},   {3, 60},   {4, 92},  {5, 183},  {6, 87},  {7, 77},  {8, 161},
+    {9, 98},   {10, 66},  {11, 161}, {12, 178}, {13, 66}, {14, 103}, {15, 72}, {16, 82}, {17, 167},
+    {18, 162}, {19, 79},  {20, 184}, {21, 72},  {22, 71}, {23, 107}, {24, 95}, {25, 79}, {26, 90},
+    {27, 81},  {28, 102}, {29, 76},  {30, 71},  {31, 74}, {32, 97},  {33, 96},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 

@@ -76,10 +76,14 @@ class Component : public Object {
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    // On a copy an instance pool keeps, each time its fields were set from its template, before
+    // it is woken: makes ahead what play would make on first use (see InstancePools).
+    virtual void OnKept() {}
 
   private:
     friend class Scene;
     friend class GameObject;
+    friend class InstancePools;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

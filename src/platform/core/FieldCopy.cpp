@@ -10,18 +10,25 @@
 
 namespace {
 
+// Strings are recorded as where they lie in the source, which lives on while the copy is
+// written, so that copying makes no string of its own: a target that held as long a string
+// before (a pooled copy set again from its template) takes no memory. A component's Fields visits
+// its members, never a string of its own making, so the places stay valid.
 struct RefValue {
     GameObject* object = nullptr;
-    std::string componentType;
+    const std::string* componentType = nullptr;
 };
 struct AssetValue {
-    std::string name;
+    const std::string* name = nullptr;
     std::shared_ptr<void> asset;
+};
+struct StringValue {
+    const std::string* text = nullptr;
 };
 struct ListSize {
     size_t size = 0;
 };
-using FieldValue = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
+using FieldValue = std::variant<bool, int, float, StringValue, glm::vec2, glm::vec3, glm::vec4,
                                 glm::quat, Color, RefValue, AssetValue, ListSize>;
 
 // Room for the fields of the biggest component.
@@ -36,7 +43,7 @@ class FieldRecorder final : public FieldVisitor {
     void Visit(const char*, bool& v) override { values.emplace_back(v); }
     void Visit(const char*, int& v) override { values.emplace_back(v); }
     void Visit(const char*, float& v) override { values.emplace_back(v); }
-    void Visit(const char*, std::string& v) override { values.emplace_back(v); }
+    void Visit(const char*, std::string& v) override { values.emplace_back(StringValue{&v}); }
     void Visit(const char*, glm::vec2& v) override { values.emplace_back(v); }
     void Visit(const char*, glm::vec3& v) override { values.emplace_back(v); }
     void Visit(const char*, glm::vec4& v) override { values.emplace_back(v); }
@@ -45,11 +52,11 @@ class FieldRecorder final : public FieldVisitor {
     void VisitEnum(const char*, int& v, const EnumInfo&) override { values.emplace_back(v); }
     void VisitRef(const char*, RefSlot& ref) override {
         Component* component = ref.TargetComponent();
-        values.emplace_back(
-            RefValue{ref.TargetObject(), component != nullptr ? component->Type().Name() : ""});
+        values.emplace_back(RefValue{ref.TargetObject(),
+                                     component != nullptr ? &component->Type().Name() : nullptr});
     }
     void VisitAsset(const char*, AssetSlot& asset) override {
-        values.emplace_back(AssetValue{asset.Name(), asset.Get()});
+        values.emplace_back(AssetValue{&asset.Name(), asset.Get()});
     }
     void VisitList(const char*, ListSlot& list) override {
         values.emplace_back(ListSize{list.Size()});
@@ -58,7 +65,9 @@ class FieldRecorder final : public FieldVisitor {
         }
     }
     void VisitStruct(const char*, StructSlot& fields) override { fields.VisitFields(*this); }
-    void VisitHandler(const char*, Handler& handler) override { values.emplace_back(handler.name); }
+    void VisitHandler(const char*, Handler& handler) override {
+        values.emplace_back(StringValue{&handler.name});
+    }
 };
 
 // Writes recorded values back in the same order into another component of the same type.
@@ -70,7 +79,7 @@ class FieldPlayer final : public FieldVisitor {
     void Visit(const char*, bool& v) override { Take(v); }
     void Visit(const char*, int& v) override { Take(v); }
     void Visit(const char*, float& v) override { Take(v); }
-    void Visit(const char*, std::string& v) override { Take(v); }
+    void Visit(const char*, std::string& v) override { TakeString(v); }
     void Visit(const char*, glm::vec2& v) override { Take(v); }
     void Visit(const char*, glm::vec3& v) override { Take(v); }
     void Visit(const char*, glm::vec4& v) override { Take(v); }
@@ -83,11 +92,12 @@ class FieldPlayer final : public FieldVisitor {
         if (GameObject* copy = remap_.Find(target)) {
             target = copy;
         }
-        ref.Bind(target, value.componentType);
+        ref.Bind(target, value.componentType != nullptr ? std::string_view(*value.componentType)
+                                                        : std::string_view());
     }
     void VisitAsset(const char*, AssetSlot& asset) override {
         const auto& value = std::get<AssetValue>(values_[next_++]);
-        asset.Set(value.name, value.asset);
+        asset.Set(*value.name, value.asset);
     }
     void VisitList(const char*, ListSlot& list) override {
         list.Resize(std::get<ListSize>(values_[next_++]).size);
@@ -96,13 +106,14 @@ class FieldPlayer final : public FieldVisitor {
         }
     }
     void VisitStruct(const char*, StructSlot& fields) override { fields.VisitFields(*this); }
-    void VisitHandler(const char*, Handler& handler) override { Take(handler.name); }
+    void VisitHandler(const char*, Handler& handler) override { TakeString(handler.name); }
 
   private:
     template <class T>
     void Take(T& value) {
         value = std::get<T>(values_[next_++]);
     }
+    void TakeString(std::string& text) { text = *std::get<StringValue>(values_[next_++]).text; }
 
     const std::vector<FieldValue>& values_;
     const ObjectRemap& remap_;

@@ -65,7 +65,7 @@ class AssetSlot {
     virtual const std::string& Name() const = 0;
     virtual std::shared_ptr<void> Get() const = 0;
     // Stores `asset` (which must be of this slot's kind) under `name`.
-    virtual void Set(std::string name, std::shared_ptr<void> asset) = 0;
+    virtual void Set(const std::string& name, std::shared_ptr<void> asset) = 0;
 };
 
 // A std::vector member seen through the visitor.

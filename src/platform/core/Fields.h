@@ -99,9 +99,9 @@ class AssetSlotFor final : public AssetSlot {
     std::shared_ptr<void> Get() const override {
         return std::const_pointer_cast<std::remove_const_t<T>>(asset_.ptr);
     }
-    void Set(std::string name, std::shared_ptr<void> asset) override {
-        asset_.name = std::move(name);
-        asset_.ptr = std::static_pointer_cast<T>(asset);
+    void Set(const std::string& name, std::shared_ptr<void> asset) override {
+        asset_.name = name;
+        asset_.ptr = std::static_pointer_cast<T>(std::move(asset));
     }
 
   private:

@@ -65,6 +65,7 @@ class GameObject : public Object {
 
   private:
     friend class Scene;
+    friend class InstancePools;
 
     Scene& scene_;
     std::string name_;

@@ -17,5 +17,9 @@ class Object {
     std::weak_ptr<const void> LifeToken() const { return life_; }
 
   private:
+    friend class InstancePools;
+    // A new token: what watched this object reads it gone (a pooled copy given back).
+    void Renew() { life_ = std::allocate_shared<char>(PooledAllocator<char>(), 0); }
+
     std::shared_ptr<char> life_;
 };

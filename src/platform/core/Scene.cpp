@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/FieldCopy.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InstancePools.h"
 
 namespace {
 // Room for the lists of children the walks down a tree go over (one list per depth, see
@@ -107,6 +108,9 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent) {
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    if (auto* pools = FindSystem<InstancePools>(); pools != nullptr && pools->Keeps(original)) {
+        return pools->Take(original, parent);
+    }
     ++suspendDepth_;
     cloneRemap_.Clear();
     cloneComponents_.clear();
@@ -180,6 +184,9 @@ void Scene::DestroyImmediate(GameObject* object) {
     }
     SendDisableTree(*object);
     SendDestroyTree(*object);
+    if (auto* pools = FindSystem<InstancePools>(); pools != nullptr && pools->GiveBack(*object)) {
+        return;
+    }
     Transform& transform = object->GetTransform();
     if (transform.parent_ != nullptr) {
         transform.DetachFromParent();

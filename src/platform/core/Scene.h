@@ -47,6 +47,7 @@ class Scene {
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Deep copy of `original` (its children, components and fields; references inside the copied
     // tree point into the copy) placed under `parent` with the original's local placement.
+    // Taken from the scene's InstancePools when `original` has a pool there.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
     // The same, then placed at the given world position and rotation.
     GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
@@ -56,6 +57,7 @@ class Scene {
     // out in hierarchy order. For a copy made ahead under an inactive holder (kept for later).
     void Wake(GameObject& object, Transform* parent = nullptr);
     // Destroys at the end of this frame, or after `delaySeconds` of game time. Null is ignored.
+    // A pooled copy goes back to its pool instead of being freed (see InstancePools).
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component, float delaySeconds = 0.0f);
     // Destroys at once (OnDisable, OnDestroy, freed before returning). Rarely what game code wants.
@@ -113,6 +115,7 @@ class Scene {
     friend class Component;
     friend class GameObject;
     friend class Transform;
+    friend class InstancePools;
 
     struct Routine {
         Component* owner = nullptr;

@@ -98,6 +98,7 @@ class Transform {
 
   private:
     friend class Scene;
+    friend class InstancePools;
     // The world placement as last worked out.
     struct WorldPose {
         glm::mat4 matrix{1.0f};

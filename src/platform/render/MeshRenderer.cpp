@@ -14,7 +14,6 @@ void MeshRenderer::Fields(FieldVisitor& v) {
 void MeshRenderer::SetSharedMaterial(Asset<Material> material) {
     sharedMaterial = std::move(material);
     materialInstance = {};
-    ownedInstance_ = nullptr;
 }
 
 Material& MeshRenderer::GetMaterial() {
@@ -22,13 +21,28 @@ Material& MeshRenderer::GetMaterial() {
         return *materialInstance;
     }
     const Material* source = DrawnMaterial();
-    auto copy = std::make_shared<Material>(source != nullptr ? *source : Material{});
-    const std::string base = source != nullptr ? copy->name : std::string("Default");
-    copy->name = base.ends_with(" (Instance)") ? base : base + " (Instance)";
-    materialInstance.name = copy->name;
-    materialInstance.ptr = std::move(copy);
-    ownedInstance_ = materialInstance.Get();
-    return *materialInstance;
+    // The kept copy is written again only while nothing else draws with it (a renderer copied
+    // from this one shares it until its own first write).
+    if (ownedInstance_ == nullptr || ownedInstance_.use_count() > 1) {
+        ownedInstance_ = std::make_shared<Material>();
+    }
+    Material& copy = *ownedInstance_;
+    if (source != nullptr) {
+        copy = *source;
+    } else {
+        copy = Material{};
+        copy.name = "Default";
+    }
+    if (!copy.name.ends_with(" (Instance)")) {
+        copy.name += " (Instance)";
+    }
+    materialInstance.name = copy.name;
+    materialInstance.ptr = ownedInstance_;
+    return copy;
+}
+
+void MeshRenderer::OnKept() {
+    GetMaterial();
 }
 
 void MeshRenderer::SetColor(std::string_view property, const Color& value) {
@@ -41,7 +55,7 @@ Color MeshRenderer::GetColor(std::string_view property) const {
 }
 
 bool MeshRenderer::HasOwnMaterial() const {
-    return materialInstance && materialInstance.Get() == ownedInstance_;
+    return materialInstance && materialInstance.Get() == ownedInstance_.get();
 }
 
 void MeshRenderer::OnEnable() {

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a mesh with a material at its object's transform. Several renderers per object tree are
 // normal (a body and a head, a blade and its handle). The shared material stays untouched by
-// colour changes: the first GetMaterial() (or SetColor) gives this renderer its own copy.
+// colour changes: the first GetMaterial() (or SetColor) gives this renderer its own copy. The
+// copy is kept for the renderer's later copies (after SetSharedMaterial, or a pooled object set
+// again from its template), and a pooled renderer makes it ahead, so that play makes none.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,8 @@ class MeshRenderer : public Component, public MeshSource {
     // Joins and leaves the scene's draw lists (RenderWorld).
     void OnEnable() override;
     void OnDisable() override;
+    // Makes this renderer's own material now, outside play.
+    void OnKept() override;
     const Asset<Mesh>& SourceMesh() const override { return mesh; }
 
     // The material as assigned (shared with other renderers); may be null.
@@ -52,5 +56,6 @@ class MeshRenderer : public Component, public MeshSource {
     int renderSlot_ = -1;  // where RenderWorld lists it, -1 when not listed
     // The instance is ours only if we made it: a renderer copied from another (template
     // instantiation) carries the original's instance and makes its own copy on first write.
-    const Material* ownedInstance_ = nullptr;
+    // Kept while materialInstance moves away from it, for the next copy.
+    std::shared_ptr<Material> ownedInstance_;
 };

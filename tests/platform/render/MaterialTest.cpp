@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/InstancePools.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
@@ -125,4 +126,30 @@ TEST_F(MaterialTest, MaterialFilesLoadByNameAndBadOnesSayWhy) {
 
     AssetLibrary::SetRoot("");
     std::filesystem::remove_all(root);
+}
+
+TEST_F(MaterialTest, AKeptRendererHasItsOwnCopyAheadAndStartsEachLifeAsTheTemplateLooks) {
+    Scene templates("Templates", /*simulated=*/false);
+    GameObject* original = templates.CreateObject("Coin");
+    original->AddComponent<MeshRenderer>()->sharedMaterial = {"stair", shared};
+    auto& pools = scene->GetSystem<InstancePools>();
+    pools.Prepare(*original, 1);
+
+    GameObject* copy = scene->Instantiate(*original);
+    auto* renderer = copy->GetComponent<MeshRenderer>();
+    EXPECT_TRUE(renderer->HasOwnMaterial()) << "made with the copy, not on the first write";
+    const Material* own = &renderer->GetMaterial();
+    renderer->SetColor("_Color", {1, 0, 0, 1});
+    scene->Destroy(copy);
+    Step();
+
+    ASSERT_EQ(scene->Instantiate(*original), copy);
+    EXPECT_EQ(&renderer->GetMaterial(), own) << "the same copy, written again";
+    EXPECT_EQ(renderer->GetColor("_Color"), shared->color);
+    EXPECT_EQ(own->name, "stair (Instance)");
+    EXPECT_EQ(shared->color, Color(0.5f, 0.5f, 0.5f, 1.0f));
+
+    // After a new shared material, the next own copy is the kept one again.
+    renderer->SetSharedMaterial({"dead", shared});
+    EXPECT_EQ(&renderer->GetMaterial(), own);
 }
