@@ -101,6 +101,7 @@ void EnemiesManager::Spawn() {
     if (!waitingHolder_) {
         PrepareWaitingEnemies(level.prefabEnemies);
         PrepareTargets(*enemy);
+        target_body::AddHeldBodiesAhead(*enemy);
     }
 }
 
@@ -122,6 +123,7 @@ void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplat
                 animation->PrepareClips();
             }
             PrepareTargets(*waiting_[i]);
+            target_body::AddHeldBodiesAhead(*waiting_[i]);
             // Its colour is set as it comes in: the renderers' own materials are made now.
             for (MeshRenderer* renderer :
                  waiting_[i]->GetComponentsInChildren<MeshRenderer>(true)) {

@@ -12,11 +12,40 @@
 namespace {
 constexpr float kHeldDrag = 10.0f;
 constexpr float kFallenDrag = 5.0f;
+
+// The switched-off collider and body AddHeldBodiesAhead gave `object`, switched on; null when
+// it has none.
+Rigidbody* SwitchOnBodyAhead(GameObject& object) {
+    auto* collider = object.GetComponent<MeshCollider>();
+    auto* body = object.GetComponent<Rigidbody>();
+    if (collider == nullptr || body == nullptr || collider->Enabled() || body->Enabled()) {
+        return nullptr;
+    }
+    collider->SetEnabled(true);
+    body->SetEnabled(true);
+    return body;
+}
+
+void AddSwitchedOff(GameObject& object) {
+    // An active object may have started already, and a component added to it would join the
+    // world at once.
+    if (object.ActiveInHierarchy() || object.GetComponent<Rigidbody>() != nullptr) {
+        return;
+    }
+    auto* collider = object.AddComponent<MeshCollider>();
+    collider->SetEnabled(false);
+    collider->SetConvex(true);
+    object.AddComponent<Rigidbody>()->SetEnabled(false);
+}
+
 }  // namespace
 
 Rigidbody* target_body::AddHeldBody(GameObject& object, const RigidbodyConstraints& frozen) {
-    object.AddComponent<MeshCollider>()->SetConvex(true);
-    auto* body = object.AddComponent<Rigidbody>();
+    Rigidbody* body = SwitchOnBodyAhead(object);
+    if (body == nullptr) {
+        object.AddComponent<MeshCollider>()->SetConvex(true);
+        body = object.AddComponent<Rigidbody>();
+    }
     body->SetKinematic(true);
     // Held, it follows its carrier's animation as the bones do: placed at each pose, not swept
     // (a sweep of a round hull through the carrier's own bones as it falls dead costs a third of
@@ -25,6 +54,15 @@ Rigidbody* target_body::AddHeldBody(GameObject& object, const RigidbodyConstrain
     body->SetConstraints(frozen);
     body->SetDrag(kHeldDrag);
     return body;
+}
+
+void target_body::AddHeldBodiesAhead(GameObject& tree) {
+    for (ExtraTarget* target : tree.GetComponentsInChildren<ExtraTarget>(true)) {
+        AddSwitchedOff(target->GetGameObject());
+    }
+    for (ExplosiveTarget* target : tree.GetComponentsInChildren<ExplosiveTarget>(true)) {
+        AddSwitchedOff(target->GetGameObject());
+    }
 }
 
 void target_body::MoveUnderLevel(Transform& object) {

@@ -11,8 +11,13 @@ namespace target_body {
 
 // Gives `object` a convex collider from its own mesh and a kinematic body with drag 10, frozen
 // as `frozen` says, placed rather than swept as it moves; returns the body (owned by the
-// object).
+// object). Components made ahead by AddHeldBodiesAhead are switched on rather than added: the
+// body joins the world at the same moment either way.
 Rigidbody* AddHeldBody(GameObject& object, const RigidbodyConstraints& frozen);
+// Adds, switched off, the collider and body that AddHeldBody will switch on, to every carried
+// target in `tree` that is inactive (an enemy made ahead under an inactive holder, a target shown
+// later) and has no body yet, so that showing a target in play makes no component.
+void AddHeldBodiesAhead(GameObject& tree);
 // Moves `object` under the level's object, keeping its world pose, so it no longer follows the
 // enemy (a dropped target, the pieces of a broken one).
 void MoveUnderLevel(Transform& object);

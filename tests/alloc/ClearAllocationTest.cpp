@@ -12,10 +12,11 @@
 // their own materials before play. Nothing is allocated either by a character's first plays of
 // its clips (readied when it is made), the tweens started in play (kept in their slots), a
 // fracture's pieces (made ahead; only the cuts of its solid take a few), the level's sounds
-// (synthesised and handed to the output by its first frame) or the output's sources (made with
-// the scene); the sound worker and OpenAL's mixer allocate nothing in play. The game still
-// allocates where it makes what no pool holds: a ragdoll's joints, a thrown explosive's body
-// (added as it starts, so a thrown one is not kept), a popup's text; and OpenAL where a voice is
+// (synthesised and handed to the output by its first frame), the output's sources (made with
+// the scene) or a carried target's body (made switched off with its enemy); the sound worker
+// and OpenAL's mixer allocate nothing in play. The game still allocates where it makes what no
+// pool holds: a ragdoll's joints, a thrown explosive's body (added as it starts, so a thrown one
+// is not kept), a popup's text; and OpenAL where a voice is
 // given another clip's buffer (a queue entry each time) or first plays (the records of a playing
 // voice). Each level's clear is held to what it makes today and a tenth more (another play of a
 // level, a throw more, makes a little more; an allocation in every frame is hundreds more), and
@@ -215,10 +216,10 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 56},   {1, 59},   {2, 92},   {3, 60},   {4, 92},  {5, 183},  {6, 87},  {7, 77},  {8, 161},
-    {9, 98},   {10, 66},  {11, 161}, {12, 178}, {13, 66}, {14, 103}, {15, 72}, {16, 82}, {17, 167},
-    {18, 162}, {19, 79},  {20, 184}, {21, 72},  {22, 71}, {23, 107}, {24, 95}, {25, 79}, {26, 90},
-    {27, 81},  {28, 102}, {29, 76},  {30, 71},  {31, 74}, {32, 97},  {33, 96},
+    {0, 56},   {1, 59},  {2, 80},   {3, 60},   {4, 86},  {5, 178}, {6, 79},  {7, 69},  {8, 156},
+    {9, 90},   {10, 61}, {11, 156}, {12, 175}, {13, 61}, {14, 94}, {15, 66}, {16, 73}, {17, 158},
+    {18, 157}, {19, 66}, {20, 175}, {21, 66},  {22, 65}, {23, 92}, {24, 90}, {25, 66}, {26, 77},
+    {27, 72},  {28, 90}, {29, 71},  {30, 65},  {31, 69}, {32, 85}, {33, 91},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyExtraTargets.h"
 #include "enemies/EnemyScene.h"
+#include "enemies/TargetBody.h"
 #include "platform/anim/MeshFracture.h"
 #include "platform/physics/MeshCollider.h"
 #include "player/PlayerCollider.h"
@@ -49,6 +50,38 @@ TEST_F(ExtraTargetTest, ShownWithTheEnemyOnAKinematicBodyHeldInItsOwnRotation) {
     Step();
     EXPECT_NEAR(head->GetTransform().LocalEulerAngles().x, 0.0f, 1e-3f);
     EXPECT_NEAR(head->GetTransform().LocalEulerAngles().y, 30.0f, 1e-3f);
+}
+
+TEST_F(ExtraTargetTest, ACarrierMadeAheadShowsItsTargetsOnTheBodiesMadeForThemAndAddsNone) {
+    GameObject* holder = scene->CreateObject("Waiting");
+    holder->SetActive(false);
+    GameObject* waiting =
+        scene->Instantiate(*Template("enemies/FruitCarrier")->Root(), &holder->GetTransform());
+    target_body::AddHeldBodiesAhead(*waiting);
+    const std::vector<ExtraTarget*> targets = waiting->GetComponentsInChildren<ExtraTarget>(true);
+    ASSERT_EQ(targets.size(), 2u);
+    std::vector<Rigidbody*> madeAhead;
+    for (const ExtraTarget* target : targets) {
+        auto* body = target->GetComponent<Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->Enabled());
+        EXPECT_FALSE(target->GetComponent<MeshCollider>()->Enabled());
+        madeAhead.push_back(body);
+    }
+    scene->Wake(*waiting);
+    waiting->GetComponent<Enemy>()->SetUp(spawnPoint, standPoint, level->enemyRotRight);
+    Step(2);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const GameObject& object = targets[i]->GetGameObject();
+        EXPECT_EQ(targets[i]->rb.Get(), madeAhead[i]);
+        EXPECT_EQ(object.GetComponents<Rigidbody>().size(), 1u);
+        EXPECT_EQ(object.GetComponents<MeshCollider>().size(), 1u);
+        EXPECT_TRUE(madeAhead[i]->Enabled());
+        EXPECT_TRUE(madeAhead[i]->IsKinematic());
+        EXPECT_EQ(madeAhead[i]->Drag(), 10.0f);
+        EXPECT_TRUE(object.GetComponent<MeshCollider>()->Enabled());
+        EXPECT_TRUE(object.GetComponent<MeshCollider>()->IsConvex());
+    }
 }
 
 TEST_F(ExtraTargetTest, ABreakMovesThePiecesOutAndLoosensEveryTargetForExactlyThreeSeconds) {
