@@ -1,5 +1,6 @@
 #include "ui/TutorialData.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -73,6 +74,16 @@ void TutorialData::OnDestroy() {
     PlayerFlip::OnSpinStarted.Unsubscribe(this, &TutorialData::ShowSpinningTutorial);
     PlayerFlip::OnSpinStopped.Unsubscribe(this, &TutorialData::HideTutorial);
     ClearInstance();
+}
+
+void TutorialData::Start() {
+    size_t longest = 0;
+    for (const std::string& text : tutorialTexts) {
+        longest = std::max(longest, text.size());
+    }
+    if (UIManager::Instance != nullptr && UIManager::Instance->tutorialText) {
+        UIManager::Instance->tutorialText->ReserveText(longest);
+    }
 }
 
 void TutorialData::ShowRestingTutorial(bool atGoal) {

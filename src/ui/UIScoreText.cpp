@@ -22,7 +22,9 @@ void UIScoreText::SetUp(const glm::vec3& pos, int t, float scale,
                         const std::string& prependString) {
     textRect = GetComponent<RectTransform>();
     Text& label = *valueText;
-    label.SetText(prependString + std::to_string(t));
+    // Written into the label's own string, which keeps its room from one popup to the next.
+    label.SetText(prependString);
+    label.text += std::to_string(t);
     // Pinned to where the hit was seen; the text does not follow the camera afterwards.
     textRect->PlaceAtWorldPoint(pos);
     const float growSeconds = Random::Range(minDuration, maxDuration);

@@ -13,14 +13,15 @@
 // its clips (readied when it is made), the tweens started in play (kept in their slots), a
 // fracture's pieces (made ahead; only the cuts of its solid take a few), the level's sounds
 // (synthesised and handed to the output by its first frame), the output's sources (made with
-// the scene) or a carried target's body (made switched off with its enemy); the sound worker
-// and OpenAL's mixer allocate nothing in play. The game still allocates where it makes what no
-// pool holds: a ragdoll's joints, a thrown explosive's body (added as it starts, so a thrown one
-// is not kept), a popup's text; and OpenAL where a voice is
-// given another clip's buffer (a queue entry each time) or first plays (the records of a playing
-// voice). Each level's clear is held to what it makes today and a tenth more (another play of a
-// level, a throw more, makes a little more; an allocation in every frame is hundreds more), and
-// the figures come down as those go.
+// the scene), a carried target's body (made switched off with its enemy) or the texts set in
+// play (written into their labels' own strings, the tutorial's given room for its longest
+// step); the sound worker and OpenAL's mixer allocate nothing in play. The game still allocates
+// where it makes what no pool holds: a ragdoll's joints, a thrown explosive's body (added as it
+// starts, so a thrown one is not kept), the settings store as a tutorial step is counted; and
+// OpenAL where a voice is given another clip's buffer (a queue entry each time) or first plays
+// (the records of a playing voice). Each level's clear is held to what it makes today and a
+// tenth more (another play of a level, a throw more, makes a little more; an allocation in every
+// frame is hundreds more), and the figures come down as those go.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
@@ -216,10 +217,10 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 56},   {1, 59},  {2, 80},   {3, 60},   {4, 86},  {5, 178}, {6, 79},  {7, 69},  {8, 156},
-    {9, 90},   {10, 61}, {11, 156}, {12, 175}, {13, 61}, {14, 94}, {15, 66}, {16, 73}, {17, 158},
-    {18, 157}, {19, 66}, {20, 175}, {21, 66},  {22, 65}, {23, 92}, {24, 90}, {25, 66}, {26, 77},
-    {27, 72},  {28, 90}, {29, 71},  {30, 65},  {31, 69}, {32, 85}, {33, 91},
+    {0, 50},   {1, 52},  {2, 72},   {3, 53},   {4, 79},  {5, 170}, {6, 71},  {7, 61},  {8, 146},
+    {9, 82},   {10, 53}, {11, 146}, {12, 168}, {13, 53}, {14, 86}, {15, 59}, {16, 65}, {17, 148},
+    {18, 147}, {19, 59}, {20, 168}, {21, 59},  {22, 58}, {23, 84}, {24, 82}, {25, 59}, {26, 70},
+    {27, 64},  {28, 82}, {29, 63},  {30, 58},  {31, 61}, {32, 77}, {33, 83},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 

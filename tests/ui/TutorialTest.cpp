@@ -6,6 +6,7 @@
 
 #include "platform/io/SettingsStore.h"
 #include "platform/tween/Tweens.h"
+#include "support/AllocationCounter.h"
 #include "support/FeedbackScene.h"
 #include "support/FlowScene.h"
 #include "support/SceneFixture.h"
@@ -273,6 +274,23 @@ TEST_F(TutorialTest, SteppingOperationsShowFixedStepsAndLeaveTheCurrentTypeAlone
     EXPECT_EQ(Prompt(), "SPIN") << "ONE still counts as current";
     flow.ui->ChangeTutorialText("CUSTOM");
     EXPECT_EQ(Prompt(), "CUSTOM");
+}
+
+TEST_F(TutorialTest, StepsShownInPlayTakeNoMemoryHoweverLongTheirTexts) {
+    // Longer than a string holds without memory, the longest shown after a shorter one.
+    tutorial->tutorialTexts = {"RELEASE TO JUMP AND SPIN", "TAP WHILE IT SPINS TO THROW THE BLADE",
+                               "HOLD TO SLOW THE SPIN"};
+    Load();
+    // The first showing makes the hand's tweens' room, which this small scene leaves to it.
+    tutorial->ShowPreviousTutorial();
+    const long before = AllocationCounter::Count();
+    tutorial->ShowNextTutorial();
+    tutorial->ShowTutorial();
+    tutorial->ShowPreviousTutorial();
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(Prompt(), "RELEASE TO JUMP AND SPIN");
+    tutorial->ShowNextTutorial();
+    EXPECT_EQ(Prompt(), "TAP WHILE IT SPINS TO THROW THE BLADE");
 }
 
 TEST_F(TutorialTest, TheTravellingHandGlidesOverThePointsInOrderAndStartsAgain) {

@@ -2,6 +2,7 @@
 // A text label (level, coins, popups, score texts) set inside its RectTransform with the game's
 // font, DejaVu Sans Bold, aligned left, centre or right and top, middle or bottom.
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -37,7 +38,10 @@ class Text : public Component {
 
     void Fields(FieldVisitor& v) override;
 
-    void SetText(std::string value) { text = std::move(value); }
+    // Copied into the label's own string, which keeps its room: a text no longer than the
+    // longest set before (or reserved with ReserveText) takes no memory.
+    void SetText(std::string_view value) { text.assign(value); }
+    void ReserveText(size_t length) { text.reserve(length); }
     float Alpha() const { return color.a; }
     void SetAlpha(float alpha) { color.a = alpha; }
 
