@@ -141,8 +141,8 @@ void EnemiesManager::PrepareTargets(const GameObject& enemy) {
         if (spawner->explosiveTemplate) {
             const GameObject& explosive = *spawner->explosiveTemplate->Root();
             target_body::PrepareShapes(explosive);
-            // A thrown explosive takes its body as it starts, so it is not kept once thrown:
-            // the first throws of each thrower are made ahead.
+            // A thrown explosive's template holds its body switched off (it is switched on as the
+            // explosive starts), so a thrown one goes back to the pool when it is gone.
             pools.Prepare(explosive, pools.Made(explosive) + kExplosivesAhead);
         }
     }

@@ -8,7 +8,7 @@
 // Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
 // as it plays. Objects the game makes from templates in play are kept ahead in pools
 // (InstancePools): the fresh blade after each throw, effects, score popups, the clear screen's
-// flying coins and each thrower's first explosives are taken and given back, and renderers have
+// flying coins and each thrower's explosives are taken and given back, and renderers have
 // their own materials before play. Nothing is allocated either by a character's first plays of
 // its clips (readied when it is made), the tweens started in play (kept in their slots), a
 // fracture's pieces (made ahead; only the cuts of its solid take a few), the level's sounds
@@ -16,8 +16,8 @@
 // the scene), a carried target's body (made switched off with its enemy) or the texts set in
 // play (written into their labels' own strings, the tutorial's given room for its longest
 // step); the sound worker and OpenAL's mixer allocate nothing in play. The game still allocates
-// where it makes what no pool holds: a ragdoll's joints, a thrown explosive's body (added as it
-// starts, so a thrown one is not kept), the settings store as a tutorial step is counted; and
+// where it makes what no pool holds: a ragdoll's joints, the pieces of a pooled copy that
+// breaks (a thrown explosive), the settings store as a tutorial step is counted; and
 // OpenAL where a voice is given another clip's buffer (a queue entry each time) or first plays
 // (the records of a playing voice). Each level's clear is held to what it makes today and a
 // tenth more (another play of a level, a throw more, makes a little more; an allocation in every
@@ -217,9 +217,9 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 50},   {1, 52},  {2, 72},   {3, 53},   {4, 79},  {5, 170}, {6, 71},  {7, 61},  {8, 146},
-    {9, 82},   {10, 53}, {11, 146}, {12, 168}, {13, 53}, {14, 86}, {15, 59}, {16, 65}, {17, 148},
-    {18, 147}, {19, 59}, {20, 168}, {21, 59},  {22, 58}, {23, 84}, {24, 82}, {25, 59}, {26, 70},
+    {0, 50},   {1, 52},  {2, 72},   {3, 53},   {4, 79},  {5, 167}, {6, 68},  {7, 61},  {8, 142},
+    {9, 82},   {10, 53}, {11, 142}, {12, 164}, {13, 53}, {14, 86}, {15, 59}, {16, 65}, {17, 145},
+    {18, 143}, {19, 59}, {20, 164}, {21, 59},  {22, 58}, {23, 84}, {24, 82}, {25, 59}, {26, 70},
     {27, 64},  {28, 82}, {29, 63},  {30, 58},  {31, 61}, {32, 77}, {33, 83},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");

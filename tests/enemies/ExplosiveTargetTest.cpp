@@ -5,7 +5,9 @@
 #include "enemies/EnemyExtraTargets.h"
 #include "enemies/EnemyScene.h"
 #include "platform/anim/MeshFracture.h"
+#include "platform/core/InstancePools.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/PlayerCollider.h"
 #include "player/PlayerObjectModel.h"
@@ -65,6 +67,26 @@ INSTANTIATE_TEST_SUITE_P(Directions, RollTest,
                          ::testing::Values(RollCase{"Right", STAIR_DIR::RIGHT, 310.0f},
                                            RollCase{"Left", STAIR_DIR::LEFT, 50.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExplosiveTargetTest, AThrownBombShowsOnItsOwnSwitchedOnBodyAndGoesBackToItsPool) {
+    const GameObject& thrown = *Template("enemies/ThrownBomb")->Root();
+    auto& pools = scene->GetSystem<InstancePools>();
+    pools.Prepare(thrown, 1);
+    ExplosiveTarget* bomb = Bomb({5.0f, 3.0f, 0.0f}, "enemies/ThrownBomb");
+    ASSERT_EQ(pools.Ready(thrown), 0u);
+    Step(2);
+    GameObject& object = bomb->GetGameObject();
+    ASSERT_TRUE(bomb->rb);
+    EXPECT_TRUE(bomb->rb->Enabled());
+    EXPECT_TRUE(bomb->rb->UseGravity());
+    EXPECT_TRUE(object.GetComponent<MeshCollider>()->Enabled());
+    EXPECT_TRUE(object.GetComponent<MeshCollider>()->IsConvex());
+    EXPECT_EQ(object.GetComponents<Rigidbody>().size(), 1u);
+    EXPECT_EQ(object.GetComponents<MeshCollider>().size(), 1u);
+    scene->Destroy(&object);
+    Step();
+    EXPECT_EQ(pools.Ready(thrown), 1u) << "a thrown bomb is kept for the next throw";
+}
 
 TEST_F(ExplosiveTargetTest, AThrowThatReachesTheRestPositionBlowsUpHarmlessly) {
     ExplosiveTarget* bomb = Bomb({5.0f, 3.0f, 0.0f}, "enemies/ThrownBomb");
