@@ -11,7 +11,8 @@
 // flying coins and each thrower's first explosives are taken and given back, and renderers have
 // their own materials before play. Nothing is allocated either by a character's first plays of
 // its clips (readied when it is made), the tweens started in play (kept in their slots), a
-// fracture's pieces (made ahead; only the cuts of its solid take a few), the level's sounds
+// fracture's pieces (made ahead, for what the level holds as it is built and for kept copies;
+// only the cuts of its solid take a few), the level's sounds
 // (synthesised and handed to the output by its first frame) or the output's sources (made with
 // the scene); the sound worker and OpenAL's mixer allocate nothing in play. The game still
 // allocates where it makes what no pool holds: a ragdoll's joints, a thrown explosive's body
@@ -215,10 +216,10 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 56},   {1, 59},   {2, 92},   {3, 60},   {4, 92},  {5, 183},  {6, 87},  {7, 77},  {8, 161},
-    {9, 98},   {10, 66},  {11, 161}, {12, 178}, {13, 66}, {14, 103}, {15, 72}, {16, 82}, {17, 167},
-    {18, 162}, {19, 79},  {20, 184}, {21, 72},  {22, 71}, {23, 107}, {24, 95}, {25, 79}, {26, 90},
-    {27, 81},  {28, 102}, {29, 76},  {30, 71},  {31, 74}, {32, 97},  {33, 96},
+    {0, 56},  {1, 59},   {2, 92},  {3, 60},  {4, 92},  {5, 104},  {6, 87},  {7, 77},  {8, 91},
+    {9, 98},  {10, 66},  {11, 91}, {12, 88}, {13, 66}, {14, 103}, {15, 72}, {16, 82}, {17, 96},
+    {18, 92}, {19, 79},  {20, 95}, {21, 72}, {22, 71}, {23, 107}, {24, 95}, {25, 79}, {26, 90},
+    {27, 81}, {28, 102}, {29, 76}, {30, 71}, {31, 74}, {32, 97},  {33, 96},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 

@@ -11,6 +11,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Fields.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -411,6 +412,26 @@ void MeshFracture::PrepareShapes(const GameObject& tree) {
 }
 
 void MeshFracture::PreparePieces() {
+    PreparePiecesUnder(nullptr);
+}
+
+void MeshFracture::Awake() {
+    if (GetScene().FrameNumber() == 0) {
+        PreparePieces();
+    }
+}
+
+void MeshFracture::OnKept() {
+    if (keptBefore_) {
+        return;
+    }
+    keptBefore_ = true;
+    if (GetScene().IsSimulated()) {
+        PreparePiecesUnder(GetTransform().Parent());
+    }
+}
+
+void MeshFracture::PreparePiecesUnder(Transform* parent) {
     if (isFractured || readyRoot_) {
         return;
     }
@@ -423,9 +444,9 @@ void MeshFracture::PreparePieces() {
     const size_t corners = ShapeCorners(whole);
     const int count = std::clamp(std::max(numberOfPieces, kReadyPieces), 1, kMaxPieces);
     Scene& scene = GetScene();
-    GameObject& root = *scene.CreateObject(object.Name() + " Pieces");
+    GameObject& root = *scene.CreateObject(object.Name() + " Pieces", parent);
     root.SetActive(false);
-    GameObject& spares = *scene.CreateObject(object.Name() + " Spare Pieces");
+    GameObject& spares = *scene.CreateObject(object.Name() + " Spare Pieces", parent);
     spares.SetActive(false);
     // Made under the spares and moved to the root, so that the spares' list of children has
     // room for any the break leaves out.
@@ -500,6 +521,11 @@ void MeshFracture::ReleaseUnused(size_t used) {
 }
 
 void MeshFracture::OnDestroy() {
+    // A kept copy going back unbroken keeps its pieces for its next life.
+    if (const auto* pools = GetScene().FindSystem<InstancePools>();
+        pools != nullptr && pools->GoesBack(GetGameObject())) {
+        return;
+    }
     // Pieces made ahead for a break that never came.
     GetScene().Destroy(readyRoot_.Get());
     GetScene().Destroy(spares_.Get());
