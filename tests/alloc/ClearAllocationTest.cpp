@@ -12,12 +12,12 @@
 // their own materials before play. Nothing is allocated either by a character's first plays of
 // its clips (readied when it is made), the tweens started in play (kept in their slots), a
 // fracture's pieces (made ahead, for what the level holds as it is built and for kept copies;
-// only the cuts of its solid take a few), the level's sounds
-// (synthesised and handed to the output by its first frame) or the output's sources (made with
-// the scene); the sound worker and OpenAL's mixer allocate nothing in play. The game still
-// allocates where it makes what no pool holds: a ragdoll's joints, a thrown explosive's body
-// (added as it starts, so a thrown one is not kept), a popup's text; and OpenAL where a voice is
-// given another clip's buffer (a queue entry each time) or first plays (the records of a playing
+// only the cuts of its solid take a few), a ragdoll's joints (room kept as it is built), the
+// level's sounds (synthesised and handed to the output by its first frame) or the output's
+// sources (made with the scene); the sound worker and OpenAL's mixer allocate nothing in play.
+// The game still allocates where it makes what no pool holds: a thrown explosive's body (added
+// as it starts, so a thrown one is not kept), a popup's text; and OpenAL where a voice is given
+// another clip's buffer (a queue entry each time) or first plays (the records of a playing
 // voice). Each level's clear is held to what it makes today and a tenth more (another play of a
 // level, a throw more, makes a little more; an allocation in every frame is hundreds more), and
 // the figures come down as those go.
@@ -216,10 +216,10 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 56},  {1, 59},   {2, 92},  {3, 60},  {4, 92},  {5, 104},  {6, 87},  {7, 77},  {8, 91},
-    {9, 98},  {10, 66},  {11, 91}, {12, 88}, {13, 66}, {14, 103}, {15, 72}, {16, 82}, {17, 96},
-    {18, 92}, {19, 79},  {20, 95}, {21, 72}, {22, 71}, {23, 107}, {24, 95}, {25, 79}, {26, 90},
-    {27, 81}, {28, 102}, {29, 76}, {30, 71}, {31, 74}, {32, 97},  {33, 96},
+    {0, 48},  {1, 51},  {2, 85},  {3, 52},  {4, 84},  {5, 96},  {6, 80},  {7, 70},  {8, 83},
+    {9, 91},  {10, 60}, {11, 83}, {12, 81}, {13, 60}, {14, 93}, {15, 64}, {16, 74}, {17, 88},
+    {18, 84}, {19, 71}, {20, 87}, {21, 64}, {22, 63}, {23, 98}, {24, 86}, {25, 71}, {26, 81},
+    {27, 73}, {28, 91}, {29, 68}, {30, 63}, {31, 65}, {32, 85}, {33, 86},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 
