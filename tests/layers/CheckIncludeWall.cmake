@@ -2,7 +2,8 @@
 # it, and not those of a module above it or beside it: an include of those is not found, so the
 # build stops there. Each module's probes are preprocessed with the include directories its own
 # sources are compiled with (ROOTS_<module>, the entries joined by "|"); Layers.cmake holds the
-# layers the build must keep.
+# layers the build must keep. A quoted include that climbs out of its folder ("../") would pass the
+# roots by, so none may.
 #   cmake -DCOMPILER=c++ -DSOURCE_DIR=... -DWORK_DIR=... -DROOTS_platform_core=... ...
 #         -P CheckIncludeWall.cmake
 
@@ -81,8 +82,19 @@ foreach(module IN LISTS modules)
     endif()
 endforeach()
 
+# A quoted include is looked for beside the including file first, so one that climbs out of its
+# folder ("../render/Camera.h") would get past the include roots: none may.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" climbing REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.\\./")
+    if(climbing)
+        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+        list(APPEND failures "${shown} includes by a path out of its folder: ${climbing}")
+    endif()
+endforeach()
+
 if(failures)
     list(JOIN failures "\n" report)
     message(FATAL_ERROR "the include wall is broken:\n${report}")
 endif()
-message(STATUS "every module sees its own headers and those below it, and no others")
+message(STATUS "every module sees its own headers and those below it, and no others; no source includes out of its folder")
