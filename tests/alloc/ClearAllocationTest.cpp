@@ -12,9 +12,9 @@
 // their own materials before play. Nothing is allocated either by a character's first plays of
 // its clips (readied when it is made), the tweens started in play (kept in their slots), a
 // fracture's pieces (made ahead, for what the level holds as it is built and for kept copies;
-// only the cuts of its solid take a few), a ragdoll's joints (room kept as it is built), the
-// level's sounds (synthesised and handed to the output by its first frame) or the output's
-// sources (made with the scene); the sound worker and OpenAL's mixer allocate nothing in play.
+// their cuts in kept room), a ragdoll's joints (room kept as it is built), the level's sounds
+// (synthesised and handed to the output by its first frame) or the output's sources (made with
+// the scene); the sound worker and OpenAL's mixer allocate nothing in play.
 // The game still allocates where it makes what no pool holds: a thrown explosive's body (added
 // as it starts, so a thrown one is not kept), a popup's text; and OpenAL where a voice is given
 // another clip's buffer (a queue entry each time) or first plays (the records of a playing
@@ -216,10 +216,10 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 48},  {1, 51},  {2, 85},  {3, 52},  {4, 84},  {5, 96},  {6, 80},  {7, 70},  {8, 83},
-    {9, 91},  {10, 60}, {11, 83}, {12, 81}, {13, 60}, {14, 93}, {15, 64}, {16, 74}, {17, 88},
-    {18, 84}, {19, 71}, {20, 87}, {21, 64}, {22, 63}, {23, 98}, {24, 86}, {25, 71}, {26, 81},
-    {27, 73}, {28, 91}, {29, 68}, {30, 63}, {31, 65}, {32, 85}, {33, 86},
+    {0, 48},  {1, 51},  {2, 77},  {3, 52},  {4, 75},  {5, 88},  {6, 80},  {7, 70},  {8, 83},
+    {9, 77},  {10, 60}, {11, 83}, {12, 81}, {13, 60}, {14, 82}, {15, 64}, {16, 74}, {17, 88},
+    {18, 84}, {19, 71}, {20, 87}, {21, 64}, {22, 63}, {23, 92}, {24, 75}, {25, 71}, {26, 81},
+    {27, 73}, {28, 81}, {29, 68}, {30, 63}, {31, 65}, {32, 80}, {33, 75},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 
