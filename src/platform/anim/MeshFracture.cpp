@@ -79,6 +79,13 @@ std::vector<KeptHull>& KeptHulls() {
     static std::vector<KeptHull> kept;
     return kept;
 }
+// A level built on the loading thread keeps hulls while the main thread may be breaking things
+// with one: whoever looks a hull up holds this for as long as it uses the hull, since keeping
+// another can move or drop it. Taken before the cuts' lock, never inside it.
+std::mutex& KeptHullsLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 KeptHull& HullOf(const std::shared_ptr<const Mesh>& mesh) {
     std::vector<KeptHull>& kept = KeptHulls();
@@ -332,6 +339,7 @@ void MeshFracture::FractureNow() {
     // The object's own scale goes into the pieces' shape, so that a piece turning under an
     // unscaled root keeps its true shape.
     Transform& own = object.GetTransform();
+    std::unique_lock<std::mutex> hulls(KeptHullsLock());
     ConvexPolyhedron made;
     const ConvexPolyhedron& whole = WholeSolid(object, made);
     if (whole.Empty()) {
@@ -359,6 +367,7 @@ void MeshFracture::FractureNow() {
     piecesRoot = &root;
 
     MakePieces(root, whole, count, renderer, {color, totalMass, inherited});
+    hulls.unlock();  // a listener may break something else
 
     ReportCompleted(*this, &root);
 }
@@ -403,6 +412,7 @@ void MeshFracture::PrepareShapes(const GameObject& tree) {
     ConvexPolyhedron::KeepSpareFaces(kSpareFaces);
     for (MeshFracture* fracture : tree.GetComponentsInChildren<MeshFracture>(true)) {
         if (const Source source = SourceOf(fracture->GetGameObject()); source.mesh != nullptr) {
+            std::lock_guard<std::mutex> hulls(KeptHullsLock());
             HullOf(source.mesh);
         }
         if (fracture->GetScene().IsSimulated()) {
@@ -436,6 +446,7 @@ void MeshFracture::PreparePiecesUnder(Transform* parent) {
         return;
     }
     GameObject& object = GetGameObject();
+    std::lock_guard<std::mutex> hulls(KeptHullsLock());
     ConvexPolyhedron made;
     const ConvexPolyhedron& whole = WholeSolid(object, made);
     if (whole.Empty()) {

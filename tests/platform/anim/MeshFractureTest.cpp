@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ostream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -464,4 +466,30 @@ TEST_F(MeshFractureTest, ObjectsThereAsTheLevelIsBuiltMakeTheirPiecesAhead) {
         EXPECT_EQ(fracture->piecesRoot->GetTransform().ChildCount(), 3u);
         EXPECT_EQ(scene->ObjectCount(), before + (inPlay ? 4u : 0u));
     }
+}
+
+// A level built on the loading thread keeps the hulls of its breakable shapes while the main
+// thread breaks others: more shapes than are kept, so each side drops hulls the other may be
+// using. (A fault here shows as a crash or, under the address checker, a use of freed memory.)
+TEST_F(MeshFractureTest, ShapesKeptOnTheLoadingThreadLeaveABreakOnTheMainThreadWhole) {
+    Scene templates{"Templates", /*simulated=*/false};
+    GameObject* level = templates.CreateObject("Level");
+    for (int i = 0; i < 12; ++i) {
+        GameObject* fruit = templates.CreateObject("Fruit", &level->GetTransform());
+        fruit->AddComponent<MeshRenderer>()->mesh.ptr = Mesh::Sphere(0.5f, 8 + i, 6);
+        fruit->AddComponent<MeshFracture>();
+    }
+    std::atomic<bool> breaking{true};
+    std::thread loading([&] {
+        while (breaking) {
+            MeshFracture::PrepareShapes(*level);
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        const std::vector<Mesh> pieces =
+            BreakWithSeed(Mesh::Sphere(0.5f, 6 + i % 3, 5), glm::vec3(1.0f), 3);
+        EXPECT_EQ(pieces.size(), 4u);
+    }
+    breaking = false;
+    loading.join();
 }
