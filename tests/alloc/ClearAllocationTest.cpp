@@ -11,17 +11,18 @@
 // flying coins and each thrower's explosives are taken and given back, and renderers have
 // their own materials before play. Nothing is allocated either by a character's first plays of
 // its clips (readied when it is made), the tweens started in play (kept in their slots), a
-// fracture's pieces (made ahead; only the cuts of its solid take a few), the level's sounds
+// fracture's pieces (made ahead, for what the level holds as it is built and for kept copies;
+// their cuts in kept room), a ragdoll's joints (room kept as it is built), the level's sounds
 // (synthesised and handed to the output by its first frame), the output's sources (made with
 // the scene), a carried target's body (made switched off with its enemy) or the texts set in
 // play (written into their labels' own strings, the tutorial's given room for its longest
 // step); the sound worker and OpenAL's mixer allocate nothing in play. The game still allocates
-// where it makes what no pool holds: a ragdoll's joints, the pieces of a pooled copy that
-// breaks (a thrown explosive), the settings store as a tutorial step is counted; and
-// OpenAL where a voice is given another clip's buffer (a queue entry each time) or first plays
-// (the records of a playing voice). Each level's clear is held to what it makes today and a
-// tenth more (another play of a level, a throw more, makes a little more; an allocation in every
-// frame is hundreds more), and the figures come down as those go.
+// where lists grow (a pool's and a parent's the first time they hold more copies, events'
+// lists), where the settings store saves as a tutorial step is counted, and OpenAL where a voice
+// is given another clip's buffer (a queue entry each time) or first plays (the records of a
+// playing voice). Each level's clear is held to what it makes today and a tenth more (another
+// play of a level, a throw more, makes a little more; an allocation in every frame is hundreds
+// more), and the figures come down as those go.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
@@ -217,10 +218,10 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 // _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
 const LevelCase kLevels[] = {
-    {0, 50},   {1, 52},  {2, 72},   {3, 53},   {4, 79},  {5, 167}, {6, 68},  {7, 61},  {8, 142},
-    {9, 82},   {10, 53}, {11, 142}, {12, 164}, {13, 53}, {14, 86}, {15, 59}, {16, 65}, {17, 145},
-    {18, 143}, {19, 59}, {20, 164}, {21, 59},  {22, 58}, {23, 84}, {24, 82}, {25, 59}, {26, 70},
-    {27, 64},  {28, 82}, {29, 63},  {30, 58},  {31, 61}, {32, 77}, {33, 83},
+    {0, 42},  {1, 44},  {2, 58},  {3, 46},  {4, 62},  {5, 72},  {6, 60},  {7, 53},  {8, 64},
+    {9, 61},  {10, 47}, {11, 64}, {12, 68}, {13, 47}, {14, 65}, {15, 51}, {16, 58}, {17, 66},
+    {18, 65}, {19, 51}, {20, 68}, {21, 51}, {22, 50}, {23, 69}, {24, 62}, {25, 51}, {26, 61},
+    {27, 57}, {28, 61}, {29, 54}, {30, 50}, {31, 52}, {32, 60}, {33, 62},
 };
 static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
 

@@ -53,6 +53,10 @@ void AnimatedRagdoll::OnDisable() {
 
 void AnimatedRagdoll::OnDestroy() {
     DropJoints();
+    if (PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>()) {
+        world->ReleaseJointRoom(jointRoom_);
+    }
+    jointRoom_ = 0;
 }
 
 // --- controls ---

@@ -131,4 +131,6 @@ class AnimatedRagdoll : public Component {
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     int restSteps_ = 0;
     bool built_ = false;
+    // The joints' room this ragdoll kept in the physics world.
+    size_t jointRoom_ = 0;
 };

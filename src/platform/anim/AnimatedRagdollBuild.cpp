@@ -121,6 +121,9 @@ void AnimatedRagdoll::Build() {
         return;
     }
     MakeBoneBodies();
+    // A joint for each bone below another, added when the ragdoll falls.
+    jointRoom_ = state_.size();
+    PhysicsWorld::Of(GetScene()).KeepJointRoom(jointRoom_);
     FindJointFrames();
     IgnoreOwnCollisions();
 }

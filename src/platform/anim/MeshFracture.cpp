@@ -11,6 +11,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Fields.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -77,6 +78,13 @@ constexpr size_t kKeptHulls = 8;
 std::vector<KeptHull>& KeptHulls() {
     static std::vector<KeptHull> kept;
     return kept;
+}
+// A level built on the loading thread keeps hulls while the main thread may be breaking things
+// with one: whoever looks a hull up holds this for as long as it uses the hull, since keeping
+// another can move or drop it. Taken before the cuts' lock, never inside it.
+std::mutex& KeptHullsLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 KeptHull& HullOf(const std::shared_ptr<const Mesh>& mesh) {
@@ -331,6 +339,7 @@ void MeshFracture::FractureNow() {
     // The object's own scale goes into the pieces' shape, so that a piece turning under an
     // unscaled root keeps its true shape.
     Transform& own = object.GetTransform();
+    std::unique_lock<std::mutex> hulls(KeptHullsLock());
     ConvexPolyhedron made;
     const ConvexPolyhedron& whole = WholeSolid(object, made);
     if (whole.Empty()) {
@@ -358,6 +367,7 @@ void MeshFracture::FractureNow() {
     piecesRoot = &root;
 
     MakePieces(root, whole, count, renderer, {color, totalMass, inherited});
+    hulls.unlock();  // a listener may break something else
 
     ReportCompleted(*this, &root);
 }
@@ -402,6 +412,7 @@ void MeshFracture::PrepareShapes(const GameObject& tree) {
     ConvexPolyhedron::KeepSpareFaces(kSpareFaces);
     for (MeshFracture* fracture : tree.GetComponentsInChildren<MeshFracture>(true)) {
         if (const Source source = SourceOf(fracture->GetGameObject()); source.mesh != nullptr) {
+            std::lock_guard<std::mutex> hulls(KeptHullsLock());
             HullOf(source.mesh);
         }
         if (fracture->GetScene().IsSimulated()) {
@@ -411,10 +422,31 @@ void MeshFracture::PrepareShapes(const GameObject& tree) {
 }
 
 void MeshFracture::PreparePieces() {
+    PreparePiecesUnder(nullptr);
+}
+
+void MeshFracture::Awake() {
+    if (GetScene().FrameNumber() == 0) {
+        PreparePieces();
+    }
+}
+
+void MeshFracture::OnKept() {
+    if (keptBefore_) {
+        return;
+    }
+    keptBefore_ = true;
+    if (GetScene().IsSimulated()) {
+        PreparePiecesUnder(GetTransform().Parent());
+    }
+}
+
+void MeshFracture::PreparePiecesUnder(Transform* parent) {
     if (isFractured || readyRoot_) {
         return;
     }
     GameObject& object = GetGameObject();
+    std::lock_guard<std::mutex> hulls(KeptHullsLock());
     ConvexPolyhedron made;
     const ConvexPolyhedron& whole = WholeSolid(object, made);
     if (whole.Empty()) {
@@ -423,9 +455,9 @@ void MeshFracture::PreparePieces() {
     const size_t corners = ShapeCorners(whole);
     const int count = std::clamp(std::max(numberOfPieces, kReadyPieces), 1, kMaxPieces);
     Scene& scene = GetScene();
-    GameObject& root = *scene.CreateObject(object.Name() + " Pieces");
+    GameObject& root = *scene.CreateObject(object.Name() + " Pieces", parent);
     root.SetActive(false);
-    GameObject& spares = *scene.CreateObject(object.Name() + " Spare Pieces");
+    GameObject& spares = *scene.CreateObject(object.Name() + " Spare Pieces", parent);
     spares.SetActive(false);
     // Made under the spares and moved to the root, so that the spares' list of children has
     // room for any the break leaves out.
@@ -500,6 +532,11 @@ void MeshFracture::ReleaseUnused(size_t used) {
 }
 
 void MeshFracture::OnDestroy() {
+    // A kept copy going back unbroken keeps its pieces for its next life.
+    if (const auto* pools = GetScene().FindSystem<InstancePools>();
+        pools != nullptr && pools->GoesBack(GetGameObject())) {
+        return;
+    }
     // Pieces made ahead for a break that never came.
     GetScene().Destroy(readyRoot_.Get());
     GetScene().Destroy(spares_.Get());

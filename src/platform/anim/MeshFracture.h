@@ -31,6 +31,7 @@ class ConvexPolyhedron;
 class GameObject;
 class MeshFracture;
 class MeshRenderer;
+class Transform;
 struct Mesh;
 
 // What a finished fracture hands its listener; valid during the call.
@@ -82,6 +83,13 @@ class MeshFracture : public Component {
     void PreparePieces();
     static constexpr int kReadyPieces = 4;
 
+    // A copy kept in a pool makes its pieces ahead, beside itself among the kept copies, when it
+    // is first kept, and keeps them through lives that end unbroken; a copy taken again after a
+    // break makes its pieces at its next break, as an object not prepared does.
+    void OnKept() override;
+    // An object there as its level is built (awoken before the first frame) makes its pieces
+    // ahead.
+    void Awake() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
@@ -102,6 +110,8 @@ class MeshFracture : public Component {
         glm::vec3 velocity{0.0f};
     };
 
+    // PreparePieces, with the pieces' root and spares under `parent` (null: the scene's roots).
+    void PreparePiecesUnder(Transform* parent);
     // Cuts `whole` into `count` pieces under `root` (inactive), wakes them and sets them moving.
     void MakePieces(GameObject& root, const ConvexPolyhedron& whole, int count,
                     const MeshRenderer* renderer, const Inherited& inherited);
@@ -117,4 +127,6 @@ class MeshFracture : public Component {
     // Holds the ready pieces a break does not use, until they are freed with it.
     Ref<GameObject> spares_;
     std::vector<Piece> pieces_;
+    // Whether this copy was kept before (its pieces were made ahead then).
+    bool keptBefore_ = false;
 };

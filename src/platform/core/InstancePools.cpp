@@ -96,6 +96,14 @@ bool InstancePools::GiveBack(GameObject& object) {
     return true;
 }
 
+bool InstancePools::GoesBack(const GameObject& object) const {
+    return std::any_of(lent_.begin(), lent_.end(), [&](const Lent& lent) {
+        const GameObject* copy = lent.object.Get();
+        return copy != nullptr && object.GetTransform().IsChildOf(copy->GetTransform()) &&
+               SameShape(*pools_[lent.pool].original, *copy);
+    });
+}
+
 InstancePools::Pool* InstancePools::Find(const GameObject& original) {
     for (Pool& pool : pools_) {
         if (pool.original == &original) {

@@ -57,6 +57,9 @@ class InstancePools final : public SceneSystem {
     // Called for an object being destroyed, after its OnDisable and OnDestroy: true when it was
     // a kept copy and went back to its pool; false when it is to be freed.
     bool GiveBack(GameObject& object);
+    // Whether `object` (a copy or a part of one) goes back to its pool if its copy is destroyed
+    // now: for a component's OnDestroy to keep what it made ahead for its next life.
+    bool GoesBack(const GameObject& object) const;
 
   private:
     struct Pool {

@@ -17,6 +17,10 @@ using Face = ConvexPolyhedron::Face;
 constexpr size_t kSpareFacesRoom = 4096;
 constexpr size_t kFaceRoom = 16;
 constexpr size_t kFacesRoom = 32;
+// Spare faces kept with room for the corners of a cut's cap (a cut through a round solid crosses
+// dozens of its faces), and that room.
+constexpr size_t kRoomyFaces = 64;
+constexpr size_t kRoomyFaceRoom = 64;
 
 // The spare faces, for every thread (a level may be built on a loading thread and played on
 // the game's). Never freed: solids kept in static caches give their faces back as the program
@@ -35,20 +39,35 @@ SpareFaceList& SpareFaces() {
     return *spares;
 }
 
-// An empty face, with room from a face let go of when there is one.
-Face TakeFace() {
+// An empty face with room for `points` corners: a spare face that has it when there is one
+// (the last let go of, else the latest with that much room), else new room.
+Face TakeFace(size_t points = 0) {
     SpareFaceList& spares = SpareFaces();
+    Face face;
     {
         const std::lock_guard<std::mutex> hold(spares.lock);
-        if (!spares.faces.empty()) {
-            Face face = std::move(spares.faces.back());
-            spares.faces.pop_back();
-            return face;
+        std::vector<Face>& kept = spares.faces;
+        auto roomy = std::find_if(kept.rbegin(), kept.rend(),
+                                  [&](const Face& spare) { return spare.capacity() >= points; });
+        if (roomy != kept.rend()) {
+            std::swap(*roomy, kept.back());
+        }
+        if (!kept.empty()) {
+            face = std::move(kept.back());
+            kept.pop_back();
         }
     }
-    Face face;
-    face.reserve(kFaceRoom);
+    if (face.capacity() < std::max<size_t>(points, 1)) {
+        face.reserve(std::max(points, kFaceRoom));
+    }
     return face;
+}
+
+// The corners of a cut's cap as they are found, kept with its room from one cut to the next
+// (one list a thread).
+Face& CapCorners() {
+    thread_local Face corners;
+    return corners;
 }
 
 void GiveBack(Face& face) {
@@ -170,11 +189,24 @@ void ConvexPolyhedron::KeepSpareFaces(size_t count) {
     SpareFaceList& spares = SpareFaces();
     const std::lock_guard<std::mutex> hold(spares.lock);
     count = std::min(count, spares.faces.capacity());
-    while (spares.faces.size() < count) {
+    std::vector<Face>& kept = spares.faces;
+    size_t roomy =
+        static_cast<size_t>(std::count_if(kept.begin(), kept.end(), [](const Face& face) {
+            return face.capacity() >= kRoomyFaceRoom;
+        }));
+    // The roomy ones go first in the list, taken last when the room asked for is small.
+    while (roomy < kRoomyFaces && kept.size() < kept.capacity()) {
+        Face face;
+        face.reserve(kRoomyFaceRoom);
+        kept.insert(kept.begin(), std::move(face));
+        ++roomy;
+    }
+    while (kept.size() < count) {
         Face face;
         face.reserve(kFaceRoom);
-        spares.faces.push_back(std::move(face));
+        kept.push_back(std::move(face));
     }
+    CapCorners().reserve(kRoomyFaceRoom);
 }
 
 ConvexPolyhedron::~ConvexPolyhedron() {
@@ -215,7 +247,7 @@ void ConvexPolyhedron::ClearFaces() {
 void ConvexPolyhedron::CopyFacesOf(const ConvexPolyhedron& other) {
     faces_.reserve(other.faces_.size());
     for (const Face& face : other.faces_) {
-        Face copy = TakeFace();
+        Face copy = TakeFace(face.size());
         copy.assign(face.begin(), face.end());
         faces_.push_back(std::move(copy));
     }
@@ -273,10 +305,12 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
     back.faces_.reserve(std::max(faces_.size() + 1, kFacesRoom));
     const glm::vec3 n = glm::normalize(normal);
     const float tolerance = 1e-6f * Scale(faces_);
-    Face cap = TakeFace();
+    Face& cap = CapCorners();
+    cap.clear();
     for (const Face& face : faces_) {
-        Face frontFace = TakeFace();
-        Face backFace = TakeFace();
+        // A plane cuts a convex face at most twice: a side keeps at most one corner more.
+        Face frontFace = TakeFace(face.size() + 1);
+        Face backFace = TakeFace(face.size() + 1);
         for (size_t i = 0; i < face.size(); ++i) {
             const glm::vec3& a = face[i];
             const glm::vec3& b = face[(i + 1) % face.size()];
@@ -312,13 +346,12 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
     if (cap.size() >= 3) {
         // The front part's cap looks along -n out of it, the back part's along +n.
         SortAround(cap, -n);
-        Face frontCap = TakeFace();
+        Face frontCap = TakeFace(cap.size());
         frontCap.assign(cap.begin(), cap.end());
         front.faces_.push_back(std::move(frontCap));
-        std::reverse(cap.begin(), cap.end());
-        back.faces_.push_back(std::move(cap));
-    } else {
-        GiveBack(cap);
+        Face backCap = TakeFace(cap.size());
+        backCap.assign(cap.rbegin(), cap.rend());
+        back.faces_.push_back(std::move(backCap));
     }
     // A side that holds only faces lying in the plane (or nothing) has no volume.
     for (ConvexPolyhedron* part : {&front, &back}) {

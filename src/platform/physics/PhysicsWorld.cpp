@@ -259,6 +259,15 @@ uint32_t PhysicsWorld::AddJoint(const JointSettings& settings) {
     return id;
 }
 
+void PhysicsWorld::KeepJointRoom(size_t count) {
+    impl_->jointRoom += count;
+    impl_->joints.reserve(impl_->jointRoom);
+}
+
+void PhysicsWorld::ReleaseJointRoom(size_t count) {
+    impl_->jointRoom -= std::min(count, impl_->jointRoom);
+}
+
 void PhysicsWorld::RemoveJoint(uint32_t id) {
     PhysicsWorldImpl& impl = *impl_;
     for (auto it = impl.joints.begin(); it != impl.joints.end(); ++it) {

@@ -60,6 +60,11 @@ class PhysicsWorld : public SceneSystem {
     // either is destroyed. Returns an id for RemoveJoint.
     uint32_t AddJoint(const JointSettings& settings);
     void RemoveJoint(uint32_t id);
+    // Room for `count` more joints, made now (a ragdoll as it is built, for those its fall
+    // adds), so that adding them in play takes no memory; ReleaseJointRoom gives it back (the
+    // list keeps the room it has).
+    void KeepJointRoom(size_t count);
+    void ReleaseJointRoom(size_t count);
 
     // Raised before each fixed step, after bodies were synchronised, with the step length:
     // where components push bodies step by step (a ragdoll's timed impulses).

@@ -233,6 +233,8 @@ struct PhysicsWorldImpl {
     std::vector<Ref<Component>> receivers;
 
     std::vector<JointRecord> joints;
+    // Joints that may come (KeepJointRoom): the joints list has at least this room.
+    size_t jointRoom = 0;
     uint32_t nextJointId = 1;
 };
 

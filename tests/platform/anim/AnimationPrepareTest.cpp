@@ -1,11 +1,15 @@
 // A character made ahead of its entry readies the clips it will play: their first plays then
-// allocate nothing, and play exactly as they would have without it.
+// allocate nothing, and play exactly as they would have without it. Its ragdoll, built with it,
+// keeps room for the joints its fall adds.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/AnimatedRagdoll.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationPlayer.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/physics/PhysicsFixture.h"
 #include "support/AllocationCounter.h"
 #include "support/SceneFixture.h"
 
@@ -83,6 +87,42 @@ TEST_F(AnimationPrepareTest, RestPoseIsTakenAtTheFirstPlay) {
     state->weight = 0.5f;
     player->Sample();
     EXPECT_NEAR(Yaw(*arm), 20.0f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+class RagdollJointRoomTest : public PhysicsFixture {
+  protected:
+    AnimatedRagdoll* MakeCharacter(const glm::vec3& position) {
+        GameObject* character = Make("Enemy");
+        character->GetTransform().SetPosition(position);
+        BuildHumanoid(*scene, &character->GetTransform());
+        return character->AddComponent<AnimatedRagdoll>();
+    }
+};
+
+// Every ragdoll built keeps its joints' room, so the falls of several add them all in place;
+// one gone gives its room back without taking the others'.
+TEST_F(RagdollJointRoomTest, FallsOfRagdollsBuiltAheadAddTheirJointsInRoomKept) {
+    AnimatedRagdoll* gone = MakeCharacter({-3.0f, 0.0f, 0.0f});
+    Step();
+    scene->DestroyImmediate(&gone->GetGameObject());
+    std::vector<AnimatedRagdoll*> ragdolls;
+    for (const float x : {0.0f, 3.0f, 6.0f}) {
+        ragdolls.push_back(MakeCharacter({x, 0.0f, 0.0f}));
+    }
+    Step();
+    const long before = AllocationCounter::Count();
+    for (AnimatedRagdoll* ragdoll : ragdolls) {
+        ragdoll->FreeRagdoll(1.0f, 0.2f);
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    Step(3);
+    for (AnimatedRagdoll* ragdoll : ragdolls) {
+        EXPECT_TRUE(ragdoll->isRagdolled);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ostream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/anim/MeshFracture.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Random.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -337,6 +340,7 @@ class PreparedPieces : public MeshFractureTest {
         scene = std::make_unique<Scene>(ahead ? "Ahead" : "Fresh");
         Scene::SetActive(scene.get());
         Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+        Step();  // the crate comes in play: only PreparePieces makes its pieces ahead
         // On a turned shelf: the pieces' root is placed beside the crate, in the shelf.
         GameObject* shelf = Make("Shelf");
         shelf->GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
@@ -403,4 +407,89 @@ TEST_F(PreparedPieces, TheBreakWakesThePiecesMadeAhead) {
     EXPECT_FALSE(shown->positions.empty()) << "the piece took its shape in its own mesh";
     Step(1);
     EXPECT_EQ(scene->Find("Crate Spare Pieces"), nullptr);
+}
+
+// A crate template kept in a pool: its pieces are made as the copy is kept, out of the scene's
+// searches, and kept through a life that ends unbroken; the life after a break makes them at
+// its own break, as a crate never prepared does.
+TEST_F(MeshFractureTest, AKeptCopyBreaksIntoPiecesMadeAsItWasKept) {
+    Scene templates{"Templates", /*simulated=*/false};
+    GameObject* original = templates.CreateObject("Crate");
+    original->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+    original->AddComponent<Rigidbody>();
+    original->AddComponent<MeshFracture>()->numberOfPieces = 3;
+    scene->GetSystem<InstancePools>().Prepare(*original, 1);
+    EXPECT_EQ(scene->Find("Crate Pieces"), nullptr) << "kept with the copies, out of searches";
+
+    struct Life {
+        bool breaks;
+        size_t madeAtTheBreak;  // objects: the pieces' root and the pieces
+    };
+    for (const Life life : {Life{false, 0}, Life{true, 0}, Life{true, 4}}) {
+        SCOPED_TRACE(life.madeAtTheBreak);
+        GameObject* crate = scene->Instantiate(*original);
+        Step();
+        const size_t before = scene->ObjectCount();
+        if (life.breaks) {
+            auto* fracture = crate->GetComponent<MeshFracture>();
+            fracture->FractureNow();
+            GameObject* root = fracture->piecesRoot.Get();
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->GetTransform().ChildCount(), 3u);
+            EXPECT_EQ(root->GetTransform().Parent(), crate->GetTransform().Parent());
+            EXPECT_TRUE(root->ActiveInHierarchy());
+            EXPECT_EQ(scene->ObjectCount(), before + life.madeAtTheBreak);
+            scene->Destroy(root);
+        }
+        scene->Destroy(crate);
+        Step();
+        EXPECT_EQ(scene->GetSystem<InstancePools>().Ready(*original), 1u) << "given back";
+    }
+}
+
+// What a level holds as it is built breaks into pieces made then; what comes in play makes its
+// pieces at the break.
+TEST_F(MeshFractureTest, ObjectsThereAsTheLevelIsBuiltMakeTheirPiecesAhead) {
+    for (const bool inPlay : {false, true}) {
+        SCOPED_TRACE(inPlay);
+        scene = std::make_unique<Scene>("Level");
+        Scene::SetActive(scene.get());
+        if (inPlay) {
+            Step();
+        }
+        GameObject* crate = Box("Crate", {0.0f, 1.0f, 0.0f}, {0.6f, 0.6f, 0.6f});
+        auto* fracture = crate->AddComponent<MeshFracture>();
+        fracture->numberOfPieces = 3;
+        Step();
+        const size_t before = scene->ObjectCount();
+        fracture->FractureNow();
+        EXPECT_EQ(fracture->piecesRoot->GetTransform().ChildCount(), 3u);
+        EXPECT_EQ(scene->ObjectCount(), before + (inPlay ? 4u : 0u));
+    }
+}
+
+// A level built on the loading thread keeps the hulls of its breakable shapes while the main
+// thread breaks others: more shapes than are kept, so each side drops hulls the other may be
+// using. (A fault here shows as a crash or, under the address checker, a use of freed memory.)
+TEST_F(MeshFractureTest, ShapesKeptOnTheLoadingThreadLeaveABreakOnTheMainThreadWhole) {
+    Scene templates{"Templates", /*simulated=*/false};
+    GameObject* level = templates.CreateObject("Level");
+    for (int i = 0; i < 12; ++i) {
+        GameObject* fruit = templates.CreateObject("Fruit", &level->GetTransform());
+        fruit->AddComponent<MeshRenderer>()->mesh.ptr = Mesh::Sphere(0.5f, 8 + i, 6);
+        fruit->AddComponent<MeshFracture>();
+    }
+    std::atomic<bool> breaking{true};
+    std::thread loading([&] {
+        while (breaking) {
+            MeshFracture::PrepareShapes(*level);
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        const std::vector<Mesh> pieces =
+            BreakWithSeed(Mesh::Sphere(0.5f, 6 + i % 3, 5), glm::vec3(1.0f), 3);
+        EXPECT_EQ(pieces.size(), 4u);
+    }
+    breaking = false;
+    loading.join();
 }
