@@ -135,6 +135,8 @@ TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
     const long otherThreads =
         (HeapCounter::Count() - processBefore) - (HeapCounter::ThisThreadCount() - mainBefore);
     AudioDevice::Close();  // the next case opens the null output again
+    // In the test's XML or JSON output (--gtest_output), for the figures of docs/performance.md.
+    RecordProperty("allocations", static_cast<int>(total));
 
     ASSERT_EQ(State(), GAME_STATE::LEVEL_CLEAR) << "the replay is a clear of " << level;
     EXPECT_EQ(otherThreads, 0) << "the sound worker or OpenAL's mixer allocated in play";
