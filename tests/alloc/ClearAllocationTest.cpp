@@ -205,11 +205,15 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
     // Every clip finds its voice, and OpenAL its records for a playing voice.
     playEach();
     playEach();
-    const long before = HeapCounter::Count();
+    // This thread's count: the loopback output mixes here, so every voice's work is in it. The
+    // output's own helper thread, made as it opens, may start only now on a busy machine, and
+    // the address checker's bookkeeping for a starting thread allocates; the clear test above
+    // holds the other threads to zero over whole clears.
+    const long before = HeapCounter::ThisThreadCount();
     for (int round = 0; round < 10; ++round) {
         playEach();
     }
-    EXPECT_EQ(HeapCounter::Count() - before, 0);
+    EXPECT_EQ(HeapCounter::ThisThreadCount() - before, 0);
     EXPECT_EQ(source->playsStarted, 36);
     AudioDevice::Close();
 }
