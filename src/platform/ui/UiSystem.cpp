@@ -27,6 +27,8 @@ UiSystem::~UiSystem() = default;
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
+        // The draw order lists at most every canvas: room for it now, not in a frame.
+        ordered_.reserve(canvases_.capacity());
     }
 }
 

@@ -1,5 +1,8 @@
 // Counts heap allocations in steady UI frames: layout, a held button and recording the draw list
 // into a reused list must make none.
+#include <algorithm>
+#include <vector>
+
 #include "UiFixture.h"
 #include "platform/render/Font.h"
 #include "platform/ui/UiDraw.h"
@@ -40,6 +43,34 @@ TEST_F(UiAllocationTest, SteadyFramesWithAHeldButtonAllocateNothing) {
     EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_TRUE(play->GetGameObject().GetComponent<Button>()->ShowsPressed());
     EXPECT_GT(list.Commands().size(), 100u);
+}
+
+TEST_F(UiAllocationTest, CanvasesShownInPlayAreOrderedInRoomKeptAsTheyCameIn) {
+    // More canvases than the system starts with room for; the last two are hidden at the start.
+    std::vector<GameObject*> later;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* object = Make("Panel");
+        object->AddComponent<Canvas>()->sortOrder = 5 - i;
+        if (i >= 3) {
+            later.push_back(object);
+        }
+    }
+    for (GameObject* object : later) {
+        object->SetActive(false);
+    }
+    Step(2);
+    ASSERT_EQ(Ui().Canvases().size(), 4u);
+    const long before = AllocationCounter::Count();
+    for (GameObject* object : later) {
+        object->SetActive(true);
+    }
+    Step(2);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    const std::vector<Canvas*>& ordered = Ui().Canvases();
+    ASSERT_EQ(ordered.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(
+        ordered.begin(), ordered.end(),
+        [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; }));
 }
 
 }  // namespace
