@@ -81,6 +81,14 @@ class Scene {
     // false; makes no list, for code that runs every frame.
     template <class T, class Visit>
     void VisitComponents(bool includeInactive, Visit&& visit) const;
+    // Calls visit(const GameObject&) for every object the scene holds, inactive ones and the
+    // copies its pools keep included, in no particular order: for counting, not for play.
+    template <class Visit>
+    void VisitEveryObject(Visit&& visit) const {
+        for (const auto& entry : objects_) {
+            visit(*entry.second);
+        }
+    }
 
     // --- lifecycle building ---
     // While suspended, new objects and components get no lifecycle calls; the last Resume delivers
@@ -156,7 +164,8 @@ class Scene {
                       std::string_view invokeMethod);
     bool HasInvoke(const Component& owner, std::string_view invokeMethod) const;
 
-    // Frame phases.
+    // Frame phases. At the start of the first frame, once all built before it is there.
+    void KeepRoomForPlay();
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, bool late, float dt);
     void RunRoutines(float dt);

@@ -11,6 +11,9 @@
 // --- frame ---
 
 void Scene::Tick(float dt) {
+    if (frameNumber_ == 0) {
+        KeepRoomForPlay();
+    }
     ++frameNumber_;
     timeSinceLoad_ += dt;
     // A system may be made while they run (the first tween of a level started from a contact
@@ -23,6 +26,13 @@ void Scene::Tick(float dt) {
     RunUpdates(lateUpdaters_, true, dt);
     RunDestroys(dt);
     CompactUpdateLists();
+}
+
+void Scene::KeepRoomForPlay() {
+    // The two start lists trade places each frame: each gets the room the build's starts took.
+    startsRunning_.reserve(pendingStarts_.capacity());
+    pendingStarts_.reserve(startsRunning_.capacity());
+    CallSystems([](SceneSystem& system) { system.BeforeFirstFrame(); });
 }
 
 void Scene::RunStarts() {

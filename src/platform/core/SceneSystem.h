@@ -24,6 +24,9 @@ class SceneSystem {
     virtual ~SceneSystem() = default;
     // Where in the frame this system runs.
     virtual SystemStage Stage() const = 0;
+    // Once, at the start of the scene's first frame, with all that was built before it there
+    // (a level's load, the pools it prepared): where a system keeps room for what play lists.
+    virtual void BeforeFirstFrame() {}
     // Before new components start and before Update (fixed physics steps run here).
     virtual void EarlyUpdate(float dt) { (void)dt; }
     // After timed routines, before LateUpdate (tweens advance here).

@@ -10,12 +10,35 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
 
-RenderWorld::RenderWorld(Scene& scene) {
-    (void)scene;
-}
+RenderWorld::RenderWorld(Scene& scene) : scene_(scene) {}
 
 RenderWorld* RenderWorld::Of(const Scene& scene) {
     return scene.FindSystem<RenderWorld>();
+}
+
+RenderWorld::Kinds RenderWorld::CountKinds() const {
+    Kinds kinds;
+    scene_.VisitEveryObject([&](const GameObject& object) {
+        for (const auto& held : object.Components()) {
+            const Component* component = held.get();
+            kinds.renderers += dynamic_cast<const MeshRenderer*>(component) != nullptr;
+            kinds.lights += dynamic_cast<const Light*>(component) != nullptr;
+            kinds.cameras += dynamic_cast<const Camera*>(component) != nullptr;
+            kinds.particleSystems += dynamic_cast<const ParticleSystem*>(component) != nullptr;
+            kinds.outlines += dynamic_cast<const Outline*>(component) != nullptr;
+        }
+    });
+    return kinds;
+}
+
+void RenderWorld::BeforeFirstFrame() {
+    const Kinds kinds = CountKinds();
+    renderers_.reserve(kinds.renderers);
+    drawSlots_.reserve(kinds.renderers);
+    lights_.reserve(kinds.lights);
+    cameras_.reserve(kinds.cameras);
+    particleSystems_.reserve(kinds.particleSystems);
+    outlines_.reserve(kinds.outlines);
 }
 
 // Each listed component keeps its slot in its list, so leaving is a swap with the last entry

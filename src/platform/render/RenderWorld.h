@@ -2,7 +2,10 @@
 // The lists of what a scene draws: mesh renderers, lights, cameras, particle systems and
 // outlines join when they are enabled on an active object and leave when they stop being so
 // (disabled, deactivated or destroyed), so a frame visits only what it draws, never the
-// whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it.
+// whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it. Before the
+// scene's first frame each list gets room for every component of its kind the scene holds, shown
+// or not, kept copies included, so that showing them in play grows no list.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,14 +81,26 @@ class RenderWorld : public SceneSystem {
     static bool HierarchyBefore(const Transform& a, const Transform& b);
 
     SystemStage Stage() const override { return SystemStage::RENDER; }
+    void BeforeFirstFrame() override;
     void OnObjectDestroyed(GameObject& object) override;
 
   private:
+    // How many components of each listed kind the scene holds.
+    struct Kinds {
+        size_t renderers = 0;
+        size_t lights = 0;
+        size_t cameras = 0;
+        size_t particleSystems = 0;
+        size_t outlines = 0;
+    };
+    Kinds CountKinds() const;
+
     template <class T>
     static void Add(std::vector<T*>& list, T& item);
     template <class T>
     static void Remove(std::vector<T*>& list, T& item);
 
+    Scene& scene_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<DrawSlot> drawSlots_;
     std::vector<Light*> lights_;
