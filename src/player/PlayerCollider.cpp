@@ -91,7 +91,15 @@ PlayerObjectModel* PlayerCollider::Model() const {
 }
 
 void PlayerCollider::Awake() {
-    pending_.reserve(8);
+    KeepContactRoom();
+}
+
+void PlayerCollider::OnKept() {
+    KeepContactRoom();
+}
+
+void PlayerCollider::KeepContactRoom() {
+    pending_.reserve(kContactRoom);
 }
 
 void PlayerCollider::Update(float dt) {

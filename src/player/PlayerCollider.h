@@ -4,6 +4,7 @@
 // feedback, the outcome on the blade, and one of five static events for the rest of the game.
 // Contacts count only while SHOOTING. The solid contacts of one physics step are resolved
 // together, in the order the blade met them along its flight, before the flight moves on.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class PlayerCollider : public Component {
     static inline Event<const std::string&> OnTextPopup;
 
     void Awake() override;
+    // A kept blade has room for a step's contacts before its first throw.
+    void OnKept() override;
     // Resolves what the last physics step reported, if PlayerShoot has not already.
     void Update(float dt) override;
     // Notes a solid contact; it is resolved with the others of its step (ResolveContacts).
@@ -81,6 +84,9 @@ class PlayerCollider : public Component {
                       const std::vector<std::string>& texts);
     // Rule 6.
     void GoalHit(PlayerObjectModel& model, GameObject& block);
+    // Room for the contacts of a busy step, so that noting them grows no list.
+    void KeepContactRoom();
 
+    static constexpr size_t kContactRoom = 8;
     std::vector<PendingContact> pending_;
 };

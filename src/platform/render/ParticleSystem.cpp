@@ -59,10 +59,18 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 }
 
 void ParticleSystem::Awake() {
-    particles.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+    KeepParticleRoom();
     if (playOnAwake) {
         Play();
     }
+}
+
+void ParticleSystem::OnKept() {
+    KeepParticleRoom();
+}
+
+void ParticleSystem::KeepParticleRoom() {
+    particles.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
 }
 
 void ParticleSystem::Play() {

@@ -73,6 +73,8 @@ class ParticleSystem : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void Awake() override;
+    // A kept copy has room for its particles before its first wake.
+    void OnKept() override;
     void Update(float dt) override;
 
     // Starts (or restarts) a play; the burst leaves on the next Update.
@@ -96,4 +98,6 @@ class ParticleSystem : public Component {
     friend class RenderWorld;
     int renderSlot_ = -1;  // where RenderWorld lists it, -1 when not listed
     float NextRandom();    // uniform in [0, 1]
+    // Room for maxParticles, so that a play grows no list.
+    void KeepParticleRoom();
 };
