@@ -94,7 +94,7 @@ void PlayerCollider::Awake() {
     KeepContactRoom();
 }
 
-void PlayerCollider::OnKept() {
+void PlayerCollider::AfterFirstFrame() {
     KeepContactRoom();
 }
 

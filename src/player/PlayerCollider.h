@@ -48,8 +48,9 @@ class PlayerCollider : public Component {
     static inline Event<const std::string&> OnTextPopup;
 
     void Awake() override;
-    // A kept blade has room for a step's contacts before its first throw.
-    void OnKept() override;
+    // Every blade the level holds after its first frame (the kept ones too) has room for a step's
+    // contacts before its first throw.
+    void AfterFirstFrame() override;
     // Resolves what the last physics step reported, if PlayerShoot has not already.
     void Update(float dt) override;
     // Notes a solid contact; it is resolved with the others of its step (ResolveContacts).

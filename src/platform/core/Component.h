@@ -79,6 +79,11 @@ class Component : public Object {
     // On a copy an instance pool keeps, each time its fields were set from its template, before
     // it is woken: makes ahead what play would make on first use (see InstancePools).
     virtual void OnKept() {}
+    // Once, at the end of the scene's first frame, on every component the scene holds then,
+    // awoken or not (on objects hidden until play, on kept copies): makes ahead room that play
+    // would take as the component first wakes (a listener's place in an event it joins then).
+    // Makes room only: no object is made or freed here.
+    virtual void AfterFirstFrame() {}
 
   private:
     friend class Scene;

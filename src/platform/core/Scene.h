@@ -164,7 +164,7 @@ class Scene {
                       std::string_view invokeMethod);
     bool HasInvoke(const Component& owner, std::string_view invokeMethod) const;
 
-    // Frame phases. At the start of the first frame, once all built before it is there.
+    // Frame phases. At the end of the first frame, once all the level made is there.
     void KeepRoomForPlay();
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, bool late, float dt);

@@ -11,9 +11,6 @@
 // --- frame ---
 
 void Scene::Tick(float dt) {
-    if (frameNumber_ == 0) {
-        KeepRoomForPlay();
-    }
     ++frameNumber_;
     timeSinceLoad_ += dt;
     // A system may be made while they run (the first tween of a level started from a contact
@@ -26,13 +23,22 @@ void Scene::Tick(float dt) {
     RunUpdates(lateUpdaters_, true, dt);
     RunDestroys(dt);
     CompactUpdateLists();
+    if (frameNumber_ == 1) {
+        KeepRoomForPlay();
+    }
 }
 
 void Scene::KeepRoomForPlay() {
-    // The two start lists trade places each frame: each gets the room the build's starts took.
+    // The two start lists trade places each frame: each gets the room the level's starts took.
     startsRunning_.reserve(pendingStarts_.capacity());
     pendingStarts_.reserve(startsRunning_.capacity());
-    CallSystems([](SceneSystem& system) { system.BeforeFirstFrame(); });
+    CallSystems([](SceneSystem& system) { system.AfterFirstFrame(); });
+    // Only room is made here (no object is made or freed), so the order does not matter.
+    VisitEveryObject([](const GameObject& object) {
+        for (const auto& component : object.components_) {
+            component->AfterFirstFrame();
+        }
+    });
 }
 
 void Scene::RunStarts() {

@@ -24,9 +24,10 @@ class SceneSystem {
     virtual ~SceneSystem() = default;
     // Where in the frame this system runs.
     virtual SystemStage Stage() const = 0;
-    // Once, at the start of the scene's first frame, with all that was built before it there
-    // (a level's load, the pools it prepared): where a system keeps room for what play lists.
-    virtual void BeforeFirstFrame() {}
+    // Once, at the end of the scene's first frame, with all that the level's build and the first
+    // frame's starts made there (the pools they prepared too): where a system keeps room for
+    // what play lists.
+    virtual void AfterFirstFrame() {}
     // Before new components start and before Update (fixed physics steps run here).
     virtual void EarlyUpdate(float dt) { (void)dt; }
     // After timed routines, before LateUpdate (tweens advance here).

@@ -65,7 +65,7 @@ void ParticleSystem::Awake() {
     }
 }
 
-void ParticleSystem::OnKept() {
+void ParticleSystem::AfterFirstFrame() {
     KeepParticleRoom();
 }
 

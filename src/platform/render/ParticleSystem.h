@@ -73,8 +73,9 @@ class ParticleSystem : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void Awake() override;
-    // A kept copy has room for its particles before its first wake.
-    void OnKept() override;
+    // Every system the level holds after its first frame (hidden ones, kept copies) has room for
+    // its particles before its first wake in play.
+    void AfterFirstFrame() override;
     void Update(float dt) override;
 
     // Starts (or restarts) a play; the burst leaves on the next Update.

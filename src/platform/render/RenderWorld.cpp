@@ -31,7 +31,7 @@ RenderWorld::Kinds RenderWorld::CountKinds() const {
     return kinds;
 }
 
-void RenderWorld::BeforeFirstFrame() {
+void RenderWorld::AfterFirstFrame() {
     const Kinds kinds = CountKinds();
     renderers_.reserve(kinds.renderers);
     drawSlots_.reserve(kinds.renderers);

@@ -2,7 +2,7 @@
 // The lists of what a scene draws: mesh renderers, lights, cameras, particle systems and
 // outlines join when they are enabled on an active object and leave when they stop being so
 // (disabled, deactivated or destroyed), so a frame visits only what it draws, never the
-// whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it. Before the
+// whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it. After the
 // scene's first frame each list gets room for every component of its kind the scene holds, shown
 // or not, kept copies included, so that showing them in play grows no list.
 #include <cstddef>
@@ -81,7 +81,7 @@ class RenderWorld : public SceneSystem {
     static bool HierarchyBefore(const Transform& a, const Transform& b);
 
     SystemStage Stage() const override { return SystemStage::RENDER; }
-    void BeforeFirstFrame() override;
+    void AfterFirstFrame() override;
     void OnObjectDestroyed(GameObject& object) override;
 
   private:

@@ -67,17 +67,20 @@ TEST_F(RenderAllocationTest, KeptEffectsShownForTheFirstTimeJoinAndPlayInRoomKep
     }
 }
 
-TEST_F(RenderAllocationTest, RenderersHiddenAtTheStartAreShownInPlayInRoomKeptAhead) {
+TEST_F(RenderAllocationTest, WhatIsHiddenAtTheStartIsShownInPlayInRoomKeptAhead) {
     GameObject* hidden = Make("Hidden");
     hidden->SetActive(false);  // never listed before play
     for (int i = 0; i < 12; ++i) {
         Make("Part", &hidden->GetTransform())->AddComponent<MeshRenderer>();
     }
+    auto* sparks = Make("Sparks", &hidden->GetTransform())->AddComponent<ParticleSystem>();
+    sparks->burstCount = sparks->maxParticles = 40;
     Step();
     const long before = AllocationCounter::Count();
     hidden->SetActive(true);
-    Step();
+    Step(2);
     EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(sparks->ParticleCount(), 40);
     EXPECT_EQ(RenderWorld::Of(*scene)->Renderers().size(), 12u);
     EXPECT_EQ(RenderWorld::Of(*scene)->DrawSlots().size(), 12u);
 }
