@@ -2,8 +2,11 @@
 // An ordered listener list: the static events of the game and the event bus are built on it.
 // Subscribing appends (a duplicate is called twice); unsubscribing removes every entry with the
 // same object and method; raising calls a snapshot of the list in subscription order, so a change
-// made during a raise takes effect from the next raise.
+// made during a raise takes effect from the next raise. A change during a raise writes into a
+// spare list kept with the room of the one being raised, so listeners leaving then (the level's
+// end unsubscribing from the event that announced it) take no memory.
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -21,6 +24,14 @@ class Event {
     void Subscribe(const Listener& listener) {
         MakeWritable();
         listeners_->push_back(listener);
+        KeepSpareRoom();
+    }
+    // Room for `count` listeners in all, so that subscribing up to that many takes no memory
+    // (listeners that subscribe in play as they are enabled).
+    void KeepRoom(size_t count) {
+        MakeWritable();
+        listeners_->reserve(count);
+        KeepSpareRoom();
     }
     template <class T>
     void Unsubscribe(T* target, void (T::*method)(Args...)) {
@@ -46,17 +57,43 @@ class Event {
     }
 
     size_t Count() const { return listeners_ ? listeners_->size() : 0; }
-    void Clear() { listeners_.reset(); }
+    void Clear() {
+        listeners_.reset();
+        spare_.reset();
+    }
 
   private:
+    using List = std::vector<Listener>;
+
     // Copy-on-write: a raise in progress keeps its own snapshot alive while the list changes.
+    // The copy goes into the spare when no raise holds it, and the list raised becomes the spare.
     void MakeWritable() {
         if (!listeners_) {
-            listeners_ = std::make_shared<std::vector<Listener>>();
-        } else if (listeners_.use_count() > 1) {
-            listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+            listeners_ = std::make_shared<List>();
+            return;
+        }
+        if (listeners_.use_count() == 1) {
+            return;
+        }
+        std::shared_ptr<List> raised = std::move(listeners_);
+        if (spare_ && spare_.use_count() == 1) {
+            *spare_ = *raised;
+            listeners_ = std::move(spare_);
+        } else {
+            listeners_ = std::make_shared<List>(*raised);
+        }
+        spare_ = std::move(raised);
+    }
+    // The spare gets the list's room while no raise holds it.
+    void KeepSpareRoom() {
+        if (!spare_) {
+            spare_ = std::make_shared<List>();
+        }
+        if (spare_.use_count() == 1) {
+            spare_->reserve(listeners_->capacity());
         }
     }
 
-    std::shared_ptr<std::vector<Listener>> listeners_;
+    std::shared_ptr<List> listeners_;
+    std::shared_ptr<List> spare_;
 };

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/core/Singleton.h"
+#include "support/AllocationCount.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -58,6 +59,38 @@ TEST_F(EventTest, ListenerLeavingDuringARaiseIsCalledThenAndNotAfter) {
     numberRaised.Raise(1);
     numberRaised.Raise(2);
     EXPECT_EQ(calls, (std::vector<int>{101, 201, 202}));
+}
+
+TEST_F(EventTest, ListenersLeavingDuringRaisesTakeNoMemory) {
+    std::vector<Listener*> listeners;
+    for (int id = 1; id <= 4; ++id) {
+        listeners.push_back(MakeListener(id));
+        numberRaised.Subscribe(listeners.back(), &Listener::Heard);
+    }
+    calls.reserve(16);
+    const long before = AllocationCounter::Count();
+    for (int raise = 1; raise <= 3; ++raise) {
+        listeners[raise - 1]->leaveOnCall = true;  // one leaves in each raise, once heard
+        numberRaised.Raise(raise);
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(calls, (std::vector<int>{101, 201, 301, 401, 202, 302, 402, 303, 403}));
+    EXPECT_EQ(numberRaised.Count(), 1u);
+}
+
+TEST_F(EventTest, RoomKeptForListenersTakesTheirSubscriptionsWithoutMemory) {
+    std::vector<Listener*> listeners;
+    for (int id = 1; id <= 5; ++id) {
+        listeners.push_back(MakeListener(id));
+    }
+    numberRaised.KeepRoom(5);
+    const long before = AllocationCounter::Count();
+    for (Listener* listener : listeners) {
+        numberRaised.Subscribe(listener, &Listener::Heard);
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    numberRaised.Raise(1);
+    EXPECT_EQ(calls, (std::vector<int>{101, 201, 301, 401, 501}));
 }
 
 TEST_F(EventTest, DestroyedListenerIsSkipped) {
