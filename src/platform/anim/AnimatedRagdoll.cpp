@@ -45,6 +45,10 @@ void AnimatedRagdoll::OnEnable() {
     PhysicsWorld::Of(GetScene()).BeforeFixedStep().Subscribe(this, &AnimatedRagdoll::FixedStep);
 }
 
+void AnimatedRagdoll::AfterFirstFrame() {
+    PhysicsWorld::Of(GetScene()).KeepStepListenerRoom();
+}
+
 void AnimatedRagdoll::OnDisable() {
     if (PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>()) {
         world->BeforeFixedStep().Unsubscribe(this, &AnimatedRagdoll::FixedStep);

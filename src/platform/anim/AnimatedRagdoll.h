@@ -85,6 +85,8 @@ class AnimatedRagdoll : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A ragdoll on a character shown in play has its place among the step's listeners ahead.
+    void AfterFirstFrame() override;
     void Fields(FieldVisitor& v) override;
 
   private:

@@ -285,6 +285,11 @@ Event<float>& PhysicsWorld::BeforeFixedStep() {
     return impl_->beforeStep;
 }
 
+void PhysicsWorld::KeepStepListenerRoom() {
+    ++impl_->stepListenerRoom;
+    impl_->beforeStep.KeepRoom(impl_->stepListenerRoom);
+}
+
 size_t PhysicsWorld::BodyCount() const {
     size_t count = 0;
     for (const auto& body : impl_->bodies) {

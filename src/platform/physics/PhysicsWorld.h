@@ -69,6 +69,9 @@ class PhysicsWorld : public SceneSystem {
     // Raised before each fixed step, after bodies were synchronised, with the step length:
     // where components push bodies step by step (a ragdoll's timed impulses).
     Event<float>& BeforeFixedStep();
+    // Room among BeforeFixedStep's listeners for one more (a component that joins it as it is
+    // enabled in play), made now.
+    void KeepStepListenerRoom();
 
     // Counts, for tests and reports: bodies and colliders in the world, steps run.
     size_t BodyCount() const;

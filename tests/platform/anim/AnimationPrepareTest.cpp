@@ -95,8 +95,8 @@ namespace {
 
 class RagdollJointRoomTest : public PhysicsFixture {
   protected:
-    AnimatedRagdoll* MakeCharacter(const glm::vec3& position) {
-        GameObject* character = Make("Enemy");
+    AnimatedRagdoll* MakeCharacter(const glm::vec3& position, Transform* parent = nullptr) {
+        GameObject* character = Make("Enemy", parent);
         character->GetTransform().SetPosition(position);
         BuildHumanoid(*scene, &character->GetTransform());
         return character->AddComponent<AnimatedRagdoll>();
@@ -123,6 +123,46 @@ TEST_F(RagdollJointRoomTest, FallsOfRagdollsBuiltAheadAddTheirJointsInRoomKept) 
     for (AnimatedRagdoll* ragdoll : ragdolls) {
         EXPECT_TRUE(ragdoll->isRagdolled);
     }
+}
+
+// Characters made ahead and hidden until play join the fixed step as they are shown, in the
+// room their ragdolls kept in the first frame.
+TEST_F(RagdollJointRoomTest, RagdollsShownInPlayJoinTheStepInRoomKeptAhead) {
+    // What a level's build gives the scene's own lists: bodies in play from the start (room for
+    // starts), one hidden and shown (for the walks down a tree), and a stage with room for those
+    // shown later.
+    GameObject* stage = Make("Stage");
+    std::vector<GameObject*> playing;
+    for (int i = 0; i < 3; ++i) {
+        playing.push_back(Make("Walker", &stage->GetTransform()));
+        BuildHumanoid(*scene, &playing.back()->GetTransform());
+        for (int part = 0; part < 40; ++part) {
+            Make("Prop", &playing.back()->GetTransform())->AddComponent<Rigidbody>();
+        }
+    }
+    playing[0]->SetActive(false);
+    playing[0]->SetActive(true);
+    for (GameObject* character : playing) {
+        scene->DestroyImmediate(character);
+    }
+    MakeCharacter({-3.0f, 0.0f, 0.0f});  // one in play
+    GameObject* waiting = Make("Waiting");
+    waiting->SetActive(false);
+    std::vector<GameObject*> hidden;
+    for (const float x : {0.0f, 3.0f, 6.0f}) {
+        AnimatedRagdoll* ragdoll = MakeCharacter({x, 0.0f, 0.0f}, &waiting->GetTransform());
+        ragdoll->BuildBones();
+        hidden.push_back(&ragdoll->GetGameObject());
+    }
+    Step();
+    const Event<float>& step = PhysicsWorld::Of(*scene).BeforeFixedStep();
+    ASSERT_EQ(step.Count(), 1u);
+    const long before = AllocationCounter::Count();
+    for (GameObject* character : hidden) {
+        scene->Wake(*character, &stage->GetTransform());
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(step.Count(), 4u);
 }
 
 }  // namespace
