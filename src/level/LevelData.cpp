@@ -18,13 +18,18 @@ void LevelData::DeclareNeeds(ComponentType& type) {
 }
 
 void LevelData::KeepCopiesAhead(Scene& scene, const Asset<ObjectTemplate>& prefab, size_t perEnemy,
-                                size_t more) {
+                                size_t more, Transform* takenUnder) {
     if (!prefab || prefab->Root() == nullptr) {
         return;
     }
     const LevelData* level = scene.FindObjectOfType<LevelData>(true);
     const size_t enemies = level != nullptr ? level->prefabEnemies.size() : 0;
-    scene.GetSystem<InstancePools>().Prepare(*prefab->Root(), enemies * perEnemy + more);
+    const size_t count = enemies * perEnemy + more;
+    if (takenUnder != nullptr) {
+        scene.GetSystem<InstancePools>().Prepare(*prefab->Root(), count, *takenUnder);
+    } else {
+        scene.GetSystem<InstancePools>().Prepare(*prefab->Root(), count);
+    }
 }
 
 void LevelData::Awake() {

@@ -32,9 +32,10 @@ class LevelData : public Component, public Singleton<LevelData> {
     static void DeclareNeeds(ComponentType& type);
     // Keeps copies of `prefab` ready in `scene` (InstancePools) for what the scene's level
     // holds: `perEnemy` for each of its enemies and `more` besides. An empty asset keeps none.
-    // Call while the level is built.
+    // Call while the level is built. With `takenUnder`, the copies play takes under it find
+    // room among its children.
     static void KeepCopiesAhead(Scene& scene, const Asset<ObjectTemplate>& prefab, size_t perEnemy,
-                                size_t more);
+                                size_t more, Transform* takenUnder = nullptr);
 
     // Missed_ReduceLife took a life: the lives display, above this folder, marks a cross.
     static inline Event<> OnLifeLost;

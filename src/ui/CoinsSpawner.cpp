@@ -30,7 +30,8 @@ constexpr size_t kBurstCoins = 14;
 void CoinsSpawner::PreparePools(Scene& scene) {
     scene.VisitComponents<CoinsSpawner>(true, [&](const CoinsSpawner* spawner) {
         if (spawner->coinPrefab && spawner->coinPrefab->Root() != nullptr) {
-            scene.GetSystem<InstancePools>().Prepare(*spawner->coinPrefab->Root(), kBurstCoins);
+            scene.GetSystem<InstancePools>().Prepare(*spawner->coinPrefab->Root(), kBurstCoins,
+                                                     spawner->GetTransform());
         }
         return true;
     });

@@ -20,7 +20,8 @@ void UIScoreTextSpawner::Awake() {
     RegisterInstance();
     PlayerCollider::OnScorePopup.Subscribe(this, &UIScoreTextSpawner::SpawnText);
     // Makes ahead the popups the level is likely to show (they stay once shown).
-    LevelData::KeepCopiesAhead(GetScene(), textPrefab, kPopupsPerEnemy, kMorePopups);
+    LevelData::KeepCopiesAhead(GetScene(), textPrefab, kPopupsPerEnemy, kMorePopups,
+                               &GetTransform());
 }
 
 void UIScoreTextSpawner::OnDestroy() {

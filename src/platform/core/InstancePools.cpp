@@ -34,6 +34,11 @@ void InstancePools::Prepare(const GameObject& original, size_t count) {
     lent_.reserve(total);
 }
 
+void InstancePools::Prepare(const GameObject& original, size_t count, Transform& takenUnder) {
+    Prepare(original, count);
+    takenUnder.KeepChildRoom(count);
+}
+
 size_t InstancePools::Ready(const GameObject& original) const {
     const Pool* pool = Find(original);
     if (pool == nullptr) {

@@ -45,6 +45,8 @@ class InstancePools final : public SceneSystem {
     // Keeps at least `count` copies of `original` (a template's root) ready in this scene,
     // making those missing now: call while the level is built.
     void Prepare(const GameObject& original, size_t count);
+    // The same, for copies play takes under `takenUnder`: its children keep room for `count`.
+    void Prepare(const GameObject& original, size_t count, Transform& takenUnder);
     // The copies of `original` ready to be taken (0 when it has no pool).
     size_t Ready(const GameObject& original) const;
     // Copies made for `original`'s pool, including those in play (0 when it has no pool).

@@ -32,6 +32,9 @@ void Scene::KeepRoomForPlay() {
     // The two start lists trade places each frame: each gets the room the level's starts took.
     startsRunning_.reserve(pendingStarts_.capacity());
     pendingStarts_.reserve(startsRunning_.capacity());
+    // Whatever play wakes at the top of the hierarchy (effects, characters brought on) is one
+    // of the objects there now.
+    roots_.reserve(objects_.size());
     CallSystems([](SceneSystem& system) { system.AfterFirstFrame(); });
     // Only room is made here (no object is made or freed), so the order does not matter.
     VisitEveryObject([](const GameObject& object) {

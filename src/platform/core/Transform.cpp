@@ -99,6 +99,11 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     }
 }
 
+void Transform::KeepChildRoom(size_t count) {
+    childRoomKept_ += count;
+    children_.reserve(children_.size() + childRoomKept_);
+}
+
 void Transform::DetachFromParent() {
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);

@@ -3,6 +3,7 @@
 // objects. Every GameObject owns exactly one Transform. Euler angles are degrees applied in the
 // order z, then x, then y (q = qY * qX * qZ); y is up. The world placement is cached and worked
 // out again only after this transform or one above it changed, so a still object costs nothing.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -85,6 +86,10 @@ class Transform {
     size_t ChildCount() const { return children_.size(); }
     Transform& Child(size_t index) const { return *children_.at(index); }
     const std::vector<Transform*>& Children() const { return children_; }
+    // Room among the children for `count` more, on top of the room kept by earlier calls (copies
+    // a pool takes under this transform, objects play moves here), made now, so that they come in
+    // without memory; more still may come, and grow the list.
+    void KeepChildRoom(size_t count);
     // Finds a descendant by a slash-separated path of names ("Model/Head"), or null.
     Transform* Find(std::string_view path) const;
     // Finds this transform or the first descendant (depth first) whose object is named `name`.
@@ -123,6 +128,7 @@ class Transform {
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    size_t childRoomKept_ = 0;  // children promised room by KeepChildRoom
     mutable WorldPose world_;
     mutable bool worldDirty_ = true;
     uint64_t changeStamp_ = 0;

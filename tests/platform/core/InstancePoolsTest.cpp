@@ -218,4 +218,46 @@ TEST_F(InstancePoolsTest, TakingAndGivingBackAKeptCopyTakesNoMemory) {
     EXPECT_EQ(AllocationCounter::Count() - before, 0);
 }
 
+TEST_F(InstancePoolsTest, CopiesTakenWhereTheirPoolKeptRoomGrowNoChildList) {
+    GameObject* stage = Make("Stage");
+    Pools().Prepare(*original, 6, stage->GetTransform());
+    journalOpen = false;
+    // The scene's own lists get what six lives need, at the top of the hierarchy.
+    std::vector<GameObject*> copies;
+    copies.reserve(6);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            copies.push_back(scene->Instantiate(*original));
+        }
+        for (GameObject* copy : copies) {
+            scene->DestroyImmediate(copy);
+        }
+        copies.clear();
+    }
+    Step();
+    const long before = AllocationCounter::Count();
+    for (int i = 0; i < 6; ++i) {
+        copies.push_back(scene->Instantiate(*original, &stage->GetTransform()));
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(stage->GetTransform().ChildCount(), 6u);
+}
+
+TEST_F(InstancePoolsTest, ObjectsWokenAtTheTopInPlayFindRoomAmongTheRoots) {
+    GameObject* waiting = Make("Waiting");
+    waiting->SetActive(false);
+    std::vector<GameObject*> hidden;
+    for (int i = 0; i < 20; ++i) {
+        hidden.push_back(Make("Brought On", &waiting->GetTransform()));
+    }
+    Step();
+    const size_t roots = scene->Roots().size();
+    const long before = AllocationCounter::Count();
+    for (GameObject* object : hidden) {
+        scene->Wake(*object);
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(scene->Roots().size(), roots + 20);
+}
+
 }  // namespace
