@@ -11,6 +11,10 @@ void EnemyExplosiveSpawner::Awake() {
     onGameOver = EventManager::TextListener(this, &EnemyExplosiveSpawner::GameOver);
 }
 
+void EnemyExplosiveSpawner::AfterFirstFrame() {
+    KeepRoutineRoom(1);
+}
+
 void EnemyExplosiveSpawner::OnEnable() {
     EventManager::StartListening(EVENT_TYPE::TAPPED_START, onStarted);
     EventManager::StartListening(EVENT_TYPE::LEVEL_CLEAR, onCleared);

@@ -20,6 +20,8 @@ class EnemyExplosiveSpawner : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Room for the spawning routine, for a thrower brought on in play.
+    void AfterFirstFrame() override;
     void Fields(FieldVisitor& visitor) override;
 
     // Starts the SpawnOne routine unless one was ever started (a stopped spawner stays stopped).

@@ -36,6 +36,10 @@ void ExplosiveTarget::OnDisable() {
     OnExplosiveHit.Unsubscribe(this, &ExplosiveTarget::AfterTargetHit);
 }
 
+void ExplosiveTarget::AfterFirstFrame() {
+    KeepRoutineRoom(2);
+}
+
 void ExplosiveTarget::Start() {
     RigidbodyConstraints frozen;
     frozen.freezePositionX = true;

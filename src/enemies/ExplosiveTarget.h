@@ -37,6 +37,8 @@ class ExplosiveTarget : public Component, public FractureListener {
 
     void OnEnable() override;
     void Start() override;
+    // Room for the loosening routine a hit starts and the explosion's invoke.
+    void AfterFirstFrame() override;
     void Update(float dt) override;
     void OnDisable() override;
     void OnCollisionEnter(const Collision& collision) override;

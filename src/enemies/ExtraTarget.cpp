@@ -16,6 +16,10 @@ void ExtraTarget::OnDisable() {
     OnTargetHit.Unsubscribe(this, &ExtraTarget::AfterTargetHit);
 }
 
+void ExtraTarget::AfterFirstFrame() {
+    KeepRoutineRoom(1);
+}
+
 void ExtraTarget::Start() {
     RigidbodyConstraints frozen = RigidbodyConstraints::FreezeRotation();
     frozen.freezePositionX = true;

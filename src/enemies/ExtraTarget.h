@@ -20,6 +20,8 @@ class ExtraTarget : public Component, public FractureListener {
 
     void OnEnable() override;
     void Start() override;
+    // Room for the loosening routine a hit starts.
+    void AfterFirstFrame() override;
     void Update(float dt) override;
     void OnDisable() override;
     void Fields(FieldVisitor& visitor) override;

@@ -48,6 +48,10 @@ bool Component::IsInvoking(std::string_view method) const {
     return GetScene().HasInvoke(*this, method);
 }
 
+void Component::KeepRoutineRoom(size_t count) {
+    GetScene().KeepRoutineRoom(count);
+}
+
 void Component::Fields(FieldVisitor& visitor) {
     (void)visitor;
 }

@@ -4,6 +4,7 @@
 // (once, before the first Update), then every frame Update and LateUpdate while active and enabled,
 // OnDisable when it stops being active and enabled, and OnDestroy once before it is freed.
 // Physics reports arrive through OnCollisionEnter and OnTriggerEnter.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,10 @@ class Component : public Object {
     // Cancels the pending calls of `method`, or all of them when empty.
     void CancelInvoke(std::string_view method = {});
     bool IsInvoking(std::string_view method) const;
+    // Room in the scene for `count` more routines or invokes running at once, made now (from
+    // AfterFirstFrame, by a component that starts them in play), so that starting them takes no
+    // memory for the list; more still may run, and grow it.
+    void KeepRoutineRoom(size_t count);
 
     // The component's whole data model, settings and runtime state alike.
     virtual void Fields(FieldVisitor& visitor);

@@ -6,6 +6,7 @@
 // Destroying the scene disables, then destroys, every object, so every subscriber unsubscribes.
 //
 // Index: objects and hierarchy | lookup | lifecycle building | frame | systems | routines
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -160,6 +161,7 @@ class Scene {
     RoutineHandle AddRoutine(Component& owner, float seconds, std::function<void()> continuation,
                              std::string invokeMethod);
     void StopRoutine(uint64_t id);
+    void KeepRoutineRoom(size_t count);
     void StopRoutines(const Component& owner, bool routines, bool invokes,
                       std::string_view invokeMethod);
     bool HasInvoke(const Component& owner, std::string_view invokeMethod) const;
@@ -201,6 +203,7 @@ class Scene {
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startsRunning_;
     std::vector<Routine> routines_;
+    size_t routineRoomKept_ = 0;  // routines promised room by KeepRoutineRoom
     std::vector<Ref<GameObject>> pendingDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
     // The queues RunDestroys is working through while new destroys gather in the ones above.

@@ -18,6 +18,11 @@ RoutineHandle Scene::AddRoutine(Component& owner, float seconds, std::function<v
     return RoutineHandle{routines_.back().id};
 }
 
+void Scene::KeepRoutineRoom(size_t count) {
+    routineRoomKept_ += count;
+    routines_.reserve(routines_.size() + routineRoomKept_);
+}
+
 void Scene::StopRoutine(uint64_t id) {
     for (Routine& routine : routines_) {
         if (routine.id == id) {

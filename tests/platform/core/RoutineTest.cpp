@@ -1,3 +1,6 @@
+#include <vector>
+
+#include "support/AllocationCount.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -9,6 +12,20 @@ class Timer : public Component {
     int invoked = 0;
     void Ring() { ++invoked; }
     static void RegisterMethods(ComponentType& type) { type.Method("Ring", &Timer::Ring); }
+};
+
+// Rings in play, twice at once after a hit; keeps the room for that after the first frame.
+class Bell : public Component {
+    STAIRBLADE_COMPONENT(Bell)
+  public:
+    int rung = 0;
+    void Ring() { ++rung; }
+    void Hit() {
+        StartRoutine(0.5f, [this] { ++rung; });
+        Invoke("Ring", 0.25f);
+    }
+    void AfterFirstFrame() override { KeepRoutineRoom(2); }
+    static void RegisterMethods(ComponentType& type) { type.Method("Ring", &Bell::Ring); }
 };
 
 using RoutineTest = SceneFixture;
@@ -76,6 +93,27 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesRoutines) {
     Time::SetTimeScale(1.0f);
     Step(7);
     EXPECT_EQ(timer->fired, 1);
+}
+
+TEST_F(RoutineTest, RoutinesStartedInPlayRunInRoomTheirComponentsKept) {
+    GameObject* waiting = Make("Waiting");
+    waiting->SetActive(false);  // brought on in play, as enemies are
+    std::vector<Bell*> bells;
+    for (int i = 0; i < 8; ++i) {
+        bells.push_back(Make("Bell", &waiting->GetTransform())->AddComponent<Bell>());
+    }
+    Step();
+    waiting->SetActive(true);
+    Step();
+    const long before = AllocationCounter::Count();
+    for (Bell* bell : bells) {
+        bell->Hit();
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    StepSeconds(0.6f);
+    for (const Bell* bell : bells) {
+        EXPECT_EQ(bell->rung, 2);
+    }
 }
 
 }  // namespace
