@@ -38,6 +38,7 @@ void ExplosiveTarget::OnDisable() {
 
 void ExplosiveTarget::AfterFirstFrame() {
     KeepRoutineRoom(2);
+    target_body::KeepRoomUnderLevel();
 }
 
 void ExplosiveTarget::Start() {

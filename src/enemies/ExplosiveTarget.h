@@ -37,7 +37,8 @@ class ExplosiveTarget : public Component, public FractureListener {
 
     void OnEnable() override;
     void Start() override;
-    // Room for the loosening routine a hit starts and the explosion's invoke.
+    // Room for what a hit and a fall make: the loosening's routine and the explosion's invoke,
+    // places under the level.
     void AfterFirstFrame() override;
     void Update(float dt) override;
     void OnDisable() override;

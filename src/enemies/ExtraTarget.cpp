@@ -18,6 +18,7 @@ void ExtraTarget::OnDisable() {
 
 void ExtraTarget::AfterFirstFrame() {
     KeepRoutineRoom(1);
+    target_body::KeepRoomUnderLevel();
 }
 
 void ExtraTarget::Start() {

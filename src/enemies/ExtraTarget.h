@@ -20,7 +20,7 @@ class ExtraTarget : public Component, public FractureListener {
 
     void OnEnable() override;
     void Start() override;
-    // Room for the loosening routine a hit starts.
+    // Room for what a hit and a fall make: the loosening's routine, places under the level.
     void AfterFirstFrame() override;
     void Update(float dt) override;
     void OnDisable() override;

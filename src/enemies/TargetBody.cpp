@@ -71,6 +71,14 @@ void target_body::MoveUnderLevel(Transform& object) {
     }
 }
 
+void target_body::KeepRoomUnderLevel() {
+    // The target as it falls and the root of its pieces as it breaks.
+    constexpr size_t kMovedUnderLevel = 2;
+    if (LevelData::Instance != nullptr) {
+        LevelData::Instance->GetTransform().KeepChildRoom(kMovedUnderLevel);
+    }
+}
+
 void target_body::Drop(Component& target, Rigidbody* body) {
     MoveUnderLevel(target.GetTransform());
     if (body != nullptr) {

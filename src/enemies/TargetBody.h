@@ -21,6 +21,9 @@ void AddHeldBodiesAhead(GameObject& tree);
 // Moves `object` under the level's object, keeping its world pose, so it no longer follows the
 // enemy (a dropped target, the pieces of a broken one).
 void MoveUnderLevel(Transform& object);
+// Room under the level for what a target moves there in play: itself as it falls, its pieces as
+// it breaks. From the target's AfterFirstFrame.
+void KeepRoomUnderLevel();
 // Moves `target`'s object under the level's object (keeping its world pose), frees `body` (no
 // constraints, drag 5, dynamic) and stops the target's timed routines. `body` may be null (a
 // target never shown has none).
