@@ -1,5 +1,6 @@
 #include "platform/io/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,8 @@ constexpr const char* kFileName = SettingsFolder::kFileName;
 // reading it whole could exhaust the memory of a phone; nothing larger is written either.
 constexpr uintmax_t kMaxFileBytes = 1 << 20;
 
+using IntEntry = decltype(SettingsStore::Values::ints)::node_type;
+
 struct StoreState {
     bool loaded = false;
     bool memoryOnly = false;
@@ -33,6 +36,9 @@ struct StoreState {
     bool batchChanged = false;
     std::string dir;
     SettingsStore::Values values;
+    // Entries made ahead for keys not held yet (KeepRoomForInt), each taken by the key's first
+    // SetInt.
+    std::vector<IntEntry> spareInts;
 };
 
 StoreState& State() {
@@ -197,6 +203,20 @@ bool Persist() {
     return true;
 }
 
+// Holds `value` under `key`, which is not held yet, in the room kept for it if there is some.
+void AddInt(StoreState& state, std::string_view key, int value) {
+    auto& spares = state.spareInts;
+    const auto spare = std::find_if(spares.begin(), spares.end(),
+                                    [&](const IntEntry& entry) { return entry.key() == key; });
+    if (spare == spares.end()) {
+        state.values.ints.emplace(std::string(key), value);
+        return;
+    }
+    spare->mapped() = value;
+    state.values.ints.insert(std::move(*spare));
+    spares.erase(spare);
+}
+
 // A change is saved at once, or when the batch it belongs to ends.
 void SaveChange() {
     StoreState& state = State();
@@ -241,16 +261,34 @@ float SettingsStore::GetFloat(std::string_view key, float fallback) {
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     EnsureLoaded();
-    Values& values = State().values;
+    StoreState& state = State();
+    Values& values = state.values;
     const auto it = values.ints.find(key);
     if (it != values.ints.end() && it->second == value) {
         return;
     }
-    values.ints[std::string(key)] = value;
+    if (it != values.ints.end()) {
+        it->second = value;
+    } else {
+        AddInt(state, key, value);
+    }
     if (const auto other = values.floats.find(key); other != values.floats.end()) {
         values.floats.erase(other);
     }
     SaveChange();
+}
+
+void SettingsStore::KeepRoomForInt(std::string_view key) {
+    EnsureLoaded();
+    StoreState& state = State();
+    const bool kept = std::any_of(state.spareInts.begin(), state.spareInts.end(),
+                                  [&](const IntEntry& entry) { return entry.key() == key; });
+    if (kept || state.values.ints.find(key) != state.values.ints.end()) {
+        return;
+    }
+    decltype(Values::ints) made;
+    made.emplace(std::string(key), 0);
+    state.spareInts.push_back(made.extract(made.begin()));
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
