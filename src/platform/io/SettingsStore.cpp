@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EngineContext.h"
@@ -12,15 +13,14 @@
 #include "platform/io/JsonText.h"
 #include "platform/io/SettingsDocument.h"
 #include "platform/io/SettingsFolder.h"
+#include "platform/io/SettingsSaver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFileName = SettingsFolder::kFileName;
-// The game's own settings take a few hundred bytes. A file far past that is not one of ours, and
-// reading it whole could exhaust the memory of a phone; nothing larger is written either.
-constexpr uintmax_t kMaxFileBytes = 1 << 20;
+constexpr uintmax_t kMaxFileBytes = SettingsSaver::kMaxFileBytes;
 
 using IntEntry = decltype(SettingsStore::Values::ints)::node_type;
 
@@ -39,6 +39,7 @@ struct StoreState {
     // Entries made ahead for keys not held yet (KeepRoomForInt), each taken by the key's first
     // SetInt.
     std::vector<IntEntry> spareInts;
+    SettingsSaver saver;
 };
 
 StoreState& State() {
@@ -179,23 +180,8 @@ bool Persist() {
     if (state.dir.empty() || state.writeBlocked) {
         return false;  // said once when the store was read
     }
-    std::string dir;
-    std::string name;
     std::string error;
-    if (!SettingsFolder::SaveTarget(state.dir, dir, name, error)) {
-        Log::Error("settings: could not save (" + error +
-                   "); the last saved settings file is kept");
-        return false;
-    }
-    const std::string text = SettingsDocument::Serialize(state.values);
-    if (text.size() > kMaxFileBytes) {
-        Log::Error("settings: could not save (the settings would take " +
-                   std::to_string(text.size()) + " bytes, more than the " +
-                   std::to_string(kMaxFileBytes) +
-                   " a settings file may); the last saved settings file is kept");
-        return false;
-    }
-    if (!AtomicFile::Replace(dir, name, text, error)) {
+    if (!state.saver.Save(state.values, state.dir, error)) {
         Log::Error("settings: could not save (" + error +
                    "); the last saved settings file is kept");
         return false;
@@ -283,12 +269,14 @@ void SettingsStore::KeepRoomForInt(std::string_view key) {
     StoreState& state = State();
     const bool kept = std::any_of(state.spareInts.begin(), state.spareInts.end(),
                                   [&](const IntEntry& entry) { return entry.key() == key; });
-    if (kept || state.values.ints.find(key) != state.values.ints.end()) {
-        return;
+    if (!kept && state.values.ints.find(key) == state.values.ints.end()) {
+        decltype(Values::ints) made;
+        made.emplace(std::string(key), 0);
+        state.spareInts.push_back(made.extract(made.begin()));
     }
-    decltype(Values::ints) made;
-    made.emplace(std::string(key), 0);
-    state.spareInts.push_back(made.extract(made.begin()));
+    if (!state.memoryOnly && !state.dir.empty()) {
+        state.saver.KeepRoom(state.values, state.dir, key);
+    }
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {

@@ -1,10 +1,19 @@
 // What setting a value costs the heap once the store has made room for its key: the counts a
-// level keeps in play are stored without allocating.
+// level keeps in play are stored, and saved to the settings file, without allocating, by any
+// allocator (the file calls of the C library included).
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/EngineContext.h"
+#include "platform/io/SettingsDocument.h"
 #include "platform/io/SettingsStore.h"
-#include "support/AllocationCounter.h"
+#include "support/HeapCounter.h"
 
 namespace {
 
@@ -20,9 +29,9 @@ class SettingsStoreAllocationTest : public ::testing::Test {
     void TearDown() override { EngineContext::Reset(); }
     // The allocations `SetInt(key, value)` makes.
     static long CountSet(const char* key, int value) {
-        const long before = AllocationCounter::Count();
+        const long before = HeapCounter::ThisThreadCount();
         SettingsStore::SetInt(key, value);
-        return AllocationCounter::Count() - before;
+        return HeapCounter::ThisThreadCount() - before;
     }
 };
 
@@ -47,6 +56,45 @@ TEST_F(SettingsStoreAllocationTest, AKeyWithoutRoomStillStoresItsValue) {
     EXPECT_GT(CountSet(kCount, 3), 0);
     EXPECT_EQ(SettingsStore::GetInt(kCount), 3);
     EXPECT_FALSE(SettingsStore::HasKey("other"));
+}
+
+// The same with the settings kept in a folder: each change is written to the file at once.
+class SettingsFileAllocationTest : public SettingsStoreAllocationTest {
+  protected:
+    void SetUp() override {
+        EngineContext::Reset();
+        char pattern[] = "/tmp/stairblade-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        EngineContext::Reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::string Saved() const {
+        std::ifstream in(dir + "/settings.json", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string dir;
+};
+
+TEST_F(SettingsFileAllocationTest, CountsSavedAsTheyChangeTakeNoMemoryAndWriteTheSameFile) {
+    // A returning player's file, then a level that keeps one count it holds and one it does not.
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::SetInt("coins", 95);
+    SettingsStore::SetDataDir(dir);
+    SettingsStore::KeepRoomForInt("coins");
+    SettingsStore::KeepRoomForInt(kCount);
+
+    EXPECT_EQ(CountSet(kCount, 1), 0);
+    EXPECT_EQ(CountSet("coins", 100), 0) << "a number a digit longer";
+    EXPECT_EQ(CountSet(kCount, 2), 0);
+    EXPECT_EQ(Saved(), SettingsDocument::Serialize(SettingsStore::AllValues()));
+    SettingsStore::SetDataDir(dir);
+    EXPECT_EQ(SettingsStore::GetInt(kCount), 2);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 100);
 }
 
 }  // namespace
