@@ -152,6 +152,10 @@ bool MakeFolder(const std::string& dir, std::string& error) {
     if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         return true;
     }
+    // The usual first save: only the game's own folder is missing.
+    if (::mkdir(dir.c_str(), 0777) == 0) {
+        return true;
+    }
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {

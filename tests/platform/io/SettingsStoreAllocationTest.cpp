@@ -71,8 +71,8 @@ class SettingsFileAllocationTest : public SettingsStoreAllocationTest {
         EngineContext::Reset();
         std::filesystem::remove_all(dir);
     }
-    std::string Saved() const {
-        std::ifstream in(dir + "/settings.json", std::ios::binary);
+    std::string Saved(const std::string& folder) const {
+        std::ifstream in(folder + "/settings.json", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -91,10 +91,18 @@ TEST_F(SettingsFileAllocationTest, CountsSavedAsTheyChangeTakeNoMemoryAndWriteTh
     EXPECT_EQ(CountSet(kCount, 1), 0);
     EXPECT_EQ(CountSet("coins", 100), 0) << "a number a digit longer";
     EXPECT_EQ(CountSet(kCount, 2), 0);
-    EXPECT_EQ(Saved(), SettingsDocument::Serialize(SettingsStore::AllValues()));
+    EXPECT_EQ(Saved(dir), SettingsDocument::Serialize(SettingsStore::AllValues()));
     SettingsStore::SetDataDir(dir);
     EXPECT_EQ(SettingsStore::GetInt(kCount), 2);
     EXPECT_EQ(SettingsStore::GetInt("coins"), 100);
+}
+
+TEST_F(SettingsFileAllocationTest, ANewPlayersFirstSaveMakesTheGamesFolderWithoutAllocating) {
+    const std::string folder = dir + "/stairblade";
+    SettingsStore::SetDataDir(folder);
+    SettingsStore::KeepRoomForInt(kCount);
+    EXPECT_EQ(CountSet(kCount, 1), 0);
+    EXPECT_EQ(Saved(folder), SettingsDocument::Serialize(SettingsStore::AllValues()));
 }
 
 }  // namespace
