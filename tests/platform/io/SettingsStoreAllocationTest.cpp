@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -58,29 +59,36 @@ TEST_F(SettingsStoreAllocationTest, AKeyWithoutRoomStillStoresItsValue) {
     EXPECT_FALSE(SettingsStore::HasKey("other"));
 }
 
+// A folder of its own for a case, removed with everything in it when the case ends.
+struct ScratchFolder {
+    ScratchFolder() {
+        char pattern[] = "/tmp/stairblade-settings-XXXXXX";
+        path = ::mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string path;
+};
+
 // The same with the settings kept in a folder: each change is written to the file at once.
 class SettingsFileAllocationTest : public SettingsStoreAllocationTest {
   protected:
-    void SetUp() override {
-        EngineContext::Reset();
-        char pattern[] = "/tmp/stairblade-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        EngineContext::Reset();
-        std::filesystem::remove_all(dir);
-    }
     std::string Saved(const std::string& folder) const {
         std::ifstream in(folder + "/settings.json", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    std::string dir;
+    ScratchFolder scratch;
+    const std::string& dir = scratch.path;
 };
 
 TEST_F(SettingsFileAllocationTest, CountsSavedAsTheyChangeTakeNoMemoryAndWriteTheSameFile) {
+    ASSERT_FALSE(dir.empty());
     // A returning player's file, then a level that keeps one count it holds and one it does not.
     SettingsStore::SetDataDir(dir);
     SettingsStore::SetInt("coins", 95);
@@ -98,6 +106,7 @@ TEST_F(SettingsFileAllocationTest, CountsSavedAsTheyChangeTakeNoMemoryAndWriteTh
 }
 
 TEST_F(SettingsFileAllocationTest, ANewPlayersFirstSaveMakesTheGamesFolderWithoutAllocating) {
+    ASSERT_FALSE(dir.empty());
     const std::string folder = dir + "/stairblade";
     SettingsStore::SetDataDir(folder);
     SettingsStore::KeepRoomForInt(kCount);
