@@ -1,6 +1,6 @@
 #pragma once
-// The count of heap allocations AllocationCounter.h keeps, for a test file of a program whose
-// counter is defined in another of its files (AllocationCounter.h, included from exactly one).
+// The count AllocationCounter.h keeps, for the other files of a program that one of its .cpp files
+// gives the counting operator new (by including AllocationCounter.h).
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
