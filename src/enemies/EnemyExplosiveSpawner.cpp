@@ -13,6 +13,10 @@ void EnemyExplosiveSpawner::Awake() {
 
 void EnemyExplosiveSpawner::AfterFirstFrame() {
     KeepRoutineRoom(1);
+    for (const EVENT_TYPE heard :
+         {EVENT_TYPE::TAPPED_START, EVENT_TYPE::LEVEL_CLEAR, EVENT_TYPE::GAME_OVER}) {
+        EventManager::KeepListenerRoom(heard, 1);
+    }
 }
 
 void EnemyExplosiveSpawner::OnEnable() {

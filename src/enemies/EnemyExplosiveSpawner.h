@@ -21,7 +21,7 @@ class EnemyExplosiveSpawner : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Room for the spawning routine, for a thrower brought on in play.
+    // Room for the spawning routine and the bus listeners, for a thrower brought on in play.
     void AfterFirstFrame() override;
     void Fields(FieldVisitor& visitor) override;
 

@@ -107,6 +107,25 @@ void EventManager::StopListening(EVENT_TYPE eventName, const TextListener& liste
     }
 }
 
+namespace {
+template <class Map>
+void KeepRoomIn(std::optional<Map>& map, EVENT_TYPE eventName, size_t count) {
+    if (!map) {
+        return;
+    }
+    if (auto entry = map->find(eventName); entry != map->end()) {
+        entry->second.KeepRoom(count);
+    }
+}
+}  // namespace
+
+void EventManager::KeepListenerRoom(EVENT_TYPE eventName, size_t count) {
+    if (EventManager* bus = Held()) {
+        KeepRoomIn(bus->eventDictionary, eventName, count);
+        KeepRoomIn(bus->eventDictionary_string, eventName, count);
+    }
+}
+
 void EventManager::TriggerEvent(EVENT_TYPE eventName) {
     EventManager* bus = Instance();
     if (bus == nullptr) {

@@ -2,6 +2,7 @@
 // The level's event bus: carries the three game-wide moments of a level (start tapped, level
 // cleared, game over) to every component that follows the game flow. Every operation is static;
 // the bus finds its component in the loaded scene on first use and again after each scene load.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ class EventManager : public Component {
     // searches or logs, when no live bus is held (safe while a scene is being torn down).
     static void StopListening(EVENT_TYPE eventName, const Listener& listener);
     static void StopListening(EVENT_TYPE eventName, const TextListener& listener);
+    // Room in the plain and the text list of `eventName` for `count` more listeners each (ones
+    // brought on in play), where the event has listeners already; a new entry is made by its
+    // first subscription only.
+    static void KeepListenerRoom(EVENT_TYPE eventName, size_t count);
     // Calls the plain listeners of `eventName` subscribed when the raise began, in order.
     static void TriggerEvent(EVENT_TYPE eventName);
     // Calls the text listeners of `eventName` with `str`, the same way.

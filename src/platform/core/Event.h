@@ -26,11 +26,13 @@ class Event {
         listeners_->push_back(listener);
         KeepSpareRoom();
     }
-    // Room for `count` listeners in all, so that subscribing up to that many takes no memory
-    // (listeners that subscribe in play as they are enabled).
+    // Room for `count` more listeners, on top of those subscribed and the room kept by earlier
+    // calls, so that they subscribe without memory (listeners that join in play as they are
+    // enabled); more still may subscribe, and grow the list.
     void KeepRoom(size_t count) {
         MakeWritable();
-        listeners_->reserve(count);
+        roomKept_ += count;
+        listeners_->reserve(listeners_->size() + roomKept_);
         KeepSpareRoom();
     }
     template <class T>
@@ -60,6 +62,7 @@ class Event {
     void Clear() {
         listeners_.reset();
         spare_.reset();
+        roomKept_ = 0;
     }
 
   private:
@@ -96,4 +99,5 @@ class Event {
 
     std::shared_ptr<List> listeners_;
     std::shared_ptr<List> spare_;
+    size_t roomKept_ = 0;  // listeners promised room by KeepRoom
 };

@@ -286,8 +286,7 @@ Event<float>& PhysicsWorld::BeforeFixedStep() {
 }
 
 void PhysicsWorld::KeepStepListenerRoom() {
-    ++impl_->stepListenerRoom;
-    impl_->beforeStep.KeepRoom(impl_->stepListenerRoom);
+    impl_->beforeStep.KeepRoom(1);
 }
 
 size_t PhysicsWorld::BodyCount() const {

@@ -235,7 +235,6 @@ struct PhysicsWorldImpl {
     std::vector<JointRecord> joints;
     // Joints that may come (KeepJointRoom): the joints list has at least this room.
     size_t jointRoom = 0;
-    size_t stepListenerRoom = 0;  // listeners BeforeFixedStep keeps room for
     uint32_t nextJointId = 1;
 };
 

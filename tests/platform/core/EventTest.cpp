@@ -83,10 +83,12 @@ TEST_F(EventTest, RoomKeptForListenersTakesTheirSubscriptionsWithoutMemory) {
     for (int id = 1; id <= 5; ++id) {
         listeners.push_back(MakeListener(id));
     }
-    numberRaised.KeepRoom(5);
+    numberRaised.Subscribe(listeners[0], &Listener::Heard);
+    numberRaised.KeepRoom(2);
+    numberRaised.KeepRoom(2);  // room from two callers adds up
     const long before = AllocationCounter::Count();
-    for (Listener* listener : listeners) {
-        numberRaised.Subscribe(listener, &Listener::Heard);
+    for (size_t i = 1; i < listeners.size(); ++i) {
+        numberRaised.Subscribe(listeners[i], &Listener::Heard);
     }
     EXPECT_EQ(AllocationCounter::Count() - before, 0);
     numberRaised.Raise(1);
