@@ -184,3 +184,19 @@ void AudioDevice::SetPaused(bool paused) {
 bool AudioDevice::IsPaused() {
     return Current().paused;
 }
+
+unsigned AudioDevice::MakeSource() {
+    if (!IsOpen()) {
+        return 0;
+    }
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR || source == 0) {
+        return 0;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    return source;
+}

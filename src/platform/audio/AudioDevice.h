@@ -46,4 +46,8 @@ class AudioDevice {
     static void SetPaused(bool paused);
     // True between SetPaused(true) and SetPaused(false) (or the next Open).
     static bool IsPaused();
+
+    // Makes a source on the open output, sounding at the listener (game sounds are not placed in
+    // the world); 0 when no output is open or it makes no more sources. Audio module only.
+    static unsigned MakeSource();
 };
