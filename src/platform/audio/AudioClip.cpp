@@ -227,7 +227,10 @@ void AudioClip::HandOverAll() {
     if (!AudioDevice::IsOpen()) {
         return;
     }
+    std::vector<unsigned> voices;
     while (const std::shared_ptr<const AudioClip> next = TakeNextWaiting(true)) {
         next->HandOver();
+        next->voices_.AppendIdle(voices);
     }
+    AudioDevice::ReadyPlayRecords(voices);
 }

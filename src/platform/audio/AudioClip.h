@@ -55,9 +55,10 @@ class AudioClip {
     // holding it, so that a sound's first play in a level costs no upload; nothing when none is
     // ready or no output is open. The app calls it once a frame, from the main thread.
     static void HandOverOne();
-    // Hands every loaded clip to the open output with its voices, waiting for those still being
-    // synthesised: a level's first frame does, so that no sound is handed over (OpenAL allocates
-    // its copy) or given a voice in play, and no synthesis runs during play.
+    // Hands every loaded clip to the open output, waiting for those still being synthesised, and
+    // readies the output to sound all their voices: a level's first frame does, so that play
+    // makes OpenAL allocate nothing (no copy of a sound, no queue entry, no record of a playing
+    // voice) and runs no synthesis.
     static void HandOverAll();
 
   private:
