@@ -134,16 +134,17 @@ void EnemiesManager::PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplat
     enemy_effects::PreparePools(scene);
 }
 
-void EnemiesManager::PrepareTargets(const GameObject& enemy) {
+void EnemiesManager::PrepareTargets(GameObject& enemy) {
     target_body::PrepareShapes(enemy);
     auto& pools = GetScene().GetSystem<InstancePools>();
-    for (const auto* spawner : enemy.GetComponentsInChildren<EnemyExplosiveSpawner>(true)) {
+    for (auto* spawner : enemy.GetComponentsInChildren<EnemyExplosiveSpawner>(true)) {
         if (spawner->explosiveTemplate) {
             const GameObject& explosive = *spawner->explosiveTemplate->Root();
             target_body::PrepareShapes(explosive);
             // A thrown explosive's template holds its body switched off (it is switched on as the
             // explosive starts), so a thrown one goes back to the pool when it is gone.
             pools.Prepare(explosive, pools.Made(explosive) + kExplosivesAhead);
+            spawner->KeepRoomForExplosives(kExplosivesAhead);
         }
     }
 }

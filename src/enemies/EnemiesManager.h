@@ -61,8 +61,9 @@ class EnemiesManager : public Component, public Singleton<EnemiesManager> {
     // so that a kill wakes the next enemy instead of copying a whole character in the frame of
     // the hit. Done once, as the first enemy comes in with the level's build.
     void PrepareWaitingEnemies(const std::vector<Asset<ObjectTemplate>>& templates);
-    // Works out ahead the shapes of the targets `enemy` carries or throws.
-    void PrepareTargets(const GameObject& enemy);
+    // Works out ahead the shapes of the targets `enemy` carries or throws, and keeps the copies
+    // and the room its throwers' first throws take.
+    void PrepareTargets(GameObject& enemy);
     // The copy of enemy `index` taken out of waiting (null when there is none).
     GameObject* TakeWaiting(size_t index);
 

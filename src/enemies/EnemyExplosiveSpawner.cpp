@@ -47,6 +47,10 @@ void EnemyExplosiveSpawner::GameOver(const std::string& s) {
     StopAllRoutines();
 }
 
+void EnemyExplosiveSpawner::KeepRoomForExplosives(size_t count) {
+    explosives.reserve(explosives.size() + count);
+}
+
 void EnemyExplosiveSpawner::StartSpawn() {
     if (!spawnRoutine) {
         SpawnOne();

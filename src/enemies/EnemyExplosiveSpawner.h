@@ -2,6 +2,7 @@
 // An enemy that throws explosives: from the start of play (or its arrival on its step) it makes a
 // fresh explosive at spawnPos every spawnInterval seconds until the level ends or it dies; its
 // death removes every explosive it made.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ class EnemyExplosiveSpawner : public Component {
     void OnDisable() override;
     void Fields(FieldVisitor& visitor) override;
 
+    // Makes room in `explosives` for `count` throws, so that they are listed without allocating:
+    // called as the level is built, with the copies its pool keeps ahead for this spawner. More
+    // throws grow the list, as they grow the pool.
+    void KeepRoomForExplosives(size_t count);
     // Starts the SpawnOne routine unless one was ever started (a stopped spawner stays stopped).
     void StartSpawn();
     // The enemy died: stop, remove every explosive made, then remove this component.

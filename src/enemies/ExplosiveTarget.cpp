@@ -1,6 +1,6 @@
 #include "enemies/ExplosiveTarget.h"
 
-#include <functional>
+#include <algorithm>
 
 #include <glm/geometric.hpp>
 
@@ -22,10 +22,31 @@ constexpr float kLooseSeconds = 3.0f;
 constexpr float kPieceLifeSeconds = 1.0f;
 constexpr float kPieceShrinkSeconds = 0.8f;
 constexpr float kPieceShrinkScale = 0.01f;
+
+// `node` and everything under it, in the order a walk from the top meets them.
+void CollectTree(Transform& node, std::vector<Ref<Transform>>& into) {
+    into.emplace_back(&node);
+    for (Transform* child : node.Children()) {
+        CollectTree(*child, into);
+    }
+}
 }  // namespace
 
 void ExplosiveTarget::RegisterMethods(ComponentType& type) {
     type.Method("WaitAndExplode", &ExplosiveTarget::WaitAndExplode);
+}
+
+void ExplosiveTarget::OnKept() {
+    KeepRoomForPieces();
+}
+
+void ExplosiveTarget::KeepRoomForPieces() {
+    // A break lists the pieces' root and each piece; a break into more pieces than were made
+    // ahead lists them all, and the list grows then.
+    const MeshFracture* fracture = GetComponent<MeshFracture>();
+    const int pieces =
+        fracture != nullptr ? std::max(fracture->numberOfPieces, MeshFracture::kReadyPieces) : 0;
+    fracturedPieces.reserve(1 + static_cast<size_t>(pieces));
 }
 
 void ExplosiveTarget::OnEnable() {
@@ -139,13 +160,7 @@ void ExplosiveTarget::AfterFractureCompleted(const FractureCompletion& e) {
     fracturedPieces.clear();
     if (e.piecesRoot != nullptr) {
         target_body::MoveUnderLevel(e.piecesRoot->GetTransform());
-        std::function<void(Transform&)> collect = [&](Transform& node) {
-            fracturedPieces.emplace_back(&node);
-            for (Transform* child : node.Children()) {
-                collect(*child);
-            }
-        };
-        collect(e.piecesRoot->GetTransform());
+        CollectTree(e.piecesRoot->GetTransform(), fracturedPieces);
     }
     Invoke("WaitAndExplode", kExplodeDelaySeconds);
     Tweens::Kill(GetTransform());

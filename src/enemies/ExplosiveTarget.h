@@ -35,6 +35,8 @@ class ExplosiveTarget : public Component, public FractureListener {
 
     static void RegisterMethods(ComponentType& type);
 
+    // A copy kept in a pool makes room for its break's pieces (KeepRoomForPieces).
+    void OnKept() override;
     void OnEnable() override;
     void Start() override;
     void Update(float dt) override;
@@ -56,6 +58,9 @@ class ExplosiveTarget : public Component, public FractureListener {
     void AfterFractureCompleted(const FractureCompletion& e) override;
     // Scheduled by name 2 seconds after the fracture: smoke on each piece, shrink, remove.
     void WaitAndExplode();
+    // Makes room in fracturedPieces for the pieces of its break and their root, so that the
+    // break lists them without allocating: called as the level is built.
+    void KeepRoomForPieces();
     // Another explosive broke: this one loses its kinematic hold.
     void AfterTargetHit();
     // The holding enemy died: detach under the level's object and fall freely.

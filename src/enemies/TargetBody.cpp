@@ -62,6 +62,7 @@ void target_body::AddHeldBodiesAhead(GameObject& tree) {
     }
     for (ExplosiveTarget* target : tree.GetComponentsInChildren<ExplosiveTarget>(true)) {
         AddSwitchedOff(target->GetGameObject());
+        target->KeepRoomForPieces();
     }
 }
 

@@ -16,7 +16,8 @@ namespace target_body {
 Rigidbody* AddHeldBody(GameObject& object, const RigidbodyConstraints& frozen);
 // Adds, switched off, the collider and body that AddHeldBody will switch on, to every carried
 // target in `tree` that is inactive (an enemy made ahead under an inactive holder, a target shown
-// later) and has no body yet, so that showing a target in play makes no component.
+// later) and has no body yet, so that showing a target in play makes no component; every
+// explosive in `tree` also makes room for the list of its break's pieces.
 void AddHeldBodiesAhead(GameObject& tree);
 // Moves `object` under the level's object, keeping its world pose, so it no longer follows the
 // enemy (a dropped target, the pieces of a broken one).

@@ -55,6 +55,9 @@ void GameManager::Start() {
     // Level 0 too: the first launch's title shows where the player stands as well.
     RaiseForManager(OnLevelIntro, "GameManager.Start", kLevelDisplay, currentLevel);
     coinsCount = SettingsStore::GetInt(keyCoins);
+    // A first clear stores both for the first time, in play.
+    SettingsStore::KeepRoomForInt(keyCoins);
+    SettingsStore::KeepRoomForInt(keyLevelNumber);
     RaiseForManager(OnCoinsChanged, "GameManager.Start", kUi, coinsCount, coinsEarnedInThisLevel);
 }
 

@@ -77,6 +77,7 @@ void TutorialData::OnDestroy() {
 }
 
 void TutorialData::Start() {
+    TutorialProgress::KeepRoom();
     size_t longest = 0;
     for (const std::string& text : tutorialTexts) {
         longest = std::max(longest, text.size());

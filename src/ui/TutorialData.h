@@ -30,8 +30,8 @@ class TutorialData : public Component, public Singleton<TutorialData> {
     // Listens to the bus and, for a MOVE_ALONG_POSITIONS first step, starts the travelling hand
     // and the pulsing bottom text.
     void OnEnable() override;
-    // Makes room in UIManager's tutorial text for the longest step, so that no step shown in
-    // play takes memory.
+    // Makes room in UIManager's tutorial text for the longest step, and in the settings store for
+    // the gestures' counts, so that no step shown or counted in play takes memory.
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "ui/TutorialProgress.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/io/SettingsStore.h"
 
@@ -37,5 +38,11 @@ void TutorialProgress::Count(TUTORIAL_TYPE step) {
     const int done = Done(step);
     if (done < TimesToLearn(step)) {
         SettingsStore::SetInt(KeyOf(step), done + 1);
+    }
+}
+
+void TutorialProgress::KeepRoom() {
+    for (const std::string_view key : {kKeySpins, kKeyThrows, kKeyGoalThrows}) {
+        SettingsStore::KeepRoomForInt(key);
     }
 }

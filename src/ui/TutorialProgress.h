@@ -19,6 +19,9 @@ class TutorialProgress {
     static bool Learnt(TUTORIAL_TYPE step);
     // One more time done; stops writing once learnt, so the store is not written every throw.
     static void Count(TUTORIAL_TYPE step);
+    // Makes the store's room for the counts, so that counting a gesture in play takes no memory;
+    // call as the level is built.
+    static void KeepRoom();
     // The times it takes to learn the gesture of `step`.
     static int TimesToLearn(TUTORIAL_TYPE step);
 

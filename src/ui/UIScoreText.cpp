@@ -16,11 +16,13 @@ void UIScoreText::Fields(FieldVisitor& v) {
     v.Field("maxDuration", maxDuration);
     v.Field("valueText", valueText);
     v.Field("textRect", textRect);
+    v.Field("isFaded", isFaded);
 }
 
 void UIScoreText::SetUp(const glm::vec3& pos, int t, float scale,
                         const std::string& prependString) {
     textRect = GetComponent<RectTransform>();
+    isFaded = false;
     Text& label = *valueText;
     // Written into the label's own string, which keeps its room from one popup to the next.
     label.SetText(prependString);
@@ -37,6 +39,10 @@ void UIScoreText::SetUp(const glm::vec3& pos, int t, float scale,
         const float fadeSeconds = Random::Range(self->minDuration, self->maxDuration);
         Color clear = fading.color;
         clear.a = 0.0f;
-        UiTweens::Color(fading, clear, fadeSeconds);
+        UiTweens::Color(fading, clear, fadeSeconds).OnComplete([self] {
+            if (self) {
+                self->isFaded = true;
+            }
+        });
     });
 }

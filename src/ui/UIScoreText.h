@@ -28,4 +28,6 @@ class UIScoreText : public Component {
     Ref<Text> valueText;
     // Looked up on this object by SetUp.
     Ref<RectTransform> textRect;
+    // Runtime state: set once the fade has ended (the text is spent, transparent).
+    bool isFaded = false;
 };

@@ -1,9 +1,11 @@
 #include "ui/UIScoreTextSpawner.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "level/LevelData.h"
 #include "platform/core/Fields.h"
+#include "platform/core/InstancePools.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerCollider.h"
 #include "ui/UIScoreText.h"
@@ -19,8 +21,11 @@ constexpr size_t kMorePopups = 4;
 void UIScoreTextSpawner::Awake() {
     RegisterInstance();
     PlayerCollider::OnScorePopup.Subscribe(this, &UIScoreTextSpawner::SpawnText);
-    // Makes ahead the popups the level is likely to show (they stay once shown).
+    // Makes ahead the popups the level is likely to show.
     LevelData::KeepCopiesAhead(GetScene(), textPrefab, kPopupsPerEnemy, kMorePopups);
+    if (textPrefab && textPrefab->Root() != nullptr) {
+        shown_.reserve(GetScene().GetSystem<InstancePools>().Made(*textPrefab->Root()));
+    }
 }
 
 void UIScoreTextSpawner::OnDestroy() {
@@ -62,8 +67,26 @@ void UIScoreTextSpawner::Spawn(const Asset<ObjectTemplate>& prefab, int score, c
     if (!prefab || prefab->Root() == nullptr) {
         return;
     }
-    GameObject* made = GetScene().Instantiate(*prefab->Root(), &GetTransform());
+    const GameObject& original = *prefab->Root();
+    RecycleFadedCopy(original);
+    GameObject* made = GetScene().Instantiate(original, &GetTransform());
     if (UIScoreText* text = made->GetComponent<UIScoreText>()) {
         text->SetUp(pos, score, scale, prependString);
+        shown_.push_back({text, &original});
+    }
+}
+
+void UIScoreTextSpawner::RecycleFadedCopy(const GameObject& original) {
+    const InstancePools& pools = GetScene().GetSystem<InstancePools>();
+    if (!pools.Keeps(original) || pools.Ready(original) > 0) {
+        return;
+    }
+    const auto faded = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& each) {
+        return each.original == &original && each.text && each.text->isFaded;
+    });
+    if (faded != shown_.end()) {
+        GameObject& spent = faded->text->GetGameObject();
+        shown_.erase(faded);
+        GetScene().DestroyImmediate(&spent);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "enemies/EnemiesManager.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyExplosiveSpawner.h"
 #include "level/GoalMultiplierSpawnerVertical.h"
 #include "player/CameraController.h"
 #include "player/PlayerCollider.h"
@@ -55,6 +56,17 @@ class EnemiesManagerTest : public SceneFixture {
         made->Holder().CreateObject("Body", &root->GetTransform());
         return {name, made};
     }
+    // An enemy template whose root throws a plain object every `interval` seconds.
+    static Asset<ObjectTemplate> ThrowerTemplate(const std::string& name, float interval) {
+        Asset<ObjectTemplate> thrower = EnemyTemplate(name, 1);
+        auto bomb = std::make_shared<ObjectTemplate>("Thrown");
+        bomb->Holder().CreateObject("Thrown");
+        GameObject& root = thrower.ptr->Holder().Roots()[0]->GetGameObject();
+        auto* spawner = root.AddComponent<EnemyExplosiveSpawner>();
+        spawner->explosiveTemplate = {"Thrown", bomb};
+        spawner->spawnInterval = interval;
+        return thrower;
+    }
 
     // A run of `staircases` staircases (alternating sides, starting right), `enemies` enemy
     // templates (the last one a boss of `bossShots` when that is more than 1), the goal column
@@ -68,7 +80,10 @@ class EnemiesManagerTest : public SceneFixture {
         run.level->availableEnemyColors.assign(8, Color::White());
         for (int i = 0; i < enemies; ++i) {
             const int shots = i == enemies - 1 ? bossShots : 1;
-            run.level->prefabEnemies.push_back(EnemyTemplate("Enemy" + std::to_string(i), shots));
+            const std::string name = "Enemy" + std::to_string(i);
+            run.level->prefabEnemies.push_back(i == enemies - 1 && lastThrows
+                                                   ? ThrowerTemplate(name, kThrowInterval)
+                                                   : EnemyTemplate(name, shots));
         }
         goal = Make("GoalColumn");
         GameObject* player = Make("Player");
@@ -92,6 +107,9 @@ class EnemiesManagerTest : public SceneFixture {
     // Lets the hop started by a kill or a boss hit land.
     void LandHop() { StepSeconds(setPos->jumpDuration + 0.1f); }
 
+    static constexpr float kThrowInterval = 0.5f;
+    // Whether BuildLevel makes the last enemy a thrower.
+    bool lastThrows = false;
     LevelScene run;
     GameObject* goal = nullptr;
     PlayerControl* control = nullptr;
@@ -131,6 +149,20 @@ TEST_F(EnemiesManagerTest, BringsEachEnemyOntoItsStaircaseInTurnThenOpensTheGoal
     EXPECT_NEAR(column.x, stand.x, kTol);
     EXPECT_NEAR(column.y, stand.y, kTol);
     EXPECT_NEAR(column.z, stand.z, kTol);
+}
+
+TEST_F(EnemiesManagerTest, AThrowerMadeAheadListsItsFirstThrowsInTheRoomKeptForThem) {
+    lastThrows = true;
+    BuildLevel(3, 2);
+    Kill();
+    auto* spawner = Enemies().back()->GetComponent<EnemyExplosiveSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    const Ref<GameObject>* room = spawner->explosives.data();
+    spawner->StartSpawn();
+    StepSeconds(2.2f * kThrowInterval);
+    ASSERT_EQ(spawner->explosives.size(), 3u);
+    EXPECT_EQ(spawner->explosives.data(), room) << "the list of throws grew in play";
+    EXPECT_TRUE(spawner->explosives.back());
 }
 
 TEST_F(EnemiesManagerTest, WhatAKillBringsOnArrivesAFewFramesLaterAndTheEnemyStillWalksIn) {

@@ -5,6 +5,8 @@
 #include "enemies/EnemiesManager.h"
 #include "enemies/Enemy.h"
 #include "level/LevelData.h"
+#include "platform/core/InstancePools.h"
+#include "support/AllocationCount.h"
 #include "support/FeedbackScene.h"
 #include "support/SceneFixture.h"
 #include "ui/PlayerLivesUI.h"
@@ -151,6 +153,34 @@ TEST_F(ScoreTextTest, PinsPrefixAndAmountToTheHitsScreenPointThenGrowsAndFades) 
     EXPECT_EQ(made->textRect->AnchorMin().x, viewport.x) << "the text does not move";
     Step(2);
     EXPECT_EQ(spawner->GetTransform().Children().size(), 1u) << "spent texts stay";
+}
+
+TEST_F(ScoreTextTest, WithNoCopyReadyTheOldestFadedTextIsShownAgainInsteadOfANewOne) {
+    const GameObject& original = *spawner->textPrefab->Root();
+    const auto& pools = scene->GetSystem<InstancePools>();
+    const size_t kept = pools.Made(original);
+    ASSERT_GT(kept, 0u) << "the level keeps texts ahead";
+    for (size_t i = 0; i < kept; ++i) {
+        spawner->SpawnText(static_cast<int>(i), {0.0f, 0.0f, 0.0f}, 2.0f, "$");
+    }
+    GameObject* oldest = &spawner->GetTransform().Children().front()->GetGameObject();
+    StepSeconds(1.0f);  // grown, still fading: a text now is one more copy, as before
+    spawner->SpawnText(90, {0.0f, 0.0f, 0.0f}, 2.0f, "$");
+    EXPECT_EQ(pools.Made(original), kept + 1);
+    StepSeconds(2.0f);  // every text has faded
+
+    const long before = AllocationCounter::Count();
+    spawner->SpawnText(91, {0.0f, 0.0f, 0.0f}, 2.0f, "$");
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(pools.Made(original), kept + 1);
+    EXPECT_EQ(spawner->GetTransform().Children().size(), kept + 1);
+    UIScoreText* shown = Last();
+    EXPECT_EQ(&shown->GetGameObject(), oldest) << "the oldest text came back";
+    EXPECT_EQ(shown->valueText->text, "$91");
+    EXPECT_FLOAT_EQ(shown->valueText->Alpha(), 1.0f);
+    EXPECT_FALSE(shown->isFaded);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(shown->GetTransform().LocalScale().x, 2.0f) << "it grows as a new text does";
 }
 
 TEST_F(ScoreTextTest, CoinTextsUseTheirOwnTemplate) {

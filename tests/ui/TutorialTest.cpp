@@ -293,6 +293,22 @@ TEST_F(TutorialTest, StepsShownInPlayTakeNoMemoryHoweverLongTheirTexts) {
     EXPECT_EQ(Prompt(), "TAP WHILE IT SPINS TO THROW THE BLADE");
 }
 
+TEST_F(TutorialTest, ANewPlayersGesturesAreCountedInPlayWithoutTakingMemory) {
+    Load();
+    tutorial->ShowPreviousTutorial();  // the hand's tweens' room, as above
+    const long before = AllocationCounter::Count();
+    tutorial->ShowTutorial(TUTORIAL_TYPE::THREE);
+    tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);  // a goal throw done
+    tutorial->HideTutorial();                    // a throw
+    tutorial->ShowTutorial(TUTORIAL_TYPE::ONE);
+    tutorial->ShowTutorial(TUTORIAL_TYPE::TWO);  // a jump
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    for (const TUTORIAL_TYPE step :
+         {TUTORIAL_TYPE::ONE, TUTORIAL_TYPE::TWO, TUTORIAL_TYPE::THREE}) {
+        EXPECT_EQ(TutorialProgress::Done(step), 1) << static_cast<int>(step);
+    }
+}
+
 TEST_F(TutorialTest, TheTravellingHandGlidesOverThePointsInOrderAndStartsAgain) {
     tutorial->tweenTypes[0] = TWEEN_TYPE::MOVE_ALONG_POSITIONS;
     const glm::vec3 points[] = {{-2.0f, -1.0f, 0.0f}, {2.0f, -1.0f, 0.0f}, {0.0f, 2.0f, 0.0f}};

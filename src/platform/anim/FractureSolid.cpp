@@ -96,6 +96,16 @@ static KeptHull& HullOf(const std::shared_ptr<const Mesh>& mesh) {
     return entry;
 }
 
+// The kept hull with `scale` built in, worked out again (in the room it has) for a new scale.
+static const ConvexPolyhedron& ScaledHull(KeptHull& kept, const glm::vec3& scale) {
+    if (!kept.scaledKnown || kept.scale != scale) {
+        kept.hull.ScaleInto(scale, kept.scaled);
+        kept.scale = scale;
+        kept.scaledKnown = true;
+    }
+    return kept.scaled;
+}
+
 // The object's solid with its own scale built in (empty when there is nothing to break): a kept
 // one, or `made` for a shape that is not kept. Valid until the next call.
 const ConvexPolyhedron& WholeSolid(const GameObject& object, ConvexPolyhedron& made) {
@@ -105,13 +115,7 @@ const ConvexPolyhedron& WholeSolid(const GameObject& object, ConvexPolyhedron& m
         made = ConvexPolyhedron::FromPoints(source.corners).Scaled(scale);
         return made;
     }
-    KeptHull& kept = HullOf(source.mesh);
-    if (!kept.scaledKnown || kept.scale != scale) {
-        kept.scaled = kept.hull.Scaled(scale);
-        kept.scale = scale;
-        kept.scaledKnown = true;
-    }
-    return kept.scaled;
+    return ScaledHull(HullOf(source.mesh), scale);
 }
 
 glm::vec3 RandomDirection() {
@@ -275,7 +279,8 @@ size_t ShapeCorners(const ConvexPolyhedron& whole) {
 void KeepHullOf(const GameObject& object) {
     if (const Source source = SourceOf(object); source.mesh != nullptr) {
         std::lock_guard<std::mutex> hulls(KeptHullsLock());
-        HullOf(source.mesh);
+        // Scaled now as well, so that its first break in play finds the solid and its room.
+        ScaledHull(HullOf(source.mesh), object.GetTransform().LocalScale());
     }
 }
 

@@ -22,7 +22,8 @@ constexpr size_t kSpareFaces = 1024;
 
 // Held while a kept hull is looked up and for as long as the solid WholeSolid gave is used.
 std::mutex& KeptHullsLock();
-// Works out and keeps the hull of `object`'s mesh, if it has one (takes the lock itself).
+// Works out and keeps the hull of `object`'s mesh, if it has one, and that hull at the
+// object's scale (takes the lock itself).
 void KeepHullOf(const GameObject& object);
 // The object's solid with its own scale built in (empty when there is nothing to break): a kept
 // one, or `made` for a shape that is not kept. Valid until the next call; hold KeptHullsLock().

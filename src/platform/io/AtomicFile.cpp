@@ -41,8 +41,8 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Reads the file back to check that what reached it is exactly `text`.
-bool ReadsBackAs(int fd, const std::string& text) {
+// Reads the file back (into `back`) to check that what reached it is exactly `text`.
+bool ReadsBackAs(int fd, const std::string& text, std::string& back) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         return false;
@@ -51,7 +51,7 @@ bool ReadsBackAs(int fd, const std::string& text) {
         errno = EIO;
         return false;
     }
-    std::string back(text.size(), '\0');
+    back.assign(text.size(), '\0');
     size_t done = 0;
     while (done < back.size()) {
         const ssize_t n =
@@ -72,12 +72,18 @@ bool ReadsBackAs(int fd, const std::string& text) {
     return true;
 }
 
-// Writes `text` to a new temporary file beside `path` (named in `tempPath`), with the old
+// The name pattern of a temporary file beside `path`, for mkstemp.
+void TempPattern(const std::string& path, std::string& tempPath) {
+    tempPath.assign(path).append(AtomicFile::kTempSuffix).append("XXXXXX");
+}
+
+// Writes `text` to a new temporary file beside `path` (named in `room.tempPath`), with the old
 // file's permissions when `old` is given, flushed, read back and closed. False with `error` when
 // a step failed; no temporary file is left then.
-bool WriteTempFile(const std::string& dir, const std::string& path, const struct stat* old,
-                   const std::string& text, std::string& tempPath, std::string& error) {
-    tempPath = path + AtomicFile::TempPrefix("") + "XXXXXX";
+bool WriteTempFile(const std::string& dir, const struct stat* old, const std::string& text,
+                   AtomicFile::Room& room, std::string& error) {
+    std::string& tempPath = room.tempPath;
+    TempPattern(room.path, tempPath);
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) {
         error = "cannot create a file in " + dir + " (" + ErrnoText() + ")";
@@ -99,7 +105,7 @@ bool WriteTempFile(const std::string& dir, const std::string& path, const struct
     if (::fsync(fd) != 0) {
         return fail("cannot flush");
     }
-    if (!ReadsBackAs(fd, text)) {
+    if (!ReadsBackAs(fd, text, room.readBack)) {
         return fail("wrong contents read back from");
     }
     if (::close(fd) != 0) {
@@ -140,26 +146,54 @@ bool FlushFolder(const std::string& dir, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
-                         const std::string& text, std::string& error) {
+// Makes `dir` and its parents unless it is a folder already.
+bool MakeFolder(const std::string& dir, std::string& error) {
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return true;
+    }
+    // The usual first save: only the game's own folder is missing.
+    if (::mkdir(dir.c_str(), 0777) == 0) {
+        return true;
+    }
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
         error = "cannot create the folder " + dir + " (" + ec.message() + ")";
         return false;
     }
-    const std::string path = dir + "/" + fileName;
+    return true;
+}
+
+}  // namespace
+
+void AtomicFile::KeepRoom(Room& room, const std::string& dir, const std::string& fileName,
+                          size_t textSize) {
+    room.path.assign(dir).append("/").append(fileName);
+    TempPattern(room.path, room.tempPath);
+    room.readBack.reserve(textSize);
+}
+
+bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
+                         const std::string& text, std::string& error) {
+    Room room;
+    return Replace(dir, fileName, text, error, room);
+}
+
+bool AtomicFile::Replace(const std::string& dir, const std::string& fileName,
+                         const std::string& text, std::string& error, Room& room) {
+    if (!MakeFolder(dir, error)) {
+        return false;
+    }
+    const std::string& path = room.path.assign(dir).append("/").append(fileName);
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     if (replacing && (old.st_mode & S_IWUSR) == 0) {
         error = path + " is read-only (make it writable to replace it)";
         return false;
     }
-    std::string tempPath;
-    if (!WriteTempFile(dir, path, replacing ? &old : nullptr, text, tempPath, error) ||
-        !MoveIntoPlace(tempPath, path, error) || !FlushFolder(dir, error)) {
+    if (!WriteTempFile(dir, replacing ? &old : nullptr, text, room, error) ||
+        !MoveIntoPlace(room.tempPath, path, error) || !FlushFolder(dir, error)) {
         return false;
     }
     BrowserStorage::Persist();

@@ -1,6 +1,9 @@
 #include "platform/io/SettingsDocument.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -88,7 +91,56 @@ void ReadSection(const std::string& section, const Json& entries, SettingsStore:
     }
 }
 
+// Keys written as they stand inside quotes, save for a quote or a backslash: the rest (control
+// characters, bytes beyond ASCII) are left to the JSON library's escaping and its handling of
+// text that is not UTF-8.
+bool IsPlainKey(const std::string& key) {
+    return std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+bool WrittenByHand(const SettingsStore::Values& values) {
+    return values.floats.empty() &&
+           std::all_of(values.ints.begin(), values.ints.end(),
+                       [](const auto& entry) { return IsPlainKey(entry.first); });
+}
+
+void AppendKey(std::string& text, const std::string& key) {
+    text += '"';
+    for (const char c : key) {
+        if (c == '"' || c == '\\') {
+            text += '\\';
+        }
+        text += c;
+    }
+    text += "\": ";
+}
+
+// The document as the JSON library indents it by two: {"float": {}, "int": {...}}, the keys in
+// the order the store holds them (the library's objects keep them in the same order).
+void WriteByHand(const SettingsStore::Values& values, std::string& text) {
+    text.clear();
+    text += "{\n  \"float\": {},\n  \"int\": {";
+    bool first = true;
+    for (const auto& [key, value] : values.ints) {
+        text += first ? "\n    " : ",\n    ";
+        first = false;
+        AppendKey(text, key);
+        char digits[16];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+        text.append(digits, written.ptr);
+    }
+    text += first ? "}\n}\n" : "\n  }\n}\n";
+}
+
 }  // namespace
+
+void SettingsDocument::SerializeInto(const SettingsStore::Values& values, std::string& text) {
+    if (WrittenByHand(values)) {
+        WriteByHand(values, text);
+    } else {
+        text = Serialize(values);
+    }
+}
 
 std::string SettingsDocument::Serialize(const SettingsStore::Values& values) {
     nlohmann::json ints = nlohmann::json::object();

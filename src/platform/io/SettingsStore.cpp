@@ -1,8 +1,10 @@
 #include "platform/io/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EngineContext.h"
@@ -11,15 +13,16 @@
 #include "platform/io/JsonText.h"
 #include "platform/io/SettingsDocument.h"
 #include "platform/io/SettingsFolder.h"
+#include "platform/io/SettingsSaver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFileName = SettingsFolder::kFileName;
-// The game's own settings take a few hundred bytes. A file far past that is not one of ours, and
-// reading it whole could exhaust the memory of a phone; nothing larger is written either.
-constexpr uintmax_t kMaxFileBytes = 1 << 20;
+constexpr uintmax_t kMaxFileBytes = SettingsSaver::kMaxFileBytes;
+
+using IntEntry = decltype(SettingsStore::Values::ints)::node_type;
 
 struct StoreState {
     bool loaded = false;
@@ -33,6 +36,10 @@ struct StoreState {
     bool batchChanged = false;
     std::string dir;
     SettingsStore::Values values;
+    // Entries made ahead for keys not held yet (KeepRoomForInt), each taken by the key's first
+    // SetInt.
+    std::vector<IntEntry> spareInts;
+    SettingsSaver saver;
 };
 
 StoreState& State() {
@@ -173,28 +180,27 @@ bool Persist() {
     if (state.dir.empty() || state.writeBlocked) {
         return false;  // said once when the store was read
     }
-    std::string dir;
-    std::string name;
     std::string error;
-    if (!SettingsFolder::SaveTarget(state.dir, dir, name, error)) {
-        Log::Error("settings: could not save (" + error +
-                   "); the last saved settings file is kept");
-        return false;
-    }
-    const std::string text = SettingsDocument::Serialize(state.values);
-    if (text.size() > kMaxFileBytes) {
-        Log::Error("settings: could not save (the settings would take " +
-                   std::to_string(text.size()) + " bytes, more than the " +
-                   std::to_string(kMaxFileBytes) +
-                   " a settings file may); the last saved settings file is kept");
-        return false;
-    }
-    if (!AtomicFile::Replace(dir, name, text, error)) {
+    if (!state.saver.Save(state.values, state.dir, error)) {
         Log::Error("settings: could not save (" + error +
                    "); the last saved settings file is kept");
         return false;
     }
     return true;
+}
+
+// Holds `value` under `key`, which is not held yet, in the room kept for it if there is some.
+void AddInt(StoreState& state, std::string_view key, int value) {
+    auto& spares = state.spareInts;
+    const auto spare = std::find_if(spares.begin(), spares.end(),
+                                    [&](const IntEntry& entry) { return entry.key() == key; });
+    if (spare == spares.end()) {
+        state.values.ints.emplace(std::string(key), value);
+        return;
+    }
+    spare->mapped() = value;
+    state.values.ints.insert(std::move(*spare));
+    spares.erase(spare);
 }
 
 // A change is saved at once, or when the batch it belongs to ends.
@@ -241,16 +247,36 @@ float SettingsStore::GetFloat(std::string_view key, float fallback) {
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     EnsureLoaded();
-    Values& values = State().values;
+    StoreState& state = State();
+    Values& values = state.values;
     const auto it = values.ints.find(key);
     if (it != values.ints.end() && it->second == value) {
         return;
     }
-    values.ints[std::string(key)] = value;
+    if (it != values.ints.end()) {
+        it->second = value;
+    } else {
+        AddInt(state, key, value);
+    }
     if (const auto other = values.floats.find(key); other != values.floats.end()) {
         values.floats.erase(other);
     }
     SaveChange();
+}
+
+void SettingsStore::KeepRoomForInt(std::string_view key) {
+    EnsureLoaded();
+    StoreState& state = State();
+    const bool kept = std::any_of(state.spareInts.begin(), state.spareInts.end(),
+                                  [&](const IntEntry& entry) { return entry.key() == key; });
+    if (!kept && state.values.ints.find(key) == state.values.ints.end()) {
+        decltype(Values::ints) made;
+        made.emplace(std::string(key), 0);
+        state.spareInts.push_back(made.extract(made.begin()));
+    }
+    if (!state.memoryOnly && !state.dir.empty()) {
+        state.saver.KeepRoom(state.values, state.dir, key);
+    }
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {

@@ -46,6 +46,11 @@ class SettingsStore {
     static float GetFloat(std::string_view key, float fallback = 0.0f);
     // Stores the value (replacing one of the other type under the same key) and saves.
     static void SetInt(std::string_view key, int value);
+    // Makes room for an integer under `key`, so that setting it (a count a level keeps in play)
+    // takes no memory, its save included when the values are whole numbers under plain keys.
+    // Call as the level is built. A key not held yet is not held until it is set: it is neither
+    // read nor saved before, and HasKey stays false.
+    static void KeepRoomForInt(std::string_view key);
     // Non-finite values cannot be stored; they are refused with an error line.
     static void SetFloat(std::string_view key, float value);
     static bool HasKey(std::string_view key);

@@ -2,82 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <glm/geometric.hpp>
 
 #include "platform/geometry/Mesh.h"
+#include "platform/physics/SpareFaces.h"
 
 namespace {
 using Face = ConvexPolyhedron::Face;
 
-// Room for the spare faces (a level breaks a few dozen objects of a few dozen faces each), for
-// the corners of one face, and for the faces of one solid.
-constexpr size_t kSpareFacesRoom = 4096;
-constexpr size_t kFaceRoom = 16;
+// Room for the faces of one solid.
 constexpr size_t kFacesRoom = 32;
-// Spare faces kept with room for the corners of a cut's cap (a cut through a round solid crosses
-// dozens of its faces), and that room.
-constexpr size_t kRoomyFaces = 64;
-constexpr size_t kRoomyFaceRoom = 64;
-
-// The spare faces, for every thread (a level may be built on a loading thread and played on
-// the game's). Never freed: solids kept in static caches give their faces back as the program
-// ends, after the end of any static list.
-struct SpareFaceList {
-    std::mutex lock;
-    std::vector<Face> faces;
-};
-
-SpareFaceList& SpareFaces() {
-    static SpareFaceList* spares = [] {
-        auto* made = new SpareFaceList();
-        made->faces.reserve(kSpareFacesRoom);
-        return made;
-    }();
-    return *spares;
-}
-
-// An empty face with room for `points` corners: a spare face that has it when there is one
-// (the last let go of, else the latest with that much room), else new room.
-Face TakeFace(size_t points = 0) {
-    SpareFaceList& spares = SpareFaces();
-    Face face;
-    {
-        const std::lock_guard<std::mutex> hold(spares.lock);
-        std::vector<Face>& kept = spares.faces;
-        auto roomy = std::find_if(kept.rbegin(), kept.rend(),
-                                  [&](const Face& spare) { return spare.capacity() >= points; });
-        if (roomy != kept.rend()) {
-            std::swap(*roomy, kept.back());
-        }
-        if (!kept.empty()) {
-            face = std::move(kept.back());
-            kept.pop_back();
-        }
-    }
-    if (face.capacity() < std::max<size_t>(points, 1)) {
-        face.reserve(std::max(points, kFaceRoom));
-    }
-    return face;
-}
-
-// The corners of a cut's cap as they are found, kept with its room from one cut to the next
-// (one list a thread).
-Face& CapCorners() {
-    thread_local Face corners;
-    return corners;
-}
-
-void GiveBack(Face& face) {
-    SpareFaceList& spares = SpareFaces();
-    const std::lock_guard<std::mutex> hold(spares.lock);
-    if (spares.faces.size() < spares.faces.capacity() && face.capacity() > 0) {
-        face.clear();
-        spares.faces.push_back(std::move(face));
-    }
-}
 
 glm::vec3 NewellNormal(const ConvexPolyhedron::Face& face) {
     glm::vec3 normal(0.0f);
@@ -160,7 +96,7 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
     }
     inside /= static_cast<float>(hull.vertices.size());
     for (int f = 0; f < hull.faces.size(); ++f) {
-        Face face = TakeFace();
+        Face face = spare_faces::Take();
         const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
         const btConvexHullComputer::Edge* edge = first;
         do {
@@ -169,7 +105,7 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
             edge = edge->getNextEdgeOfFace();
         } while (edge != first && face.size() < 1024);
         if (face.size() < 3) {
-            GiveBack(face);
+            spare_faces::GiveBack(face);
             continue;
         }
         // Make the winding face outwards whatever order the hull walked it in.
@@ -186,27 +122,7 @@ ConvexPolyhedron ConvexPolyhedron::FromPoints(const std::vector<glm::vec3>& poin
 }
 
 void ConvexPolyhedron::KeepSpareFaces(size_t count) {
-    SpareFaceList& spares = SpareFaces();
-    const std::lock_guard<std::mutex> hold(spares.lock);
-    count = std::min(count, spares.faces.capacity());
-    std::vector<Face>& kept = spares.faces;
-    size_t roomy =
-        static_cast<size_t>(std::count_if(kept.begin(), kept.end(), [](const Face& face) {
-            return face.capacity() >= kRoomyFaceRoom;
-        }));
-    // The roomy ones go first in the list, taken last when the room asked for is small.
-    while (roomy < kRoomyFaces && kept.size() < kept.capacity()) {
-        Face face;
-        face.reserve(kRoomyFaceRoom);
-        kept.insert(kept.begin(), std::move(face));
-        ++roomy;
-    }
-    while (kept.size() < count) {
-        Face face;
-        face.reserve(kFaceRoom);
-        kept.push_back(std::move(face));
-    }
-    CapCorners().reserve(kRoomyFaceRoom);
+    spare_faces::Keep(count);
 }
 
 ConvexPolyhedron::~ConvexPolyhedron() {
@@ -238,7 +154,7 @@ ConvexPolyhedron& ConvexPolyhedron::operator=(ConvexPolyhedron&& other) noexcept
 
 void ConvexPolyhedron::ClearFaces() {
     for (Face& face : faces_) {
-        GiveBack(face);
+        spare_faces::GiveBack(face);
     }
     faces_.clear();
     FacesChanged();
@@ -247,7 +163,7 @@ void ConvexPolyhedron::ClearFaces() {
 void ConvexPolyhedron::CopyFacesOf(const ConvexPolyhedron& other) {
     faces_.reserve(other.faces_.size());
     for (const Face& face : other.faces_) {
-        Face copy = TakeFace(face.size());
+        Face copy = spare_faces::Take(face.size());
         copy.assign(face.begin(), face.end());
         faces_.push_back(std::move(copy));
     }
@@ -305,12 +221,12 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
     back.faces_.reserve(std::max(faces_.size() + 1, kFacesRoom));
     const glm::vec3 n = glm::normalize(normal);
     const float tolerance = 1e-6f * Scale(faces_);
-    Face& cap = CapCorners();
+    Face& cap = spare_faces::CapCorners();
     cap.clear();
     for (const Face& face : faces_) {
         // A plane cuts a convex face at most twice: a side keeps at most one corner more.
-        Face frontFace = TakeFace(face.size() + 1);
-        Face backFace = TakeFace(face.size() + 1);
+        Face frontFace = spare_faces::Take(face.size() + 1);
+        Face backFace = spare_faces::Take(face.size() + 1);
         for (size_t i = 0; i < face.size(); ++i) {
             const glm::vec3& a = face[i];
             const glm::vec3& b = face[(i + 1) % face.size()];
@@ -339,17 +255,17 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
             if (made->size() >= 3) {
                 part->faces_.push_back(std::move(*made));
             } else {
-                GiveBack(*made);
+                spare_faces::GiveBack(*made);
             }
         }
     }
     if (cap.size() >= 3) {
         // The front part's cap looks along -n out of it, the back part's along +n.
         SortAround(cap, -n);
-        Face frontCap = TakeFace(cap.size());
+        Face frontCap = spare_faces::Take(cap.size());
         frontCap.assign(cap.begin(), cap.end());
         front.faces_.push_back(std::move(frontCap));
-        Face backCap = TakeFace(cap.size());
+        Face backCap = spare_faces::Take(cap.size());
         backCap.assign(cap.rbegin(), cap.rend());
         back.faces_.push_back(std::move(backCap));
     }
@@ -363,7 +279,13 @@ void ConvexPolyhedron::Split(const glm::vec3& normal, float offset, ConvexPolyhe
 }
 
 ConvexPolyhedron ConvexPolyhedron::Scaled(const glm::vec3& scale) const {
-    ConvexPolyhedron solid(*this);
+    ConvexPolyhedron solid;
+    ScaleInto(scale, solid);
+    return solid;
+}
+
+void ConvexPolyhedron::ScaleInto(const glm::vec3& scale, ConvexPolyhedron& solid) const {
+    solid = *this;
     solid.FacesChanged();
     const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
     for (Face& face : solid.faces_) {
@@ -377,7 +299,6 @@ ConvexPolyhedron ConvexPolyhedron::Scaled(const glm::vec3& scale) const {
     if (!(solid.Volume() > 0.0f)) {
         solid.ClearFaces();
     }
-    return solid;
 }
 
 void ConvexPolyhedron::ToMesh(Mesh& mesh, const glm::vec3& origin) const {

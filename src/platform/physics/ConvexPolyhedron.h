@@ -45,6 +45,8 @@ class ConvexPolyhedron {
     // The solid stretched by `scale` along the axes (a negative factor mirrors it; the faces
     // keep facing outwards); empty when the stretched solid has no volume.
     ConvexPolyhedron Scaled(const glm::vec3& scale) const;
+    // The same into `solid` (not this one), in the room its faces already have.
+    void ScaleInto(const glm::vec3& scale, ConvexPolyhedron& solid) const;
 
     // Writes the faces as flat-shaded triangles into `mesh` (replacing its data), moved so that
     // `origin` becomes the mesh's origin.

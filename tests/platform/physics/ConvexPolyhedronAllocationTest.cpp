@@ -1,5 +1,5 @@
 // Cutting solids after their spare faces are kept allocates nothing, even where a cut's cap has
-// more corners than a face usually holds.
+// more corners than a face usually holds; nor does scaling a solid into one that had its room.
 #include <cmath>
 #include <vector>
 
@@ -39,6 +39,21 @@ TEST(ConvexPolyhedronAllocationTest, CutsWithLargeCapsTakeKeptRoom) {
     EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_NEAR(front.Volume() + back.Volume(), prism.Volume(), 1e-4f);
     EXPECT_EQ(front.Faces().size(), prism.Faces().size());
+}
+
+TEST(ConvexPolyhedronAllocationTest, ScalingIntoAKeptSolidTakesItsRoomAndMatchesAFreshOne) {
+    ConvexPolyhedron::KeepSpareFaces(1024);
+    const ConvexPolyhedron prism = Prism(12);
+    ConvexPolyhedron scaled;
+    prism.ScaleInto({2.0f, 1.0f, 1.0f}, scaled);
+
+    const glm::vec3 mirroring(-0.5f, 3.0f, 1.5f);
+    const long before = AllocationCounter::Count();
+    prism.ScaleInto(mirroring, scaled);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    const ConvexPolyhedron fresh = prism.Scaled(mirroring);
+    EXPECT_EQ(scaled.Faces(), fresh.Faces());
+    EXPECT_NEAR(scaled.Volume(), prism.Volume() * 0.5f * 3.0f * 1.5f, 1e-4f);
 }
 
 }  // namespace
