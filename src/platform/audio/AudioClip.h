@@ -2,11 +2,11 @@
 // A sound the game can play: mono 16-bit samples at a sample rate, shared as the asset kind
 // "sound" (assets/sounds/<name>.json, a SoundRecipe synthesised when loaded). On the open sound
 // output it gets an OpenAL buffer and voices holding it, made when it is handed over (or on
-// first play) and freed with the clip. A loaded recipe
-// is synthesised on the one sound worker thread, off the level's load and first frame; the
-// samples are waited for only when first asked for (a clip is rarely played in its level's first
-// frame). Once the output holds them, a synthesised clip lets its own copy go and makes it again
-// from the recipe if it is asked for later (a new output, a test reading it).
+// first play) and freed with the clip. A loaded recipe is synthesised on the one sound worker
+// thread, off the level's load and first frame; the samples are waited for only when first asked
+// for (a clip is rarely played in its level's first frame). Once the output holds them, a
+// synthesised clip lets its own copy go and makes it again from the recipe if it is asked for
+// later (a new output, a test reading it).
 #include <cstdint>
 #include <future>
 #include <memory>
