@@ -114,11 +114,11 @@ TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
     driver.StepFrame();
     AudioDevice::Mix(kMixFramesPerFrame);
     const long bulletBlocks = BulletHeap::Current().heapBlocks;
-    TraceIfAsked();
     long total = 0;
     // Room made now, so that noting the frames allocates nothing while the process is counted.
     std::string allocating;
     allocating.reserve(kNotedLength + 64);
+    TraceIfAsked();
     const long processBefore = HeapCounter::Count();
     const long mainBefore = HeapCounter::ThisThreadCount();
     for (int i = 0; i < frames; ++i) {

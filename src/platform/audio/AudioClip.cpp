@@ -10,6 +10,7 @@
 #include <AL/al.h>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynthesizer.h"
 #include "platform/core/Log.h"
@@ -116,8 +117,9 @@ bool AudioClip::HoldsSamples() const {
 }
 
 AudioClip::~AudioClip() {
-    // Sources keep the clips they have attached alive, so the buffer is free to go; a buffer made
-    // for an earlier output went with that output.
+    // Sources keep the clips they have attached alive, so the buffer is free to go once the
+    // clip's own voices are; a buffer made for an earlier output went with that output.
+    voices_.Release();
     if (buffer_ != 0 && bufferGeneration_ == AudioDevice::Generation() && AudioDevice::IsOpen()) {
         alDeleteBuffers(1, &buffer_);
     }
@@ -199,13 +201,17 @@ std::shared_ptr<const AudioClip> AudioClip::TakeNextWaiting(bool wait) {
             return nullptr;  // the worker is still on it; the ones after it are not made yet
         }
         waiting.clips.pop_front();
-        const bool handedOver = next != nullptr && next->buffer_ != 0 &&
-                                next->bufferGeneration_ == AudioDevice::Generation();
-        if (next != nullptr && !handedOver) {
-            return next;  // (a clip played already has its buffer)
+        if (next != nullptr) {
+            return next;  // (a clip played already has its buffer, but still its voices to get)
         }
     }
     return nullptr;
+}
+
+void AudioClip::HandOver() const {
+    // As many as one source sounds at once: a source playing the clip again and again, each
+    // overlapping the last, finds one free.
+    voices_.Keep(Buffer(), AudioSource::kOneShotVoices);
 }
 
 void AudioClip::HandOverOne() {
@@ -213,7 +219,7 @@ void AudioClip::HandOverOne() {
         return;
     }
     if (const std::shared_ptr<const AudioClip> next = TakeNextWaiting(false)) {
-        next->Buffer();
+        next->HandOver();
     }
 }
 
@@ -221,7 +227,10 @@ void AudioClip::HandOverAll() {
     if (!AudioDevice::IsOpen()) {
         return;
     }
+    std::vector<unsigned> voices;
     while (const std::shared_ptr<const AudioClip> next = TakeNextWaiting(true)) {
-        next->Buffer();
+        next->HandOver();
+        next->voices_.AppendIdle(voices);
     }
+    AudioDevice::ReadyPlayRecords(voices);
 }

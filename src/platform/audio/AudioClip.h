@@ -1,16 +1,19 @@
 #pragma once
 // A sound the game can play: mono 16-bit samples at a sample rate, shared as the asset kind
 // "sound" (assets/sounds/<name>.json, a SoundRecipe synthesised when loaded). On the open sound
-// output it gets an OpenAL buffer, made on first play and freed with the clip. A loaded recipe
-// is synthesised on the one sound worker thread, off the level's load and first frame; the
-// samples are waited for only when first asked for (a clip is rarely played in its level's first
-// frame). Once the output holds them, a synthesised clip lets its own copy go and makes it again
-// from the recipe if it is asked for later (a new output, a test reading it).
+// output it gets an OpenAL buffer and voices holding it, made when it is handed over (or on
+// first play) and freed with the clip. A loaded recipe is synthesised on the one sound worker
+// thread, off the level's load and first frame; the samples are waited for only when first asked
+// for (a clip is rarely played in its level's first frame). Once the output holds them, a
+// synthesised clip lets its own copy go and makes it again from the recipe if it is asked for
+// later (a new output, a test reading it).
 #include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/audio/ClipVoices.h"
 
 struct SoundRecipe;
 
@@ -45,19 +48,25 @@ class AudioClip {
     // The OpenAL buffer holding the samples on the open output, uploaded on first call; 0 when
     // no output is open. Audio module only (sources attach it).
     unsigned Buffer() const;
-    // Hands the next loaded clip whose synthesis has finished to the open output, so that a
-    // sound's first play in a level costs no upload; nothing when none is ready or no output is
-    // open. The app calls it once a frame, from the main thread.
+    // The output's voices holding this clip's buffer, which sources borrow to play it. Audio
+    // module only.
+    ClipVoices& Voices() const { return voices_; }
+    // Hands the next loaded clip whose synthesis has finished to the open output, with voices
+    // holding it, so that a sound's first play in a level costs no upload; nothing when none is
+    // ready or no output is open. The app calls it once a frame, from the main thread.
     static void HandOverOne();
-    // Hands every loaded clip to the open output, waiting for those still being synthesised: a
-    // level's first frame does, so that no sound is handed over (OpenAL allocates its copy) and
-    // no synthesis runs during play.
+    // Hands every loaded clip to the open output, waiting for those still being synthesised, and
+    // readies the output to sound all their voices: a level's first frame does, so that play
+    // makes OpenAL allocate nothing (no copy of a sound, no queue entry, no record of a playing
+    // voice) and runs no synthesis.
     static void HandOverAll();
 
   private:
-    // The next loaded clip the output still lacks, taken off the waiting list; null when none is
+    // The next loaded clip not yet handed over, taken off the waiting list; null when none is
     // left or, unless `wait`, when the next one is still being synthesised.
     static std::shared_ptr<const AudioClip> TakeNextWaiting(bool wait);
+    // Uploads the clip and makes the voices kept for it.
+    void HandOver() const;
 
     std::string name_;
     int sampleRate_;
@@ -67,4 +76,5 @@ class AudioClip {
     mutable std::future<std::vector<int16_t>> rendering_;
     mutable unsigned buffer_ = 0;
     mutable uint32_t bufferGeneration_ = 0;
+    mutable ClipVoices voices_;
 };

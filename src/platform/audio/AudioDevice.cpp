@@ -184,3 +184,36 @@ void AudioDevice::SetPaused(bool paused) {
 bool AudioDevice::IsPaused() {
     return Current().paused;
 }
+
+unsigned AudioDevice::MakeSource() {
+    if (!IsOpen()) {
+        return 0;
+    }
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR || source == 0) {
+        return 0;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    return source;
+}
+
+void AudioDevice::ReadyPlayRecords(const std::vector<unsigned>& idleSources) {
+    if (!IsOpen() || idleSources.empty()) {
+        return;
+    }
+    const auto count = static_cast<ALsizei>(idleSources.size());
+    // Each play takes a record from the output's free list, making one when the list is empty,
+    // and the mixer gives it back once it has read it: played together, the sources leave
+    // behind a record for each. One more change of a playing source makes the one spare that a
+    // play then always finds, even when every voice's record is still waiting for the mixer.
+    for (const unsigned source : idleSources) {
+        alSourcef(source, AL_GAIN, 0.0f);
+    }
+    alSourcePlayv(count, idleSources.data());
+    alSourcef(idleSources.front(), AL_GAIN, 0.0f);
+    alSourceStopv(count, idleSources.data());
+}

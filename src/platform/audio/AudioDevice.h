@@ -4,6 +4,7 @@
 // Headless runs and tests select OpenAL Soft's null output with ALSOFT_DRIVERS=null.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AudioDevice {
   public:
@@ -46,4 +47,14 @@ class AudioDevice {
     static void SetPaused(bool paused);
     // True between SetPaused(true) and SetPaused(false) (or the next Open).
     static bool IsPaused();
+
+    // Makes a source on the open output, sounding at the listener (game sounds are not placed in
+    // the world); 0 when no output is open or it makes no more sources. Audio module only.
+    static unsigned MakeSource();
+    // Has the output make, ahead, the records it keeps for playing voices, enough for as many
+    // as `idleSources` to sound at once: OpenAL Soft makes one the first time that many voices
+    // play or change together, and keeps it for the plays after. Each of the sources (not
+    // sounding, a buffer attached) plays silent for an instant and is stopped, left as it was
+    // but for its gain, which the next play sets. Audio module only.
+    static void ReadyPlayRecords(const std::vector<unsigned>& idleSources);
 };

@@ -10,6 +10,12 @@
 namespace {
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 10.0f;
+
+bool Sounds(unsigned source) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
 }  // namespace
 
 void AudioSource::Fields(FieldVisitor& v) {
@@ -23,12 +29,10 @@ void AudioSource::Fields(FieldVisitor& v) {
 }
 
 void AudioSource::OnEnable() {
-    // The output's sources are made now, with the scene, rather than by the first plays.
+    // The output's source for the own clip is made now, with the scene, rather than by the first
+    // play; one-shots play on their clips' voices.
     if (AudioDevice::IsOpen()) {
         Prepare(main_);
-        for (Voice& voice : oneShots_) {
-            Prepare(voice);
-        }
     }
     if (playOnAwake && clip) {
         Play();
@@ -52,83 +56,85 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnDestroy() {
+    Stop();
     Release(main_);
-    for (Voice& voice : oneShots_) {
-        Release(voice);
-    }
+    oneShots_ = {};
 }
 
 void AudioSource::Play() {
     if (!clip) {
         return;
     }
-    StartVoice(main_, clip.ptr, 1.0f, loop, false);
+    Record(clip.ptr, 1.0f, false);
+    if (!AudioDevice::Ensure()) {
+        awaitingOutput_ = loop;
+        return;
+    }
+    awaitingOutput_ = false;
+    const unsigned buffer = Prepare(main_) ? clip->Buffer() : 0;
+    if (buffer == 0) {
+        return;
+    }
+    alSourceStop(main_.id);
+    // Attach the new buffer before letting go of the old clip, which frees its buffer with it.
+    // A voice playing its clip again keeps it attached: OpenAL makes a new queue entry each time
+    // a buffer is set, and a stopped source plays again from the start.
+    if (main_.clip != clip.ptr) {
+        alSourcei(main_.id, AL_BUFFER, static_cast<ALint>(buffer));
+        main_.clip = clip.ptr;
+    }
+    PlayFromStart(main_.id, loop);
 }
 
 void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) {
         return;
     }
-    // A voice that has finished: one holding this clip (its buffer stays attached, which costs
-    // OpenAL nothing), else one that holds none yet, else the one used longest ago. When every
-    // voice sounds, the one-shot that started first.
-    auto takenBefore = [](const Voice& voice, const Voice& other) {
-        if ((voice.clip == nullptr) != (other.clip == nullptr)) {
-            return voice.clip == nullptr;
-        }
-        return voice.order < other.order;
-    };
-    Voice* idle = nullptr;
-    Voice* oldest = &oneShots_[0];
-    for (Voice& voice : oneShots_) {
-        if (IsSounding(voice)) {
-            oldest = voice.order < oldest->order ? &voice : oldest;
-        } else if (voice.clip == oneShot.ptr) {
-            idle = &voice;
-            break;
-        } else if (idle == nullptr || takenBefore(voice, *idle)) {
-            idle = &voice;
+    // A one-shot that has finished; when every one sounds, the one that started first.
+    OneShot* idle = nullptr;
+    OneShot* oldest = &oneShots_[0];
+    for (OneShot& shot : oneShots_) {
+        if (IsSounding(shot)) {
+            oldest = shot.order < oldest->order ? &shot : oldest;
+        } else if (idle == nullptr) {
+            idle = &shot;
         }
     }
-    Voice* chosen = idle != nullptr ? idle : oldest;
-    StartVoice(*chosen, oneShot.ptr, std::max(volumeScale, 0.0f), false, true);
+    StartOneShot(idle != nullptr ? *idle : *oldest, oneShot.ptr, std::max(volumeScale, 0.0f));
 }
 
-void AudioSource::StartVoice(Voice& voice, const std::shared_ptr<AudioClip>& started,
-                             float volumeScale, bool looping, bool oneShot) {
+void AudioSource::Record(const std::shared_ptr<AudioClip>& started, float volumeScale,
+                         bool oneShot) {
     ++playsStarted;
     lastStarted_ = {started, ClampedPitch(), Gain(volumeScale), oneShot};
-    voice.volumeScale = volumeScale;
-    voice.order = nextOrder_++;
     ApplyLiveSettings();
-    const bool own = !oneShot;
+}
+
+void AudioSource::StartOneShot(OneShot& shot, const std::shared_ptr<AudioClip>& started,
+                               float volumeScale) {
+    shot.volumeScale = volumeScale;
+    shot.order = nextOrder_++;
+    Record(started, volumeScale, true);
     if (!AudioDevice::Ensure()) {
-        awaitingOutput_ = own ? looping : awaitingOutput_;
         return;
     }
-    if (own) {
-        awaitingOutput_ = false;
-    }
-    if (!Prepare(voice)) {
-        return;
+    // Cut off what it still sounds (every one-shot sounding: the oldest).
+    if (const unsigned cut = HeldSource(shot)) {
+        alSourceStop(cut);
     }
     const unsigned buffer = started->Buffer();
-    if (buffer == 0) {
-        return;
+    shot.clip = started;
+    shot.lease = buffer != 0 ? started->Voices().Borrow(buffer) : ClipVoices::Lease{};
+    if (const unsigned source = HeldSource(shot)) {
+        PlayFromStart(source, false);
     }
-    const ALuint id = voice.id;
-    alSourceStop(id);
-    // Attach the new buffer before letting go of the old clip, which frees its buffer with it.
-    // A voice playing its clip again keeps it attached: OpenAL makes a new queue entry each time
-    // a buffer is set, and a stopped source plays again from the start.
-    if (voice.clip != started) {
-        alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
-        voice.clip = started;
-    }
-    alSourcef(id, AL_PITCH, lastStarted_.pitch);
-    alSourcef(id, AL_GAIN, lastStarted_.gain);
-    alSourcei(id, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-    alSourcePlay(id);
+}
+
+void AudioSource::PlayFromStart(unsigned source, bool looping) const {
+    alSourcef(source, AL_PITCH, lastStarted_.pitch);
+    alSourcef(source, AL_GAIN, lastStarted_.gain);
+    alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    alSourcePlay(source);
 }
 
 void AudioSource::Stop() {
@@ -139,9 +145,9 @@ void AudioSource::Stop() {
     if (IsCurrent(main_)) {
         alSourceStop(main_.id);
     }
-    for (const Voice& voice : oneShots_) {
-        if (IsCurrent(voice)) {
-            alSourceStop(voice.id);
+    for (const OneShot& shot : oneShots_) {
+        if (const unsigned source = HeldSource(shot)) {
+            alSourceStop(source);
         }
     }
 }
@@ -151,28 +157,30 @@ bool AudioSource::IsPlaying() const {
         return true;
     }
     return std::any_of(oneShots_.begin(), oneShots_.end(),
-                       [this](const Voice& voice) { return IsSounding(voice); });
+                       [this](const OneShot& shot) { return IsSounding(shot); });
 }
 
 std::vector<AudioSource::VoiceState> AudioSource::SoundingVoices() const {
     std::vector<VoiceState> states;
-    auto read = [&](const Voice& voice, bool oneShot) {
-        if (!IsSounding(voice)) {
-            return;
-        }
+    auto read = [&](unsigned source, const std::shared_ptr<const AudioClip>& playing,
+                    bool oneShot) {
         VoiceState state;
-        state.clip = voice.clip;
+        state.clip = playing;
         state.oneShot = oneShot;
-        alGetSourcef(voice.id, AL_PITCH, &state.pitch);
-        alGetSourcef(voice.id, AL_GAIN, &state.gain);
+        alGetSourcef(source, AL_PITCH, &state.pitch);
+        alGetSourcef(source, AL_GAIN, &state.gain);
         ALint looping = AL_FALSE;
-        alGetSourcei(voice.id, AL_LOOPING, &looping);
+        alGetSourcei(source, AL_LOOPING, &looping);
         state.looping = looping == AL_TRUE;
         states.push_back(state);
     };
-    read(main_, false);
-    for (const Voice& voice : oneShots_) {
-        read(voice, true);
+    if (IsSounding(main_)) {
+        read(main_.id, main_.clip, false);
+    }
+    for (const OneShot& shot : oneShots_) {
+        if (IsSounding(shot)) {
+            read(HeldSource(shot), shot.clip, true);
+        }
     }
     return states;
 }
@@ -182,21 +190,10 @@ bool AudioSource::Prepare(Voice& voice) {
         return true;
     }
     // A handle from an earlier output died with it; never hand it to OpenAL.
-    voice.id = 0;
-    voice.clip.reset();
-    ALuint id = 0;
-    alGetError();
-    alGenSources(1, &id);
-    if (alGetError() != AL_NO_ERROR || id == 0) {
-        return false;
-    }
-    // Game sounds are not placed in the world: every source sits on the listener.
-    alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(id, AL_ROLLOFF_FACTOR, 0.0f);
-    voice.id = id;
+    voice = Voice{};
+    voice.id = AudioDevice::MakeSource();
     voice.generation = AudioDevice::Generation();
-    return true;
+    return voice.id != 0;
 }
 
 bool AudioSource::IsCurrent(const Voice& voice) const {
@@ -204,12 +201,16 @@ bool AudioSource::IsCurrent(const Voice& voice) const {
 }
 
 bool AudioSource::IsSounding(const Voice& voice) const {
-    if (!IsCurrent(voice)) {
-        return false;
-    }
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice.id, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return IsCurrent(voice) && Sounds(voice.id);
+}
+
+bool AudioSource::IsSounding(const OneShot& shot) const {
+    const unsigned source = HeldSource(shot);
+    return source != 0 && Sounds(source);
+}
+
+unsigned AudioSource::HeldSource(const OneShot& shot) const {
+    return shot.clip != nullptr ? shot.clip->Voices().Held(shot.lease) : 0;
 }
 
 void AudioSource::ApplyLiveSettings() {
@@ -227,9 +228,9 @@ void AudioSource::ApplyLiveSettings() {
     }
     // One-shots keep the pitch they started with (effects each get their own), but follow the
     // volume, so that switching effects off silences those still sounding.
-    for (const Voice& voice : oneShots_) {
-        if (IsCurrent(voice)) {
-            alSourcef(voice.id, AL_GAIN, Gain(voice.volumeScale));
+    for (const OneShot& shot : oneShots_) {
+        if (const unsigned source = HeldSource(shot)) {
+            alSourcef(source, AL_GAIN, Gain(shot.volumeScale));
         }
     }
 }

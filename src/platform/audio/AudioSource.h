@@ -2,7 +2,8 @@
 // Plays sound clips for its object: one clip of its own (Play, restarting it; may loop, as music
 // does) and any number of overlapping one-shots (PlayOneShot; a new one never cuts one still
 // sounding while a voice is free). Volume and mute apply at once to everything it plays; pitch
-// applies to its own clip at once and to one-shots started after it was set.
+// applies to its own clip at once and to one-shots started after it was set. A one-shot plays
+// on a voice of its clip's (ClipVoices), so that playing costs the output nothing.
 //
 // Every start is recorded (LastStarted, playsStarted), and the voices sounding can be read back
 // from the output (SoundingVoices), so behaviour can be checked on OpenAL's null output; with no
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipVoices.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 
@@ -74,28 +76,41 @@ class AudioSource : public Component {
     void OnDestroy() override;
 
   private:
+    // The own clip's voice: a source of its own, keeping the clip's buffer attached.
     struct Voice {
         unsigned id = 0;
         uint32_t generation = 0;
         // Kept alive while its buffer is attached to the voice.
         std::shared_ptr<const AudioClip> clip;
+    };
+    // A one-shot, on a voice borrowed from its clip (which keeps the buffer attached).
+    struct OneShot {
+        // Keeps the clip, and so its voice, alive.
+        std::shared_ptr<const AudioClip> clip;
+        ClipVoices::Lease lease;
         float volumeScale = 1.0f;
         uint64_t order = 0;
     };
 
     // Makes sure `voice` has a source on the current output; false when silent.
     bool Prepare(Voice& voice);
-    void StartVoice(Voice& voice, const std::shared_ptr<AudioClip>& clip, float volumeScale,
-                    bool looping, bool oneShot);
-    bool IsSounding(const Voice& voice) const;
+    // Counts a start and notes what it asks for.
+    void Record(const std::shared_ptr<AudioClip>& started, float volumeScale, bool oneShot);
+    void StartOneShot(OneShot& shot, const std::shared_ptr<AudioClip>& started, float volumeScale);
+    // Plays `source` from its start at the pitch and gain last started.
+    void PlayFromStart(unsigned source, bool looping) const;
     bool IsCurrent(const Voice& voice) const;
+    bool IsSounding(const Voice& voice) const;
+    bool IsSounding(const OneShot& shot) const;
+    // The source of the voice `shot` still holds; 0 once its clip's voice went to another play.
+    unsigned HeldSource(const OneShot& shot) const;
     void ApplyLiveSettings();
     void Release(Voice& voice);
     float Gain(float volumeScale) const;
     float ClampedPitch() const;
 
     Voice main_;
-    std::array<Voice, kOneShotVoices> oneShots_;
+    std::array<OneShot, kOneShotVoices> oneShots_;
     uint64_t nextOrder_ = 1;
     Start lastStarted_;
     // The settings last handed to the output, so that Update talks to it only on a change.

@@ -217,6 +217,42 @@ TEST_F(AudioSourceTest, SourcesPlayAgainAfterTheOutputIsReopened) {
     const auto voices = source->SoundingVoices();
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].clip, second.ptr);
+    // The clip's voices on the old output went with it.
+    source->PlayOneShot(first);
+    EXPECT_EQ(source->SoundingVoices().size(), 2u);
+}
+
+// A clip's voices are shared: one that has finished goes to the next play of the clip, from any
+// source, and the source that played it before no longer reaches it.
+TEST_F(AudioSourceTest, AVoiceTakenOverByAnotherSourceIsNoLongerTheFirstOnes) {
+    ASSERT_TRUE(AudioDevice::OpenLoopback(22050));
+    const Asset<AudioClip> blip = Tone("blip", 0.05f);
+    source->PlayOneShot(blip);
+    AudioDevice::Mix(2000);  // the blip ends
+    AudioSource* other = Make("Other")->AddComponent<AudioSource>();
+    other->playOnAwake = false;
+    other->PlayOneShot(blip, 0.5f);
+    EXPECT_EQ(blip->Voices().Count(), 1) << "the finished voice was not taken again";
+    source->volume = 0.0f;
+    Step();
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    const auto voices = other->SoundingVoices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_FLOAT_EQ(voices[0].gain, 0.5f);
+    AudioDevice::Close();  // the next case gets the null output again
+}
+
+TEST_F(AudioSourceTest, AClipSharedBySourcesSoundsOnMoreVoicesThanOneSourceHas) {
+    AudioSource* other = Make("Other")->AddComponent<AudioSource>();
+    other->playOnAwake = false;
+    for (AudioSource* each : {source, other}) {
+        for (int i = 0; i < AudioSource::kOneShotVoices; ++i) {
+            each->PlayOneShot(first);
+        }
+    }
+    EXPECT_EQ(source->SoundingVoices().size(), size_t{AudioSource::kOneShotVoices});
+    EXPECT_EQ(other->SoundingVoices().size(), size_t{AudioSource::kOneShotVoices});
 }
 
 TEST_F(AudioSourceTest, MusicAskedForWhileTheOutputIsHeldStartsWhenItIsAllowed) {
