@@ -179,6 +179,12 @@ void MeshFracture::OnKept() {
     }
 }
 
+void MeshFracture::AfterFirstFrame() {
+    if (Transform* parent = GetTransform().Parent()) {
+        parent->KeepChildRoom(1);
+    }
+}
+
 void MeshFracture::PreparePiecesUnder(Transform* parent) {
     if (isFractured || readyRoot_) {
         return;

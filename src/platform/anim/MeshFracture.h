@@ -87,6 +87,8 @@ class MeshFracture : public Component {
     // is first kept, and keeps them through lives that end unbroken; a copy taken again after a
     // break makes its pieces at its next break, as an object not prepared does.
     void OnKept() override;
+    // Room beside the object for its pieces' root, which a break places there.
+    void AfterFirstFrame() override;
     // An object there as its level is built (awoken before the first frame) makes its pieces
     // ahead.
     void Awake() override;

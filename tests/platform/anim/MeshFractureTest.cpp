@@ -468,6 +468,22 @@ TEST_F(MeshFractureTest, ObjectsThereAsTheLevelIsBuiltMakeTheirPiecesAhead) {
     }
 }
 
+// A breakable the level holds keeps a place beside it for its pieces' root: the break puts it
+// there without the parent's list of children moving to new memory.
+TEST_F(MeshFractureTest, ABreakInPlayPlacesThePiecesBesideTheObjectInRoomKeptAhead) {
+    GameObject* shelf = Make("Shelf");
+    GameObject* crate = Box("Crate", {0.0f, 1.0f, 0.0f}, {0.6f, 0.6f, 0.6f});
+    crate->GetTransform().SetParent(&shelf->GetTransform());
+    auto* fracture = crate->AddComponent<MeshFracture>();
+    fracture->numberOfPieces = 3;
+    Step(2);
+    const Transform* const* children = shelf->GetTransform().Children().data();
+    fracture->FractureNow();
+    EXPECT_EQ(fracture->piecesRoot->GetTransform().Parent(), &shelf->GetTransform());
+    EXPECT_EQ(shelf->GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(shelf->GetTransform().Children().data(), children) << "the list grew in play";
+}
+
 // A level built on the loading thread keeps the hulls of its breakable shapes while the main
 // thread breaks others: more shapes than are kept, so each side drops hulls the other may be
 // using. (A fault here shows as a crash or, under the address checker, a use of freed memory.)
