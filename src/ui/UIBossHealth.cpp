@@ -73,6 +73,10 @@ void UIBossHealth::Hit(int count) {
     healthFill->SetFillAmount(1.0f - std::min(spent, 1.0f));
 }
 
+void UIBossHealth::AfterFirstFrame() {
+    KeepRoutineRoom(1);
+}
+
 void UIBossHealth::BossDead() {
     // Only the boss dies while its bar is up: it is a level's last enemy.
     if (!health->ActiveSelf()) {

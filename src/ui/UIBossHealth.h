@@ -22,6 +22,8 @@ class UIBossHealth : public Component, public Singleton<UIBossHealth> {
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Room for the routine that hides the emptied bar.
+    void AfterFirstFrame() override;
     void Fields(FieldVisitor& visitor) override;
 
     // Enemy.OnBossArrived: remembers the boss's shots to kill and shows the bar.
