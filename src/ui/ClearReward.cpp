@@ -1,7 +1,9 @@
 #include "ui/ClearReward.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "flow/BladeCatalog.h"
 #include "flow/BladeCollection.h"
@@ -21,6 +23,7 @@ constexpr float kButtonPopSeconds = 0.25f;
 constexpr float kButtonPopFrom = 0.6f;
 constexpr float kNotePulseScale = 1.08f;
 constexpr float kNotePulseSeconds = 0.5f;
+constexpr std::string_view kNewBladePrefix = "NEW BLADE IN THE SHOP: ";
 }  // namespace
 
 void ClearReward::DeclareNeeds(ComponentType& type) {
@@ -31,6 +34,19 @@ void ClearReward::OnEnable() {
     nextButton->SetActive(false);
     newBladeNote->SetActive(false);
     beginPending = true;
+}
+
+void ClearReward::AfterFirstFrame() {
+    size_t longest = 0;
+    if (const BladeCatalog* catalog = BladeCatalog::Instance) {
+        for (int i = 0; i < catalog->Count(); ++i) {
+            longest = std::max(longest, catalog->At(i).name.size());
+        }
+    }
+    newBladeLine_.reserve(kNewBladePrefix.size() + longest);
+    if (newBladeText) {
+        newBladeText->ReserveText(kNewBladePrefix.size() + longest);
+    }
 }
 
 void ClearReward::Fields(FieldVisitor& v) {
@@ -116,7 +132,9 @@ void ClearReward::BeginCount() {
     if (const BladeCatalog* catalog = BladeCatalog::Instance) {
         const int blade = BladeCollection::NewlyAffordable(*catalog, balanceBefore, balanceAfter);
         if (blade >= 0) {
-            newBladeText->SetText("NEW BLADE IN THE SHOP: " + catalog->At(blade).name);
+            newBladeLine_.assign(kNewBladePrefix);
+            newBladeLine_.append(catalog->At(blade).name);
+            newBladeText->SetText(newBladeLine_);
             newBladeNote->SetActive(true);
             Tweens::Scale(newBladeNote->GetTransform(), kNotePulseScale, kNotePulseSeconds)
                 .SetLoops(-1, LoopType::YOYO);

@@ -22,6 +22,8 @@ class ClearReward : public Component {
     // Hides NEXT LEVEL; the figures are read on the next frame, when the payment is surely made
     // (the screen shows from inside the clear event, whose listeners run in any order).
     void OnEnable() override;
+    // Room for the note's text with the longest blade name, so that the clear writes it in place.
+    void AfterFirstFrame() override;
     void Update(float dt) override;
     void Fields(FieldVisitor& visitor) override;
     // --check: a burst range that is a range, and count times that make sense.
@@ -57,4 +59,5 @@ class ClearReward : public Component {
 
     bool beginPending = false;
     float sinceTick = 0.0f;
+    std::string newBladeLine_;  // the note's text, written in room kept ahead
 };
