@@ -3,33 +3,27 @@
 // OpenAL's mixer), in the frames themselves, counted over a whole clear of every shipped level:
 // the head bot's clear is recorded first, as --record writes it, then replayed headless from the
 // recording with no bot in the process (the clear stays a clear as the game's levels change):
-// its throws, contacts, hits, kills, ragdolls, fractures, popups, coin bursts and the goal.
+// its throws, contacts, hits, kills, ragdolls, fractures, popups, coin bursts, the goal and the
+// clear screen; and a newcomer's slower plays of a few levels, which last longer and may end in a
+// game over. None: a frame of play takes no memory at all.
 //
-// Bullet takes nothing from the heap in play, and the bot that plays a level allocates nothing
-// as it plays. Objects the game makes from templates in play are kept ahead in pools
-// (InstancePools): the fresh blade after each throw, effects, score popups, the clear screen's
-// flying coins and each thrower's explosives are taken and given back, and renderers have
-// their own materials before play. Nothing is allocated either by a character's first plays of
-// its clips (readied when it is made), the tweens started in play (kept in their slots), a
-// fracture's pieces (made ahead, for what the level holds as it is built and for kept copies;
-// their cuts in kept room), a ragdoll's joints (room kept as it is built), the level's sounds
-// (synthesised and handed to the output by its first frame), the output's sources (made with
-// the scene), a carried target's body (made switched off with its enemy) or the texts set in
-// play (written into their labels' own strings, the tutorial's given room for its longest
-// step); the sound worker and OpenAL's mixer allocate nothing in play. The game still allocates
-// where lists grow (a pool's and a parent's the first time they hold more copies, events'
-// lists), where the settings store saves as a tutorial step is counted, and OpenAL where a voice
-// is given another clip's buffer (a queue entry each time) or first plays (the records of a
-// playing voice). Each level's clear is held to what it makes today and a tenth more (another
-// play of a level, a throw more, makes a little more; an allocation in every frame is hundreds
-// more), and the figures come down as those go.
+// What makes it so, each mechanism with a test of its own: objects the game makes from templates
+// in play are kept ahead in pools (InstancePools: the fresh blade after each throw, effects,
+// score popups, the clear screen's flying coins, each thrower's explosives), with their
+// materials, fracture pieces and a place under the parent they are woken under. At the end of a
+// level's first frame every system and component keeps the room play will need (draw lists,
+// start lists, children, routines, events' listeners, particles, a blade's contacts). Bullet
+// takes from its own pools; a character's clips are readied when it is made; tweens are kept in
+// their slots; a fracture's cuts work in kept faces; the level's sounds are handed to the output
+// in its first frame, each clip with voices holding its buffer and OpenAL's records of playing
+// voices made then; texts are written into their labels' own strings; the settings store keeps
+// room for the keys a clear counts and saves in kept room. The bot that plays a level allocates
+// nothing as it plays either.
 //
 // Set STAIRBLADE_TRACE_ALLOCATIONS=N to print the call stacks of the first N allocations after
 // the first frame.
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
-#include <ostream>
 #include <string>
 
 #include "bot/AutoPlayer.h"
@@ -46,8 +40,8 @@ namespace {
 constexpr uint64_t kSeed = 1;
 // Frames run after the script's last event: the clear screen comes up and settles.
 constexpr int kFramesAfterScript = 150;
-// The most frames a bot's clear may take.
-constexpr int kBotFrames = 6000;
+// The most frames a bot's play may take (a newcomer's longest is about 4,000).
+constexpr int kBotFrames = 8000;
 // The sound output of the counted replay: a loopback one, mixed a frame's worth after each frame,
 // so that sounds end on game time as they do on a device at 60 frames a second (a headless run
 // is far faster than that, and on a device every voice would still be sounding).
@@ -60,15 +54,7 @@ std::string LevelName(int level) {
     return "_Level" + std::to_string(level);
 }
 
-struct LevelCase {
-    int level;
-    long allowed;  // allocations after the first frame of the recorded clear
-    friend void PrintTo(const LevelCase& each, std::ostream* out) {
-        *out << LevelName(each.level) << " (at most " << each.allowed << ")";
-    }
-};
-
-class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInterface<LevelCase> {
+class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInterface<int> {
   protected:
     static void TraceIfAsked() {
         if (const char* trace = std::getenv("STAIRBLADE_TRACE_ALLOCATIONS")) {
@@ -83,11 +69,10 @@ class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInter
         ASSERT_TRUE(SceneManager::LoadSceneNow(level));
     }
 
-    // The head bot's clear of `level`, recorded as `--record` writes it (the bot then leaves).
-    static InputScript RecordClear(const std::string& level) {
+    // `bot`'s play of `level`, recorded as `--record` writes it (the bot then leaves).
+    static InputScript RecordPlay(const std::string& level, AutoPlayer& bot) {
         InputScript script;
         StartLevel(level);
-        AutoPlayer bot(AutoPlayer::Mode::HEAD);
         InputRecorder recorder;
         recorder.Begin(kSeed, level, glm::ivec2(720, 1280), Json::object());
         HeadlessDriver recording;
@@ -99,50 +84,78 @@ class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInter
         EngineContext::Reset();
         return script;
     }
-};
 
-TEST_P(ClearAllocationTest, ARecordedClearAllocatesNoMoreThanItsObjectsNeed) {
-    const std::string level = LevelName(GetParam().level);
-    InputScript script = RecordClear(level);
-    ASSERT_GT(script.LastFrame(), 0) << "the bot played " << level;
-    // The replay runs on its own, as `--headless --inputs` does: no bot in the process.
-    const int frames = script.LastFrame() + kFramesAfterScript;
-    ASSERT_TRUE(AudioDevice::OpenLoopback(kMixRate));
-    StartLevel(level);
-    driver.SetScript(std::move(script));
+    // Replays `script` on its own, as `--headless --inputs` does (no bot in the process), and
+    // expects no allocation on any thread after the level's first frame; `ended` says whether
+    // the play came to the end it must come to.
+    void ExpectReplayAllocatesNothing(const std::string& level, InputScript script,
+                                      bool (*ended)(GAME_STATE)) {
+        ASSERT_GT(script.LastFrame(), 0) << "the bot played " << level;
+        const int frames = script.LastFrame() + kFramesAfterScript;
+        ASSERT_TRUE(AudioDevice::OpenLoopback(kMixRate));
+        StartLevel(level);
+        driver.SetScript(std::move(script));
 
-    driver.StepFrame();
-    AudioDevice::Mix(kMixFramesPerFrame);
-    const long bulletBlocks = BulletHeap::Current().heapBlocks;
-    long total = 0;
-    // Room made now, so that noting the frames allocates nothing while the process is counted.
-    std::string allocating;
-    allocating.reserve(kNotedLength + 64);
-    TraceIfAsked();
-    const long processBefore = HeapCounter::Count();
-    const long mainBefore = HeapCounter::ThisThreadCount();
-    for (int i = 0; i < frames; ++i) {
-        const long before = HeapCounter::Count();
         driver.StepFrame();
         AudioDevice::Mix(kMixFramesPerFrame);
-        const long made = HeapCounter::Count() - before;
-        total += made;
-        if (made > 0 && allocating.size() < kNotedLength) {
-            allocating += std::to_string(driver.FramesRun()) + ": " + std::to_string(made) + ", ";
+        const long bulletBlocks = BulletHeap::Current().heapBlocks;
+        long total = 0;
+        // Room made now, so that noting the frames allocates nothing while the process is counted.
+        std::string allocating;
+        allocating.reserve(kNotedLength + 64);
+        TraceIfAsked();
+        const long processBefore = HeapCounter::Count();
+        const long mainBefore = HeapCounter::ThisThreadCount();
+        for (int i = 0; i < frames; ++i) {
+            const long before = HeapCounter::Count();
+            driver.StepFrame();
+            AudioDevice::Mix(kMixFramesPerFrame);
+            const long made = HeapCounter::Count() - before;
+            total += made;
+            if (made > 0 && allocating.size() < kNotedLength) {
+                allocating +=
+                    std::to_string(driver.FramesRun()) + ": " + std::to_string(made) + ", ";
+            }
         }
-    }
-    HeapCounter::TraceNext(0);
-    const long otherThreads =
-        (HeapCounter::Count() - processBefore) - (HeapCounter::ThisThreadCount() - mainBefore);
-    AudioDevice::Close();  // the next case opens the null output again
-    // In the test's XML or JSON output (--gtest_output), for the figures of docs/performance.md.
-    RecordProperty("allocations", static_cast<int>(total));
+        HeapCounter::TraceNext(0);
+        const long otherThreads =
+            (HeapCounter::Count() - processBefore) - (HeapCounter::ThisThreadCount() - mainBefore);
+        AudioDevice::Close();  // the next case opens the null output again
+        // In the test's XML or JSON output (--gtest_output), for the figures of
+        // docs/performance.md.
+        RecordProperty("allocations", static_cast<int>(total));
 
-    ASSERT_EQ(State(), GAME_STATE::LEVEL_CLEAR) << "the replay is a clear of " << level;
-    EXPECT_EQ(otherThreads, 0) << "the sound worker or OpenAL's mixer allocated in play";
-    EXPECT_EQ(BulletHeap::Current().heapBlocks, bulletBlocks) << "Bullet took from the heap";
-    EXPECT_LE(total, GetParam().allowed)
-        << "frames that allocated (frame: allocations): " << allocating;
+        ASSERT_TRUE(ended(State()))
+            << "the replay of " << level << " ends in state " << static_cast<int>(State());
+        EXPECT_EQ(otherThreads, 0) << "the sound worker or OpenAL's mixer allocated in play";
+        EXPECT_EQ(BulletHeap::Current().heapBlocks, bulletBlocks) << "Bullet took from the heap";
+        EXPECT_EQ(total, 0) << "frames that allocated (frame: allocations): " << allocating;
+    }
+};
+
+bool IsClear(GAME_STATE state) {
+    return state == GAME_STATE::LEVEL_CLEAR;
+}
+
+bool IsOver(GAME_STATE state) {
+    return state == GAME_STATE::LEVEL_CLEAR || state == GAME_STATE::GAME_OVER;
+}
+
+TEST_P(ClearAllocationTest, ARecordedClearAllocatesNothingAfterItsFirstFrame) {
+    const std::string level = LevelName(GetParam());
+    AutoPlayer bot(AutoPlayer::Mode::HEAD);
+    ExpectReplayAllocatesNothing(level, RecordPlay(level, bot), IsClear);
+}
+
+// A person's play takes two to four times as long as the head bot's clear: throwers throw more,
+// popups and effects pile up, lives are lost and a level can end in a game over (a newcomer
+// loses _Level6 and _Level29 with seed 1, and takes a minute over _Level20's thrower).
+using PersonPacedAllocationTest = ClearAllocationTest;
+
+TEST_P(PersonPacedAllocationTest, ANewcomersPlayAllocatesNothingAfterItsFirstFrame) {
+    const std::string level = LevelName(GetParam());
+    AutoPlayer bot(HumanSkill::Newcomer());
+    ExpectReplayAllocatesNothing(level, RecordPlay(level, bot), IsOver);
 }
 
 // Counts what the bot allocates itself as it plays, apart from the game it plays.
@@ -168,7 +181,7 @@ class CountedBot : public InputProvider {
 };
 
 TEST_P(ClearAllocationTest, TheBotPlaysALevelWithoutAllocating) {
-    const std::string level = LevelName(GetParam().level);
+    const std::string level = LevelName(GetParam());
     StartLevel(level);
     CountedBot bot;
     driver.SetInputProvider(&bot);
@@ -220,18 +233,11 @@ TEST(SoundAllocationTest, OneShotsOnFinishedVoicesHoldingTheirClipsAllocateNothi
 
 // Before Bullet had its pool, the physics world its spare records, a fracture's cuts their
 // spare faces and the scene its kept lists, a clear made thousands (17,222 on _Level6 when first
-// measured, counting every thread); before the pools of template copies, 375 to 781 (742 on
-// _Level6), the clear screen's burst of up to 14 flying coins alone about 160 of them. Every
+// measured, counting every thread); before the pools of template copies, 375 to 781. Every
 // shipped level, so that each kind of enemy, target and boss is counted.
-const LevelCase kLevels[] = {
-    {0, 42},  {1, 44},  {2, 58},  {3, 46},  {4, 62},  {5, 72},  {6, 60},  {7, 53},  {8, 64},
-    {9, 61},  {10, 47}, {11, 64}, {12, 68}, {13, 47}, {14, 65}, {15, 51}, {16, 58}, {17, 66},
-    {18, 65}, {19, 51}, {20, 68}, {21, 51}, {22, 50}, {23, 69}, {24, 62}, {25, 51}, {26, 61},
-    {27, 57}, {28, 61}, {29, 54}, {30, 50}, {31, 52}, {32, 60}, {33, 62},
-};
-static_assert(std::size(kLevels) == kShippedLevels, "a case for every shipped level");
-
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest, ::testing::ValuesIn(kLevels),
-                         [](const auto& info) { return LevelName(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ClearAllocationTest, ::testing::Range(0, kShippedLevels),
+                         [](const auto& info) { return LevelName(info.param); });
+INSTANTIATE_TEST_SUITE_P(SlowPlays, PersonPacedAllocationTest, ::testing::Values(5, 6, 20, 29),
+                         [](const auto& info) { return LevelName(info.param); });
 
 }  // namespace
