@@ -27,6 +27,7 @@
 #include <string>
 
 #include "bot/AutoPlayer.h"
+#include "platform/app/FrameDrawer.h"
 #include "platform/app/InputRecorder.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -34,6 +35,7 @@
 #include "platform/physics/BulletHeap.h"
 #include "play/PlayFixture.h"
 #include "support/HeapCounter.h"
+#include "support/OffscreenGl.h"
 
 namespace {
 
@@ -54,7 +56,8 @@ std::string LevelName(int level) {
     return "_Level" + std::to_string(level);
 }
 
-class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInterface<int> {
+// Records a bot's play of a level and replays it, counting.
+class ReplayFixture : public PlayFixture {
   protected:
     static void TraceIfAsked() {
         if (const char* trace = std::getenv("STAIRBLADE_TRACE_ALLOCATIONS")) {
@@ -90,6 +93,15 @@ class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInter
     // the play came to the end it must come to.
     void ExpectReplayAllocatesNothing(const std::string& level, InputScript script,
                                       bool (*ended)(GAME_STATE)) {
+        ExpectReplayAllocatesNothing(
+            level, std::move(script), ended, [] {}, 0);
+    }
+
+    // The same, calling `draw` after each frame (before the first is counted too), and allowing
+    // `allowed` allocations.
+    template <typename Draw>
+    void ExpectReplayAllocatesNothing(const std::string& level, InputScript script,
+                                      bool (*ended)(GAME_STATE), const Draw& draw, long allowed) {
         ASSERT_GT(script.LastFrame(), 0) << "the bot played " << level;
         const int frames = script.LastFrame() + kFramesAfterScript;
         ASSERT_TRUE(AudioDevice::OpenLoopback(kMixRate));
@@ -97,6 +109,7 @@ class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInter
         driver.SetScript(std::move(script));
 
         driver.StepFrame();
+        draw();
         AudioDevice::Mix(kMixFramesPerFrame);
         const long bulletBlocks = BulletHeap::Current().heapBlocks;
         long total = 0;
@@ -109,6 +122,7 @@ class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInter
         for (int i = 0; i < frames; ++i) {
             const long before = HeapCounter::Count();
             driver.StepFrame();
+            draw();
             AudioDevice::Mix(kMixFramesPerFrame);
             const long made = HeapCounter::Count() - before;
             total += made;
@@ -129,9 +143,11 @@ class ClearAllocationTest : public PlayFixture, public ::testing::WithParamInter
             << "the replay of " << level << " ends in state " << static_cast<int>(State());
         EXPECT_EQ(otherThreads, 0) << "the sound worker or OpenAL's mixer allocated in play";
         EXPECT_EQ(BulletHeap::Current().heapBlocks, bulletBlocks) << "Bullet took from the heap";
-        EXPECT_EQ(total, 0) << "frames that allocated (frame: allocations): " << allocating;
+        EXPECT_LE(total, allowed) << "frames that allocated (frame: allocations): " << allocating;
     }
 };
+
+class ClearAllocationTest : public ReplayFixture, public ::testing::WithParamInterface<int> {};
 
 bool IsClear(GAME_STATE state) {
     return state == GAME_STATE::LEVEL_CLEAR;
@@ -157,6 +173,54 @@ TEST_P(PersonPacedAllocationTest, ANewcomersPlayAllocatesNothingAfterItsFirstFra
     AutoPlayer bot(HumanSkill::Newcomer());
     ExpectReplayAllocatesNothing(level, RecordPlay(level, bot), IsOver);
 }
+
+// A clear drawn as the window draws it, the 3D scene and the interface, at a phone's size:
+// everything but the GL driver's own work (the software rasteriser and its shader compiler,
+// left out of the count) allocates nothing either. Drawing is what a headless replay skips, so
+// a few levels with every kind of thing drawn: effects, outlines, popups, ragdolls, a boss's
+// bar, thrown explosives, the goal column and the clear screen.
+// Still allocated by the drawing (what it allocates today and a tenth more): meshes uploaded as
+// they are first shown (a break's pieces), the draw lists growing as more is in view, glyphs'
+// ink, a text variant's program built as first drawn.
+struct DrawnCase {
+    int level;
+    long allowed;
+};
+
+class DrawnClearAllocationTest : public ReplayFixture,
+                                 public ::testing::WithParamInterface<DrawnCase> {
+  protected:
+    static constexpr int kWidth = 360;
+    static constexpr int kHeight = 640;
+    static void SetUpTestSuite() {
+        PlayFixture::SetUpTestSuite();
+        OffscreenGl::Open(kWidth, kHeight);
+    }
+    static void TearDownTestSuite() { OffscreenGl::Close(); }
+};
+
+TEST_P(DrawnClearAllocationTest, ADrawnClearAllocatesNothingButInTheGlDriver) {
+    const std::string level = LevelName(GetParam().level);
+    AutoPlayer bot(AutoPlayer::Mode::HEAD);
+    InputScript script = RecordPlay(level, bot);
+    ASSERT_TRUE(OffscreenGl::MakeCurrent());
+    FrameDrawer drawer;
+    std::string error;
+    ASSERT_TRUE(drawer.Init(error)) << error;
+    Input::SetScreenSize({kWidth, kHeight});
+    HeapCounter::LeaveOutGlDriver();
+    const long driverBefore = HeapCounter::DriverCount();
+    ExpectReplayAllocatesNothing(
+        level, std::move(script), IsClear,
+        [&] { drawer.Draw(SceneManager::ActiveScene(), kWidth, kHeight); }, GetParam().allowed);
+    EXPECT_GT(HeapCounter::DriverCount(), driverBefore) << "the driver's share was told apart";
+    EXPECT_GT(drawer.Renderer().LastStats().instances, 20) << "the level was drawn";
+    drawer.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(SomeLevels, DrawnClearAllocationTest,
+                         ::testing::Values(DrawnCase{0, 71}, DrawnCase{5, 358}, DrawnCase{20, 138}),
+                         [](const auto& info) { return LevelName(info.param.level); });
 
 // Counts what the bot allocates itself as it plays, apart from the game it plays.
 class CountedBot : public InputProvider {

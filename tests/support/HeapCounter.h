@@ -7,12 +7,19 @@
 // counts instead.
 //
 // While a trace is armed, the first allocations counted print their call stacks to stderr, to
-// find where a frame allocates.
+// find where a frame allocates. Allocations made inside the GL driver (the software rasteriser,
+// its compiler, the GL dispatch libraries) can be left out of the count (LeaveOutGlDriver), so
+// that a drawn frame's count is the game's own: an allocation is the driver's when any frame of
+// its call stack lies in one of the driver's libraries.
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
 
+#include <cstdint>
+#include <cstring>
+
 #include <execinfo.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace HeapCounter {
@@ -38,9 +45,90 @@ inline void TraceNext(int count) {
     tracesLeft.store(count, std::memory_order_relaxed);
 }
 
+// The code of the GL driver's libraries, as address ranges; found once the driver is loaded.
+struct CodeRange {
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+};
+inline constexpr int kMostDriverRanges = 64;
+inline CodeRange driverCode[kMostDriverRanges];
+inline std::atomic<int> driverRanges{0};
+inline std::atomic<long> driverAllocations{0};
+inline thread_local bool unwinding = false;
+
+inline bool IsGlDriverLibrary(const char* path) {
+    for (const char* part : {"_dri.so", "libgallium", "libLLVM", "mesa", "libglapi",
+                             "libGLdispatch", "libGLX", "libEGL", "libGL.", "libepoxy"}) {
+        if (std::strstr(path, part) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline int NoteDriverCode(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name == nullptr || !IsGlDriverLibrary(info->dlpi_name)) {
+        return 0;
+    }
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        const int at = driverRanges.load(std::memory_order_relaxed);
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0 && at < kMostDriverRanges) {
+            driverCode[at].begin = info->dlpi_addr + segment.p_vaddr;
+            driverCode[at].end = driverCode[at].begin + segment.p_memsz;
+            driverRanges.store(at + 1, std::memory_order_release);
+        }
+    }
+    return 0;
+}
+
+// From now on, allocations made inside the GL driver are not counted (but in DriverCount). Call
+// once the GL context is made and has drawn, so that the driver's libraries are all loaded.
+inline void LeaveOutGlDriver() {
+    void* warm[4];
+    backtrace(warm, 4);  // the first backtrace loads the unwinder, which allocates
+    driverRanges.store(0, std::memory_order_relaxed);
+    dl_iterate_phdr(&NoteDriverCode, nullptr);
+}
+
+// Allocations left out as the driver's.
+inline long DriverCount() {
+    return driverAllocations.load(std::memory_order_relaxed);
+}
+
+inline bool MadeByGlDriver() {
+    const int ranges = driverRanges.load(std::memory_order_acquire);
+    if (ranges == 0) {
+        return false;
+    }
+    void* frames[64];
+    const int depth = backtrace(frames, 64);
+    for (int f = 0; f < depth; ++f) {
+        const auto at = reinterpret_cast<uintptr_t>(frames[f]);
+        for (int r = 0; r < ranges; ++r) {
+            if (at >= driverCode[r].begin && at < driverCode[r].end) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The stack is printed with the allocation-free forms; the first backtrace() loads the unwinder,
 // which allocates, so a nested allocation is counted but not traced.
 inline void Counted() {
+    if (unwinding) {
+        return;  // the unwinder's own, while it looks at an allocation's stack
+    }
+    if (driverRanges.load(std::memory_order_relaxed) > 0) {
+        unwinding = true;
+        const bool driver = MadeByGlDriver();
+        unwinding = false;
+        if (driver) {
+            driverAllocations.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+    }
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
     if (tracesLeft.load(std::memory_order_relaxed) <= 0 || tracing) {
