@@ -53,11 +53,13 @@ InstanceData Instance(const glm::mat4& model, const Color& color, const glm::vec
 
 void GlDrawQueue::Init() {
     particleCube_ = Mesh::Box();
+    meshes_.UploadAhead(particleCube_, frame_);
 }
 
 void GlDrawQueue::Prepare(const Camera& camera, RenderWorld& world, const glm::mat4& clip,
                           int height, uint64_t frame) {
     Begin(camera, clip, height, frame);
+    KeepReady(world);
     outlineMap_.Map(world);
     const std::vector<MeshRenderer*>& renderers = world.Renderers();
     std::vector<RenderWorld::DrawSlot>& slots = world.DrawSlots();
@@ -87,6 +89,14 @@ void GlDrawQueue::Begin(const Camera& camera, const glm::mat4& clip, int height,
     lastMesh_ = nullptr;
     lastGpu_ = nullptr;
     nextBatch_ = 0;
+}
+
+void GlDrawQueue::KeepReady(RenderWorld& world) {
+    for (const std::weak_ptr<const Mesh>& held : world.TakeMeshesToUpload()) {
+        if (const std::shared_ptr<const Mesh> mesh = held.lock()) {
+            meshes_.UploadAhead(mesh, frame_);
+        }
+    }
 }
 
 GpuMesh* GlDrawQueue::LookUpGpu(const std::shared_ptr<Mesh>& mesh) {

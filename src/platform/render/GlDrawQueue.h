@@ -53,6 +53,8 @@ class GlDrawQueue {
     void ClearMeshes() { meshes_.Clear(); }
 
   private:
+    // Uploads the meshes `world` hands over, ahead of their first showing.
+    void KeepReady(RenderWorld& world);
     // Empties the lists and takes the camera's place and view for this frame.
     void Begin(const Camera& camera, const glm::mat4& clip, int height, uint64_t frame);
     GpuMesh* GpuOf(const std::shared_ptr<Mesh>& mesh) {

@@ -1,8 +1,9 @@
 #include "platform/render/GlMeshCache.h"
 
-#include <map>
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <tuple>
-#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -15,33 +16,6 @@ void Free(GpuMesh& gpu) {
     glDeleteBuffers(1, &gpu.vertexBuffer);
     glDeleteBuffers(1, &gpu.indexBuffer);
     glDeleteVertexArrays(1, &gpu.vao);
-}
-}  // namespace
-
-namespace {
-// Position, flat normal and smoothed normal of each vertex, nine floats in a row. Outlines push
-// vertices along the normal averaged over every face meeting at a point, so the pushed-out hull
-// of a flat-shaded mesh stays closed at its corners.
-std::vector<float> InterleavedVertices(const Mesh& mesh) {
-    using Point = std::tuple<float, float, float>;
-    std::map<Point, glm::vec3> smooth;
-    const bool hasNormals = mesh.normals.size() == mesh.positions.size();
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        const glm::vec3& p = mesh.positions[i];
-        smooth[{p.x, p.y, p.z}] += hasNormals ? mesh.normals[i] : glm::vec3(0.0f);
-    }
-    std::vector<float> vertices;
-    vertices.reserve(mesh.positions.size() * 9);
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        const glm::vec3& p = mesh.positions[i];
-        const glm::vec3 n = hasNormals ? mesh.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
-        glm::vec3 s = smooth[{p.x, p.y, p.z}];
-        s = glm::length(s) > 1e-6f ? glm::normalize(s) : n;
-        for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, s.x, s.y, s.z}) {
-            vertices.push_back(value);
-        }
-    }
-    return vertices;
 }
 
 // Whether every triangle's corners share one normal (a mesh without normals counts as flat).
@@ -58,10 +32,52 @@ bool HasFlatNormals(const Mesh& mesh) {
     }
     return flat;
 }
+}  // namespace
 
-// Fills the GL buffers of `gpu` with `mesh` and points its vertex array at them.
-void Upload(GpuMesh& gpu, const Mesh& mesh) {
-    const std::vector<float> vertices = InterleavedVertices(mesh);
+// Position, flat normal and smoothed normal of each vertex, nine floats in a row. Outlines push
+// vertices along the normal averaged over every face meeting at a point, so the pushed-out hull
+// of a flat-shaded mesh stays closed at its corners. The vertices are sorted by position (ties by
+// index), so each point's normals are summed in index order.
+void GlMeshCache::Interleave(const Mesh& mesh) {
+    const size_t count = mesh.positions.size();
+    const bool hasNormals = mesh.normals.size() == count;
+    vertices_.resize(count * 9);
+    byPosition_.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3 n = hasNormals ? mesh.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+        std::copy_n(std::array<float, 6>{p.x, p.y, p.z, n.x, n.y, n.z}.begin(), 6,
+                    vertices_.begin() + static_cast<std::ptrdiff_t>(i) * 9);
+        byPosition_[i] = i;
+    }
+    const auto at = [&](uint32_t i) {
+        const glm::vec3& p = mesh.positions[i];
+        return std::tie(p.x, p.y, p.z);
+    };
+    std::sort(byPosition_.begin(), byPosition_.end(),
+              [&](uint32_t a, uint32_t b) { return at(a) < at(b) || (!(at(b) < at(a)) && a < b); });
+    for (size_t first = 0; first < count;) {
+        size_t end = first + 1;
+        while (end < count && !(at(byPosition_[first]) < at(byPosition_[end]))) {
+            ++end;
+        }
+        glm::vec3 sum(0.0f);
+        for (size_t k = first; hasNormals && k < end; ++k) {
+            sum += mesh.normals[byPosition_[k]];
+        }
+        for (size_t k = first; k < end; ++k) {
+            float* vertex = &vertices_[static_cast<size_t>(byPosition_[k]) * 9];
+            const glm::vec3 n(vertex[3], vertex[4], vertex[5]);
+            const glm::vec3 s = glm::length(sum) > 1e-6f ? glm::normalize(sum) : n;
+            std::copy_n(&s.x, 3, vertex + 6);
+        }
+        first = end;
+    }
+}
+
+void GlMeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
+    Interleave(mesh);
+    const std::vector<float>& vertices = vertices_;
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
@@ -84,7 +100,6 @@ void Upload(GpuMesh& gpu, const Mesh& mesh) {
     }
     glBindVertexArray(0);
 }
-}  // namespace
 
 GpuMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame) {
     GpuMesh& gpu = meshes_[mesh.get()];
@@ -95,6 +110,9 @@ GpuMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t fram
         gpu.vao != 0 && sameMesh && !gpu.source.expired() && gpu.revision == mesh->revision;
     if (current) {
         return &gpu;
+    }
+    if (!sameMesh) {
+        gpu.keptAhead = false;  // another mesh where a gone one was
     }
     if (gpu.vao == 0) {
         glGenVertexArrays(1, &gpu.vao);
@@ -111,10 +129,15 @@ GpuMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t fram
     return &gpu;
 }
 
+void GlMeshCache::UploadAhead(const std::shared_ptr<const Mesh>& mesh, uint64_t frame) {
+    Get(mesh, frame)->keptAhead = true;
+}
+
 void GlMeshCache::ForgetUnused(uint64_t frame) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         GpuMesh& gpu = it->second;
-        if (gpu.source.expired() || frame - gpu.lastUsedFrame > kMeshIdleFrames) {
+        const bool idle = !gpu.keptAhead && frame - gpu.lastUsedFrame > kMeshIdleFrames;
+        if (gpu.source.expired() || idle) {
             Free(gpu);
             it = meshes_.erase(it);
         } else {

@@ -1,5 +1,6 @@
 #include "platform/render/RenderWorld.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/core/GameObject.h"
@@ -16,29 +17,36 @@ RenderWorld* RenderWorld::Of(const Scene& scene) {
     return scene.FindSystem<RenderWorld>();
 }
 
-RenderWorld::Kinds RenderWorld::CountKinds() const {
-    Kinds kinds;
+void RenderWorld::SurveyScene() {
+    held_ = {};
+    meshesToUpload_.clear();
     scene_.VisitEveryObject([&](const GameObject& object) {
-        for (const auto& held : object.Components()) {
-            const Component* component = held.get();
-            kinds.renderers += dynamic_cast<const MeshRenderer*>(component) != nullptr;
-            kinds.lights += dynamic_cast<const Light*>(component) != nullptr;
-            kinds.cameras += dynamic_cast<const Camera*>(component) != nullptr;
-            kinds.particleSystems += dynamic_cast<const ParticleSystem*>(component) != nullptr;
-            kinds.outlines += dynamic_cast<const Outline*>(component) != nullptr;
+        for (const auto& component : object.Components()) {
+            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+                held_.renderers += 1;
+                if (renderer->mesh) {
+                    meshesToUpload_.emplace_back(renderer->mesh.ptr);
+                }
+            } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
+                held_.particleSystems += 1;
+                held_.particles += static_cast<size_t>(std::max(system->maxParticles, 0));
+            } else {
+                held_.lights += dynamic_cast<const Light*>(component.get()) != nullptr;
+                held_.cameras += dynamic_cast<const Camera*>(component.get()) != nullptr;
+                held_.outlines += dynamic_cast<const Outline*>(component.get()) != nullptr;
+            }
         }
     });
-    return kinds;
 }
 
 void RenderWorld::AfterFirstFrame() {
-    const Kinds kinds = CountKinds();
-    renderers_.reserve(kinds.renderers);
-    drawSlots_.reserve(kinds.renderers);
-    lights_.reserve(kinds.lights);
-    cameras_.reserve(kinds.cameras);
-    particleSystems_.reserve(kinds.particleSystems);
-    outlines_.reserve(kinds.outlines);
+    SurveyScene();
+    renderers_.reserve(held_.renderers);
+    drawSlots_.reserve(held_.renderers);
+    lights_.reserve(held_.lights);
+    cameras_.reserve(held_.cameras);
+    particleSystems_.reserve(held_.particleSystems);
+    outlines_.reserve(held_.outlines);
 }
 
 // Each listed component keeps its slot in its list, so leaving is a swap with the last entry

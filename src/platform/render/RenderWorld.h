@@ -4,10 +4,12 @@
 // (disabled, deactivated or destroyed), so a frame visits only what it draws, never the
 // whole hierarchy. Made on the first join; the renderer and Camera::MainOf read it. After the
 // scene's first frame each list gets room for every component of its kind the scene holds, shown
-// or not, kept copies included, so that showing them in play grows no list.
+// or not, kept copies included, so that showing them in play grows no list; and it notes what
+// the renderer must keep ready for them: their meshes, and how much its own lists must hold.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -80,20 +82,30 @@ class RenderWorld : public SceneSystem {
     // Whether `a` comes before `b` in the scene's hierarchy order (depth first, roots in order).
     static bool HierarchyBefore(const Transform& a, const Transform& b);
 
-    SystemStage Stage() const override { return SystemStage::RENDER; }
-    void AfterFirstFrame() override;
-    void OnObjectDestroyed(GameObject& object) override;
-
-  private:
-    // How many components of each listed kind the scene holds.
-    struct Kinds {
+    // How many components of each listed kind the scene held at the end of its first frame, and
+    // how many particles all its systems may hold at once; zeros before.
+    struct Held {
         size_t renderers = 0;
         size_t lights = 0;
         size_t cameras = 0;
         size_t particleSystems = 0;
         size_t outlines = 0;
+        size_t particles = 0;
     };
-    Kinds CountKinds() const;
+    const Held& HeldAtFirstFrame() const { return held_; }
+    // The meshes of every renderer the scene held at the end of its first frame, shown or not,
+    // for the renderer to upload before they are first shown. Handed over once; empty after.
+    std::vector<std::weak_ptr<const Mesh>> TakeMeshesToUpload() {
+        return std::exchange(meshesToUpload_, {});
+    }
+
+    SystemStage Stage() const override { return SystemStage::RENDER; }
+    void AfterFirstFrame() override;
+    void OnObjectDestroyed(GameObject& object) override;
+
+  private:
+    // Counts what the scene holds into held_ and lists its renderers' meshes.
+    void SurveyScene();
 
     template <class T>
     static void Add(std::vector<T*>& list, T& item);
@@ -101,6 +113,8 @@ class RenderWorld : public SceneSystem {
     static void Remove(std::vector<T*>& list, T& item);
 
     Scene& scene_;
+    Held held_;
+    std::vector<std::weak_ptr<const Mesh>> meshesToUpload_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<DrawSlot> drawSlots_;
     std::vector<Light*> lights_;
