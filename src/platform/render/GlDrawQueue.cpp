@@ -49,6 +49,15 @@ InstanceData Instance(const glm::mat4& model, const Color& color, const glm::vec
     std::copy_n(glm::value_ptr(extra), 4, data.extra);
     return data;
 }
+
+// How many instances `items` write out.
+size_t InstancesIn(const std::vector<DrawItem>& items) {
+    size_t instances = 0;
+    for (const DrawItem& item : items) {
+        instances += item.count;
+    }
+    return instances;
+}
 }  // namespace
 
 void GlDrawQueue::Init() {
@@ -97,6 +106,16 @@ void GlDrawQueue::KeepReady(RenderWorld& world) {
             meshes_.UploadAhead(mesh, frame_);
         }
     }
+    const RenderWorld::Held& held = world.HeldAtFirstFrame();
+    const size_t items = held.renderers + held.particleSystems;
+    opaque_.reserve(items);
+    transparent_.reserve(items);
+    outlines_.reserve(held.renderers);
+    collected_.reserve(held.renderers + held.particles);
+    ordered_.reserve(2 * held.renderers + held.particles);
+    opaqueBatches_.reserve(items);
+    opaqueOrder_.KeepRoom(items);
+    outlineMap_.KeepRoom(held.renderers);
 }
 
 GpuMesh* GlDrawQueue::LookUpGpu(const std::shared_ptr<Mesh>& mesh) {
@@ -222,7 +241,7 @@ void GlDrawQueue::EmitOpaque() {
     const std::vector<OpaqueOrder::Entry>& entries = opaqueOrder_.Entries();
     opaqueBatches_.clear();
     size_t at = ordered_.size();
-    ordered_.resize(at + entries.size() + collected_.size());
+    ordered_.resize(at + InstancesIn(opaque_));
     for (const OpaqueOrder::Run& run : opaqueOrder_.Runs()) {
         DrawItem& batch = opaqueBatches_.emplace_back(opaque_[entries[run.first].item]);
         batch.count = 0;
@@ -232,18 +251,14 @@ void GlDrawQueue::EmitOpaque() {
             batch.count += count;
         }
     }
-    ordered_.resize(at);
 }
 
-// Makes room for the most the items can hold (a renderer's one instance each, and at most every
-// collected one), then cuts back to what they did hold.
 void GlDrawQueue::Emit(const std::vector<DrawItem>& items) {
     size_t at = ordered_.size();
-    ordered_.resize(at + items.size() + collected_.size());
+    ordered_.resize(at + InstancesIn(items));
     for (const DrawItem& item : items) {
         at += EmitItem(item, at);
     }
-    ordered_.resize(at);
 }
 
 uint32_t GlDrawQueue::EmitItem(const DrawItem& item, size_t at) {

@@ -53,7 +53,8 @@ class GlDrawQueue {
     void ClearMeshes() { meshes_.Clear(); }
 
   private:
-    // Uploads the meshes `world` hands over, ahead of their first showing.
+    // Uploads the meshes `world` hands over ahead and keeps room in every list for all it held
+    // at the end of its first frame, so that more coming into view grows nothing.
     void KeepReady(RenderWorld& world);
     // Empties the lists and takes the camera's place and view for this frame.
     void Begin(const Camera& camera, const glm::mat4& clip, int height, uint64_t frame);

@@ -51,6 +51,13 @@ void OpaqueOrder::Sort(const std::vector<DrawItem>& opaque, uint32_t ids) {
     CutIntoRuns();
 }
 
+void OpaqueOrder::KeepRoom(size_t items) {
+    lastOrder_.reserve(items);
+    itemOfId_.reserve(items);
+    entries_.reserve(items);
+    runs_.reserve(items);
+}
+
 void OpaqueOrder::StartFromLastOrder(const std::vector<DrawItem>& opaque, uint32_t ids) {
     itemOfId_.assign(ids, kNone);
     for (uint32_t i = 0; i < opaque.size(); ++i) {

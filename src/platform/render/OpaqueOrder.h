@@ -4,6 +4,7 @@
 // shading is spent on them, while renderers sharing a mesh still draw as one instanced call: the
 // items of each batch nearest first, and the batches by their nearest item. Each sort starts
 // from last frame's order, which a still or slowly moving camera leaves nearly right.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,8 @@ class OpaqueOrder {
     // Orders `opaque`, whose ids are all below `ids`, and remembers the order for the next
     // frame. Entries() and Runs() hold the result until the next call.
     void Sort(const std::vector<DrawItem>& opaque, uint32_t ids);
+    // Room for sorting `items` items with ids below `items`, so that sorting as many grows nothing.
+    void KeepRoom(size_t items);
     // The items in drawing order within each run.
     const std::vector<Entry>& Entries() const { return entries_; }
     // The runs in drawing order (their entries are in Entries()).
