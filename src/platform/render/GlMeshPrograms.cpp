@@ -1,5 +1,8 @@
 #include "platform/render/GlMeshPrograms.h"
 
+#include <array>
+#include <cstdio>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -90,12 +93,16 @@ bool GlMeshPrograms::EnsureLit(int smooth, int mode) {
 bool GlMeshPrograms::BuildLit(int smooth, int mode, std::string& error) {
     static const char* const kFogNames[kFogModes] = {"", " (linear fog)", " (exponential fog)",
                                                      " (exponential squared fog)"};
-    const std::string defines = "#define FOG_MODE " + std::to_string(mode) + "\n#define SHADING " +
-                                (smooth != 0 ? "" : "flat") + "\n";
-    const std::string name = std::string(smooth != 0 ? "smooth mesh" : "mesh") + kFogNames[mode];
+    // Written where they are kept, so that a variant first drawn in play takes no memory.
+    std::array<char, 64> defines{};
+    std::snprintf(defines.data(), defines.size(), "#define FOG_MODE %d\n#define SHADING %s\n", mode,
+                  smooth != 0 ? "" : "flat");
+    std::array<char, 64> name{};
+    std::snprintf(name.data(), name.size(), "%s%s", smooth != 0 ? "smooth mesh" : "mesh",
+                  kFogNames[mode]);
     LitProgram& p = lit_[smooth][mode];
-    if (!p.program.Build(name.c_str(), (defines + gl_shaders::kLitVertex).c_str(),
-                         (defines + gl_shaders::kLitFragment).c_str(), gles_, error)) {
+    if (!p.program.Build(name.data(), defines.data(), gl_shaders::kLitVertex,
+                         gl_shaders::kLitFragment, gles_, error)) {
         return false;
     }
     p.view = p.program.Uniform("uView");
@@ -114,7 +121,7 @@ bool GlMeshPrograms::BuildLit(int smooth, int mode, std::string& error) {
 bool GlMeshPrograms::EnsureOutline() {
     if (!outlineBuilt_ && !outlineFailed_) {
         std::string error;
-        if (outline_.Build("outline", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment,
+        if (outline_.Build("outline", "", gl_shaders::kOutlineVertex, gl_shaders::kOutlineFragment,
                            gles_, error)) {
             outlineUniforms_ = {outline_.Uniform("uView"), outline_.Uniform("uProjection"),
                                 outline_.Uniform("uViewport")};

@@ -3,15 +3,17 @@
 #include <vector>
 
 namespace {
-std::string Header(bool gles) {
+const char* Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                 : "#version 330 core\n";
 }
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
+// Compiles the three parts of a shader's source as one text.
+GLuint Compile(GLenum stage, const char* header, const char* defines, const char* body,
+               std::string& log) {
     const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
+    const char* const parts[] = {header, defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -28,15 +30,15 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
 }
 }  // namespace
 
-bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
-                      std::string& error) {
+bool GlProgram::Build(const char* name, const char* defines, const char* vertexBody,
+                      const char* fragmentBody, bool gles, std::string& error) {
     std::string log;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, Header(gles) + vertexBody, log);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, Header(gles), defines, vertexBody, log);
     if (vertex == 0) {
         error = std::string("the ") + name + " vertex shader does not compile: " + log;
         return false;
     }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, Header(gles) + fragmentBody, log);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, Header(gles), defines, fragmentBody, log);
     if (fragment == 0) {
         glDeleteShader(vertex);
         error = std::string("the ") + name + " fragment shader does not compile: " + log;

@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the GL backend (include from platform .cpp files only): one linked shader program
 // built from sources in the GLSL ES 3.00 subset, given the right version line for desktop GL 3.3
-// core or GLES 3, and its uniform locations looked up once.
+// core or GLES 3, and its uniform locations looked up once. Building takes no memory of ours
+// unless it fails: the version line, the variant's defines and the body go to the compiler as
+// they are, one after another.
 #include <string>
 
 #include "platform/render/GlApi.h"
@@ -13,9 +15,11 @@ class GlProgram {
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; false with `error` holding the compiler's log and the program's `name`.
-    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
-               std::string& error);
+    // Compiles and links the bodies, each after the version line and `defines` (a variant's
+    // #define lines, or empty); false with `error` holding the compiler's log and the program's
+    // `name`.
+    bool Build(const char* name, const char* defines, const char* vertexBody,
+               const char* fragmentBody, bool gles, std::string& error);
     void Destroy();
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* uniformName) const {

@@ -1,8 +1,10 @@
 #include "platform/render/GlUiPass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 
 #include <glm/common.hpp>
@@ -105,12 +107,14 @@ const GlUiPass::Variant* GlUiPass::VariantFor(int index) {
         const int group = index / 4;
         const int textured = (index / 2) % 2;
         const int filled = index % 2;
-        const std::string defines = "#define SHAPES " + std::to_string(group) +
-                                    "\n#define TEXTURED " + std::to_string(textured) +
-                                    "\n#define FILL " + std::to_string(filled) + "\n";
+        // Written where they are kept, so that a variant first drawn in play takes no memory.
+        std::array<char, 64> defines{};
+        std::snprintf(defines.data(), defines.size(),
+                      "#define SHAPES %d\n#define TEXTURED %d\n#define FILL %d\n", group, textured,
+                      filled);
         std::string error;
-        if (variant.program.Build("2D", (defines + gl_shaders::kUiVertex).c_str(),
-                                  (defines + gl_shaders::kUiFragment).c_str(), gles_, error)) {
+        if (variant.program.Build("2D", defines.data(), gl_shaders::kUiVertex,
+                                  gl_shaders::kUiFragment, gles_, error)) {
             variant.viewport = variant.program.Uniform("uViewport");
             variant.program.Use();
             glUniform1i(variant.program.Uniform("uTexture"), 0);
