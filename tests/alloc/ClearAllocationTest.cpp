@@ -179,8 +179,7 @@ TEST_P(PersonPacedAllocationTest, ANewcomersPlayAllocatesNothingAfterItsFirstFra
 // left out of the count) allocates nothing either. Drawing is what a headless replay skips, so
 // a few levels with every kind of thing drawn: effects, outlines, popups, ragdolls, a boss's
 // bar, thrown explosives, the goal column and the clear screen.
-// Still allocated by the drawing (what it allocates today and a tenth more): glyphs' ink, the 2D
-// index buffer's growth.
+// Still allocated by the drawing (what it allocates today): the 2D index buffer's growth.
 struct DrawnCase {
     int level;
     long allowed;
@@ -218,7 +217,7 @@ TEST_P(DrawnClearAllocationTest, ADrawnClearAllocatesNothingButInTheGlDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SomeLevels, DrawnClearAllocationTest,
-                         ::testing::Values(DrawnCase{0, 15}, DrawnCase{5, 9}, DrawnCase{20, 9}),
+                         ::testing::Values(DrawnCase{0, 1}, DrawnCase{5, 1}, DrawnCase{20, 1}),
                          [](const auto& info) { return LevelName(info.param.level); });
 
 // Counts what the bot allocates itself as it plays, apart from the game it plays.

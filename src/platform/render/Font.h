@@ -4,6 +4,7 @@
 // start. The UI measures and lays out text with it without a GL context; the GL backend
 // uploads the atlas when text is first drawn. The game's font is DejaVu Sans Bold, found through
 // fontconfig, or the file named by SetDefaultPath (the app's --font option).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ class Font {
     float Kerning(uint32_t left, uint32_t right) const;
     // The distance-field atlas (one channel; 0.5 is the glyph edge).
     const Texture2D& Atlas() const { return atlas_; }
+    // How many glyphs the atlas holds.
+    size_t GlyphCount() const { return glyphs_.size(); }
     // Distance-field spread: how many line heights one step of 0.5 in the field covers.
     float FieldRange() const { return fieldRange_; }
 

@@ -149,6 +149,7 @@ bool GlUiPass::CutToInk(const DrawList2D::Command& command, GlyphInk& ink, glm::
     }
     const glm::vec2 span = last - first;
     const glm::vec2 pixelsPerTexel = 2.0f * half / span;
+    ink.KeepRoom(command.font->GlyphCount());
     const GlyphInk::Box box = ink.Visible(
         atlas, static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(last.x),
         static_cast<int>(last.y), std::min(pixelsPerTexel.x, pixelsPerTexel.y), s.rotation != 0.0f);

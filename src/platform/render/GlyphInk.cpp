@@ -3,8 +3,46 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/render/Texture2D.h"
+
+void GlyphInk::KeepRoom(size_t glyphs) {
+    if (glyphs * 2 <= slots_.size()) {
+        return;
+    }
+    size_t slots = 16;
+    while (slots < glyphs * 2) {
+        slots *= 2;
+    }
+    Resize(slots);
+}
+
+void GlyphInk::Clear() {
+    for (Slot& slot : slots_) {
+        slot.used = false;
+    }
+    used_ = 0;
+}
+
+GlyphInk::Slot& GlyphInk::SlotOf(uint64_t key) {
+    const size_t mask = slots_.size() - 1;
+    // Fibonacci hashing spreads the packed box over the table.
+    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[at].used && slots_[at].key != key) {
+        at = (at + 1) & mask;
+    }
+    return slots_[at];
+}
+
+void GlyphInk::Resize(size_t slots) {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
+    for (const Slot& slot : old) {
+        if (slot.used) {
+            SlotOf(slot.key) = slot;
+        }
+    }
+}
 
 GlyphInk::Profile GlyphInk::Measure(const Texture2D& atlas, int x0, int y0, int x1, int y1) {
     // The sampler clamps at the atlas edges, and a sample near the glyph's box also reads the
@@ -48,11 +86,15 @@ GlyphInk::Box GlyphInk::Visible(const Texture2D& atlas, int x0, int y0, int x1, 
     }
     const uint64_t key = static_cast<uint64_t>(x0) << 48 | static_cast<uint64_t>(y0) << 32 |
                          static_cast<uint64_t>(x1) << 16 | static_cast<uint64_t>(y1);
-    auto found = glyphs_.find(key);
-    if (found == glyphs_.end()) {
-        found = glyphs_.emplace(key, Measure(atlas, x0, y0, x1, y1)).first;
+    if ((used_ + 1) * 2 > slots_.size()) {
+        Resize(std::max<size_t>(16, slots_.size() * 2));
     }
-    const Profile& profile = found->second;
+    Slot& slot = SlotOf(key);
+    if (!slot.used) {
+        slot = {key, true, Measure(atlas, x0, y0, x1, y1)};
+        used_ += 1;
+    }
+    const Profile& profile = slot.profile;
 
     // The glyph shader's edge is smoothstep(0.5 - w, 0.5 + w, field) with w = 0.75 * fwidth:
     // the field's change over one pixel across plus one pixel up, which is at most `steepest`

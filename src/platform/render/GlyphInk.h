@@ -2,10 +2,12 @@
 // Internal to the 2D layer: where a glyph of a distance-field font atlas can show any ink at a
 // given drawing scale, so that its quad can be cut down to that part and the soft-edge shader runs
 // only on pixels it may cover. Worked out from the atlas pixels once per glyph and kept until the
-// atlas changes. Needs no GL context.
+// atlas changes, in a table with room for every glyph of the font once told how many it has, so
+// that a glyph first shown in play takes no memory. Needs no GL context.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 struct Texture2D;
 
@@ -26,8 +28,10 @@ class GlyphInk {
     // the glyph's own box; the whole box when the box is not inside the atlas.
     Box Visible(const Texture2D& atlas, int x0, int y0, int x1, int y1, float pixelsPerTexel,
                 bool rotated);
-    // Forgets every glyph (call when the atlas pixels change).
-    void Clear() { glyphs_.clear(); }
+    // Room for `glyphs` glyphs; a table that already has it stays as it is.
+    void KeepRoom(size_t glyphs);
+    // Forgets every glyph (call when the atlas pixels change); the room stays.
+    void Clear();
 
   private:
     // Thresholds of the field (0..255) at which a glyph's inked box is kept: 0, 16, ... 128.
@@ -41,7 +45,19 @@ class GlyphInk {
         std::array<std::array<int16_t, 4>, kLevels> above{};
     };
 
-    static Profile Measure(const Texture2D& atlas, int x0, int y0, int x1, int y1);
+    struct Slot {
+        uint64_t key = 0;
+        bool used = false;
+        Profile profile;
+    };
 
-    std::unordered_map<uint64_t, Profile> glyphs_;
+    static Profile Measure(const Texture2D& atlas, int x0, int y0, int x1, int y1);
+    // The slot of `key`: its own, or the free one where it belongs.
+    Slot& SlotOf(uint64_t key);
+    // Makes the table `slots` long (a power of two) and moves the measured glyphs into it.
+    void Resize(size_t slots);
+
+    // Open addressing, at most half full: a glyph's slot is found by its box.
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
 };

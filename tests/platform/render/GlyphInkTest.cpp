@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/GlyphInk.h"
 #include "platform/render/Texture2D.h"
+#include "support/AllocationCount.h"
 
 namespace {
 // A glyph's box in atlas texels.
@@ -107,6 +109,40 @@ TEST(GlyphInkTest, EveryPixelTheShaderCoversLiesInTheVisibleBox) {
                 EXPECT_LT((visible.x1 - visible.x0) * (visible.y1 - visible.y0), 0.85f * area)
                     << "'" << static_cast<char>(cp) << "' at " << pixelsPerTexel;
             }
+        }
+    }
+}
+
+// Text first shown in play (a clear screen's figures) measures glyphs no earlier frame showed: in
+// room kept for the whole font, and with the answers of a table that grew as they came.
+TEST(GlyphInkTest, EveryGlyphOfTheFontIsMeasuredInRoomKeptForIt) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr) << "DejaVu Sans Bold (fonts-dejavu-core) must be installed";
+    std::vector<TexelBox> boxes;
+    for (uint32_t cp = 32; cp < 127; ++cp) {
+        if (const Font::Glyph* glyph = font->Find(cp)) {
+            boxes.push_back(BoxOf(*font, *glyph));
+        }
+    }
+    ASSERT_GT(boxes.size(), 90u);
+    GlyphInk kept;
+    GlyphInk grown;
+    kept.KeepRoom(font->GlyphCount());
+    std::vector<GlyphInk::Box> seen(boxes.size());
+    const long before = AllocationCounter::Count();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TexelBox& b = boxes[i];
+        seen[i] = kept.Visible(font->Atlas(), b.x0, b.y0, b.x1, b.y1, 1.0f, false);
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass finds them measured
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const TexelBox& b = boxes[i];
+            const GlyphInk::Box box =
+                grown.Visible(font->Atlas(), b.x0, b.y0, b.x1, b.y1, 1.0f, false);
+            EXPECT_EQ(std::tie(box.x0, box.y0, box.x1, box.y1, box.empty),
+                      std::tie(seen[i].x0, seen[i].y0, seen[i].x1, seen[i].y1, seen[i].empty))
+                << "glyph " << i << ", pass " << pass;
         }
     }
 }
