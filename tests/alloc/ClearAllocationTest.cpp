@@ -93,15 +93,13 @@ class ReplayFixture : public PlayFixture {
     // the play came to the end it must come to.
     void ExpectReplayAllocatesNothing(const std::string& level, InputScript script,
                                       bool (*ended)(GAME_STATE)) {
-        ExpectReplayAllocatesNothing(
-            level, std::move(script), ended, [] {}, 0);
+        ExpectReplayAllocatesNothing(level, std::move(script), ended, [] {});
     }
 
-    // The same, calling `draw` after each frame (before the first is counted too), and allowing
-    // `allowed` allocations.
+    // The same, calling `draw` after each frame (before the first is counted too).
     template <typename Draw>
     void ExpectReplayAllocatesNothing(const std::string& level, InputScript script,
-                                      bool (*ended)(GAME_STATE), const Draw& draw, long allowed) {
+                                      bool (*ended)(GAME_STATE), const Draw& draw) {
         ASSERT_GT(script.LastFrame(), 0) << "the bot played " << level;
         const int frames = script.LastFrame() + kFramesAfterScript;
         ASSERT_TRUE(AudioDevice::OpenLoopback(kMixRate));
@@ -143,7 +141,7 @@ class ReplayFixture : public PlayFixture {
             << "the replay of " << level << " ends in state " << static_cast<int>(State());
         EXPECT_EQ(otherThreads, 0) << "the sound worker or OpenAL's mixer allocated in play";
         EXPECT_EQ(BulletHeap::Current().heapBlocks, bulletBlocks) << "Bullet took from the heap";
-        EXPECT_LE(total, allowed) << "frames that allocated (frame: allocations): " << allocating;
+        EXPECT_EQ(total, 0) << "frames that allocated (frame: allocations): " << allocating;
     }
 };
 
@@ -178,15 +176,11 @@ TEST_P(PersonPacedAllocationTest, ANewcomersPlayAllocatesNothingAfterItsFirstFra
 // everything but the GL driver's own work (the software rasteriser and its shader compiler,
 // left out of the count) allocates nothing either. Drawing is what a headless replay skips, so
 // a few levels with every kind of thing drawn: effects, outlines, popups, ragdolls, a boss's
-// bar, thrown explosives, the goal column and the clear screen.
-// Still allocated by the drawing (what it allocates today): the 2D index buffer's growth.
-struct DrawnCase {
-    int level;
-    long allowed;
-};
-
-class DrawnClearAllocationTest : public ReplayFixture,
-                                 public ::testing::WithParamInterface<DrawnCase> {
+// bar, thrown explosives, the goal column and the clear screen. Every mesh the level holds is
+// uploaded at the end of its first frame and the draw lists keep room for all it holds; glyphs
+// are measured into room kept for the whole font; a shader variant first drawn in play and the
+// 2D index buffer's growth take no memory of ours.
+class DrawnClearAllocationTest : public ReplayFixture, public ::testing::WithParamInterface<int> {
   protected:
     static constexpr int kWidth = 360;
     static constexpr int kHeight = 640;
@@ -198,7 +192,7 @@ class DrawnClearAllocationTest : public ReplayFixture,
 };
 
 TEST_P(DrawnClearAllocationTest, ADrawnClearAllocatesNothingButInTheGlDriver) {
-    const std::string level = LevelName(GetParam().level);
+    const std::string level = LevelName(GetParam());
     AutoPlayer bot(AutoPlayer::Mode::HEAD);
     InputScript script = RecordPlay(level, bot);
     ASSERT_TRUE(OffscreenGl::MakeCurrent());
@@ -208,17 +202,16 @@ TEST_P(DrawnClearAllocationTest, ADrawnClearAllocatesNothingButInTheGlDriver) {
     Input::SetScreenSize({kWidth, kHeight});
     HeapCounter::LeaveOutGlDriver();
     const long driverBefore = HeapCounter::DriverCount();
-    ExpectReplayAllocatesNothing(
-        level, std::move(script), IsClear,
-        [&] { drawer.Draw(SceneManager::ActiveScene(), kWidth, kHeight); }, GetParam().allowed);
+    ExpectReplayAllocatesNothing(level, std::move(script), IsClear, [&] {
+        drawer.Draw(SceneManager::ActiveScene(), kWidth, kHeight);
+    });
     EXPECT_GT(HeapCounter::DriverCount(), driverBefore) << "the driver's share was told apart";
     EXPECT_GT(drawer.Renderer().LastStats().instances, 20) << "the level was drawn";
     drawer.Shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(SomeLevels, DrawnClearAllocationTest,
-                         ::testing::Values(DrawnCase{0, 1}, DrawnCase{5, 1}, DrawnCase{20, 1}),
-                         [](const auto& info) { return LevelName(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(SomeLevels, DrawnClearAllocationTest, ::testing::Values(0, 5, 20),
+                         [](const auto& info) { return LevelName(info.param); });
 
 // Counts what the bot allocates itself as it plays, apart from the game it plays.
 class CountedBot : public InputProvider {

@@ -242,15 +242,7 @@ void GlUiPass::Upload() {
     glBindVertexArray(vao_);
     if (quads > indexCapacity_) {
         indexCapacity_ = std::max(quads, indexCapacity_ * 2);
-        indices_.clear();
-        indices_.reserve(indexCapacity_ * 6);
-        for (GLuint q = 0; q < indexCapacity_; ++q) {
-            for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) {
-                indices_.push_back(q * 4 + k);
-            }
-        }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(GLuint), indices_.data(),
-                     GL_STATIC_DRAW);
+        WriteIndices();
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -259,6 +251,27 @@ void GlUiPass::Upload() {
         glBufferData(GL_ARRAY_BUFFER, vertexCapacity_ * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+}
+
+// Two triangles per quad, written a stretch at a time from the stack: growing the buffer takes
+// no memory of ours however many quads it must cover.
+void GlUiPass::WriteIndices() const {
+    constexpr size_t kQuadsPerWrite = 64;
+    constexpr GLuint kCorners[6] = {0u, 1u, 2u, 0u, 2u, 3u};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indexCapacity_ * 6 * sizeof(GLuint)), nullptr,
+                 GL_STATIC_DRAW);
+    std::array<GLuint, kQuadsPerWrite * 6> stretch{};
+    for (size_t first = 0; first < indexCapacity_; first += kQuadsPerWrite) {
+        const size_t quads = std::min(kQuadsPerWrite, indexCapacity_ - first);
+        for (size_t q = 0; q < quads; ++q) {
+            for (size_t k = 0; k < 6; ++k) {
+                stretch[q * 6 + k] = static_cast<GLuint>((first + q) * 4) + kCorners[k];
+            }
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * 6 * sizeof(GLuint)),
+                        static_cast<GLsizeiptr>(quads * 6 * sizeof(GLuint)), stretch.data());
+    }
 }
 
 int GlUiPass::DrawBatches(glm::ivec2 origin, int width, int height) {

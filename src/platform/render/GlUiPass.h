@@ -54,6 +54,8 @@ class GlUiPass {
     void AddShape(const DrawList2D::Command& command, glm::vec2 screen);
     // Puts every quad of the frame into the vertex buffer, and the index buffer as it must grow.
     void Upload();
+    // Fills the index buffer (bound) with the triangles of indexCapacity_ quads.
+    void WriteIndices() const;
     // Draws the batches into the view; returns the number of draw calls made.
     int DrawBatches(glm::ivec2 origin, int width, int height);
 
@@ -68,5 +70,4 @@ class GlUiPass {
     UiBatcher batcher_;
     GlUiTextures textures_;
     std::vector<Vertex> vertices_;
-    std::vector<GLuint> indices_;
 };

@@ -3,6 +3,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/Font.h"
 #include "platform/render/Texture2D.h"
+#include "support/AllocationCount.h"
 
 namespace {
 const Color kSky{0.1f, 0.1f, 0.1f, 1.0f};
@@ -287,4 +288,33 @@ TEST(FontTest, MeasuresLinesAndDecodesUtf8) {
     at = 0;
     EXPECT_EQ(Font::DecodeUtf8("\xC3", at), static_cast<uint32_t>('?'));
     EXPECT_NE(font->Find(0xD7u), nullptr);
+}
+
+// The clear screen brings more shapes than any frame before it: the index buffer grows to cover
+// them without taking memory of ours (the driver's own copy is its business), and every one of
+// them draws. A renderer of its own, so that no other test's frames have grown it already.
+TEST_F(UiDrawTest, AFrameWithMoreShapesThanAnyBeforeDrawsThemAllWithoutTakingMemory) {
+    GlRenderer fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.Init(error)) << error;
+    const auto squares = [](int count) {
+        DrawList2D list;
+        for (int i = 0; i < count; ++i) {
+            const glm::vec2 at(static_cast<float>(i % 16 * 10), static_cast<float>(i / 16 * 10));
+            list.Rect({at, at + glm::vec2(8.0f)}, {1, 0, 0, 1});
+        }
+        return list;
+    };
+    const DrawList2D few = squares(8);
+    const DrawList2D many = squares(200);
+    fresh.Render(*scene, kWidth, kHeight);
+    fresh.DrawUi(few, kWidth, kHeight);
+    fresh.Render(*scene, kWidth, kHeight);
+    const long before = AllocationCounter::Count();
+    fresh.DrawUi(many, kWidth, kHeight);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    pixels = fresh.ReadPixels(kWidth, kHeight);
+    fresh.Shutdown();
+    EXPECT_EQ(PixelAt(4 + 10 * (199 % 16), 4 + 10 * (199 / 16)), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(PixelAt(4 + 10 * (200 % 16), 4 + 10 * (200 / 16)), kSkyBytes);
 }
