@@ -176,10 +176,11 @@ TEST_P(PersonPacedAllocationTest, ANewcomersPlayAllocatesNothingAfterItsFirstFra
 // everything but the GL driver's own work (the software rasteriser and its shader compiler,
 // left out of the count) allocates nothing either. Drawing is what a headless replay skips, so
 // a few levels with every kind of thing drawn: effects, outlines, popups, ragdolls, a boss's
-// bar, thrown explosives, the goal column and the clear screen. Every mesh the level holds is
-// uploaded at the end of its first frame and the draw lists keep room for all it holds; glyphs
-// are measured into room kept for the whole font; a shader variant first drawn in play and the
-// 2D index buffer's growth take no memory of ours.
+// bar, thrown explosives, the goal column and the clear screen (_Level9's with a new blade's
+// note). Every mesh the level holds is uploaded at the end of its first frame, and the draw
+// lists, the interface's included, keep room for all it holds; glyphs are measured into room
+// kept for the whole font; a shader variant first drawn in play and the 2D index buffer's
+// growth take no memory of ours.
 class DrawnClearAllocationTest : public ReplayFixture, public ::testing::WithParamInterface<int> {
   protected:
     static constexpr int kWidth = 360;
@@ -210,7 +211,7 @@ TEST_P(DrawnClearAllocationTest, ADrawnClearAllocatesNothingButInTheGlDriver) {
     drawer.Shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(SomeLevels, DrawnClearAllocationTest, ::testing::Values(0, 5, 20),
+INSTANTIATE_TEST_SUITE_P(SomeLevels, DrawnClearAllocationTest, ::testing::Values(0, 5, 9, 20),
                          [](const auto& info) { return LevelName(info.param); });
 
 // Counts what the bot allocates itself as it plays, apart from the game it plays.

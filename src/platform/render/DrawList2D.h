@@ -86,6 +86,8 @@ class DrawList2D {
 
     // Forgets every command, keeping the storage.
     void Clear();
+    // Room for `commands` commands, so that recording as many grows nothing.
+    void Reserve(size_t commands) { commands_.reserve(commands); }
     bool Empty() const { return commands_.empty(); }
     const std::vector<Command>& Commands() const { return commands_; }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 #include "platform/core/Fields.h"
 #include "platform/render/Font.h"
 
@@ -24,6 +26,11 @@ Rect2D Moved(const Rect2D& rect, glm::vec2 by) {
     return {rect.min + by, rect.max + by};
 }
 }  // namespace
+
+size_t Text::MostGlyphsDrawn() const {
+    const size_t copies = effect == Effect::SHADOW ? 2 : effect == Effect::OUTLINE ? 5 : 1;
+    return std::max(text.size(), text.capacity()) * copies;
+}
 
 Rect2D Text::Record(DrawList2D& list, const Font& font, const Rect2D& box, float unitsToPixels,
                     const Color& tint) const {

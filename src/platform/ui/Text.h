@@ -42,6 +42,9 @@ class Text : public Component {
     // longest set before (or reserved with ReserveText) takes no memory.
     void SetText(std::string_view value) { text.assign(value); }
     void ReserveText(size_t length) { text.reserve(length); }
+    // The most glyphs the label draws, its effect's copies included, with a text as long as its
+    // kept room.
+    size_t MostGlyphsDrawn() const;
     float Alpha() const { return color.a; }
     void SetAlpha(float alpha) { color.a = alpha; }
 

@@ -117,6 +117,9 @@ void UiDraw::Record(Scene& scene, DrawList2D& list) {
 
 void UiDraw::Draw(Scene& scene, GlRenderer& renderer, int width, int height) {
     list_.Clear();
+    if (const UiSystem* system = scene.FindSystem<UiSystem>()) {
+        list_.Reserve(system->DrawRoom());
+    }
     Record(scene, list_);
     if (!list_.Empty()) {
         renderer.DrawUi(list_, width, height);

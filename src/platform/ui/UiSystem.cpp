@@ -13,8 +13,7 @@
 
 // Index: canvases | layout | hit testing | presses
 
-UiSystem::UiSystem(Scene& scene) {
-    (void)scene;
+UiSystem::UiSystem(Scene& scene) : scene_(scene) {
     canvases_.reserve(4);
     ordered_.reserve(4);
     modals_.reserve(4);
@@ -23,6 +22,19 @@ UiSystem::UiSystem(Scene& scene) {
 UiSystem::~UiSystem() = default;
 
 // --- canvases ---
+
+void UiSystem::AfterFirstFrame() {
+    drawRoom_ = 0;
+    scene_.VisitEveryObject([&](const GameObject& object) {
+        for (const auto& component : object.Components()) {
+            if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+                drawRoom_ += text->MostGlyphsDrawn();
+            } else if (dynamic_cast<const Image*>(component.get()) != nullptr) {
+                drawRoom_ += 1;
+            }
+        }
+    });
+}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {

@@ -50,6 +50,11 @@ class UiSystem : public SceneSystem {
 
     // Lays out every canvas, from each canvas down through its active objects.
     void LayoutAll();
+    // The most 2D commands the scene's labels and images can record in one frame, were all of
+    // them shown at once with texts as long as their kept room: counted at the end of the
+    // scene's first frame, hidden ones and kept copies too; 0 before.
+    size_t DrawRoom() const { return drawRoom_; }
+    void AfterFirstFrame() override;
     // Lays out, then reads this frame's Input for the buttons.
     SystemStage Stage() const override { return SystemStage::INPUT; }
     void EarlyUpdate(float dt) override;
@@ -80,6 +85,8 @@ class UiSystem : public SceneSystem {
     void EndPress(glm::vec2 point, bool released);
     bool StillHeld(const InputState& input) const;
 
+    Scene& scene_;
+    size_t drawRoom_ = 0;
     std::vector<Canvas*> canvases_;    // in enabling order
     std::vector<Canvas*> ordered_;     // draw order, rebuilt by Canvases()
     std::vector<ModalPanel*> modals_;  // shown menus

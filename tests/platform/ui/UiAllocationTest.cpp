@@ -1,6 +1,7 @@
 // Counts heap allocations in steady UI frames: layout, a held button and recording the draw list
 // into a reused list must make none.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "UiFixture.h"
@@ -43,6 +44,39 @@ TEST_F(UiAllocationTest, SteadyFramesWithAHeldButtonAllocateNothing) {
     EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_TRUE(play->GetGameObject().GetComponent<Button>()->ShowsPressed());
     EXPECT_GT(list.Commands().size(), 100u);
+}
+
+// The clear screen shows labels and images no earlier frame drew, with texts written into their
+// kept room: a list with the room the UI counted at the end of the first frame records them all.
+TEST_F(UiAllocationTest, WhatIsHiddenAtTheStartRecordsIntoTheRoomCountedForIt) {
+    ASSERT_NE(Font::Default(), nullptr);
+    RectTransform* panel = Centred("Panel", {0, 0}, {600, 1000});
+    std::vector<Text*> labels;
+    for (int i = 0; i < 6; ++i) {
+        RectTransform* row = Element("Row", {0, 0}, {1, 0}, {0, 150.0f * i}, {0, 120}, {0.5f, 0},
+                                     &panel->GetTransform());
+        row->GetGameObject().AddComponent<Image>();
+        Text* label = row->GetGameObject().AddComponent<Text>();
+        label->effect = i % 2 == 0 ? Text::Effect::OUTLINE : Text::Effect::SHADOW;
+        label->fontSize = 20.0f;
+        label->ReserveText(40);
+        labels.push_back(label);
+    }
+    panel->GetGameObject().SetActive(false);
+    Step();
+    DrawList2D list;
+    list.Reserve(Ui().DrawRoom());
+    UiDraw::Record(*scene, list);
+    const long before = AllocationCounter::Count();
+    panel->GetGameObject().SetActive(true);
+    for (Text* label : labels) {
+        label->SetText(std::string_view("NEW BLADE UNLOCKED: THE LONGEST NAME!!!!").substr(0, 40));
+    }
+    Step();
+    list.Clear();
+    UiDraw::Record(*scene, list);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_GT(list.Commands().size(), 6u * 2 * 30) << "every label was recorded with its copies";
 }
 
 TEST_F(UiAllocationTest, CanvasesShownInPlayAreOrderedInRoomKeptAsTheyCameIn) {
