@@ -201,8 +201,18 @@ unsigned AudioDevice::MakeSource() {
     return source;
 }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+}  // namespace
+
 void AudioDevice::ReadyPlayRecords(const std::vector<unsigned>& idleSources) {
-    if (!IsOpen() || idleSources.empty()) {
+    // The browser's OpenAL (Emscripten's, over Web Audio) keeps no such records, and its
+    // alSourcePlayv and alSourceStopv look the sources up wrongly and throw.
+    if (kBrowser || !IsOpen() || idleSources.empty()) {
         return;
     }
     const auto count = static_cast<ALsizei>(idleSources.size());
