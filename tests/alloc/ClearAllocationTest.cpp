@@ -24,6 +24,7 @@
 // the first frame.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "bot/AutoPlayer.h"
@@ -88,18 +89,12 @@ class ReplayFixture : public PlayFixture {
         return script;
     }
 
-    // Replays `script` on its own, as `--headless --inputs` does (no bot in the process), and
-    // expects no allocation on any thread after the level's first frame; `ended` says whether
-    // the play came to the end it must come to.
-    void ExpectReplayAllocatesNothing(const std::string& level, InputScript script,
-                                      bool (*ended)(GAME_STATE)) {
-        ExpectReplayAllocatesNothing(level, std::move(script), ended, [] {});
-    }
-
-    // The same, calling `draw` after each frame (before the first is counted too).
-    template <typename Draw>
-    void ExpectReplayAllocatesNothing(const std::string& level, InputScript script,
-                                      bool (*ended)(GAME_STATE), const Draw& draw) {
+    // Replays `script` on its own, as `--headless --inputs` does (no bot in the process), calling
+    // `draw` after each frame (the first too), and expects no allocation on any thread after the
+    // level's first frame; `ended` says whether the play came to the end it must come to.
+    void ExpectReplayAllocatesNothing(
+        const std::string& level, InputScript script, bool (*ended)(GAME_STATE),
+        const std::function<void()>& draw = [] {}) {
         ASSERT_GT(script.LastFrame(), 0) << "the bot played " << level;
         const int frames = script.LastFrame() + kFramesAfterScript;
         ASSERT_TRUE(AudioDevice::OpenLoopback(kMixRate));

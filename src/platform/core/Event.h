@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Callback.h"
+#include "platform/core/KeptRoom.h"
 
 template <class... Args>
 class Event {
@@ -31,8 +32,7 @@ class Event {
     // enabled); more still may subscribe, and grow the list.
     void KeepRoom(size_t count) {
         MakeWritable();
-        roomKept_ += count;
-        listeners_->reserve(listeners_->size() + roomKept_);
+        KeepRoomFor(*listeners_, roomKept_, count);
         KeepSpareRoom();
     }
     template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/core/KeptRoom.h"
 #include "platform/core/Scene.h"
 
 RoutineHandle Scene::AddRoutine(Component& owner, float seconds, std::function<void()> continuation,
@@ -19,8 +20,7 @@ RoutineHandle Scene::AddRoutine(Component& owner, float seconds, std::function<v
 }
 
 void Scene::KeepRoutineRoom(size_t count) {
-    routineRoomKept_ += count;
-    routines_.reserve(routines_.size() + routineRoomKept_);
+    KeepRoomFor(routines_, routineRoomKept_, count);
 }
 
 void Scene::StopRoutine(uint64_t id) {

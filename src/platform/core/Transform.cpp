@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/KeptRoom.h"
 #include "platform/core/Scene.h"
 
 std::weak_ptr<const void> Transform::LifeToken() const {
@@ -100,8 +101,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
 }
 
 void Transform::KeepChildRoom(size_t count) {
-    childRoomKept_ += count;
-    children_.reserve(children_.size() + childRoomKept_);
+    KeepRoomFor(children_, childRoomKept_, count);
 }
 
 void Transform::DetachFromParent() {
