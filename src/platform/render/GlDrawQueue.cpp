@@ -101,6 +101,9 @@ void GlDrawQueue::Begin(const Camera& camera, const glm::mat4& clip, int height,
 }
 
 void GlDrawQueue::KeepReady(RenderWorld& world) {
+    if (!world.TakeNewSurvey()) {
+        return;
+    }
     for (const std::weak_ptr<const Mesh>& held : world.TakeMeshesToUpload()) {
         if (const std::shared_ptr<const Mesh> mesh = held.lock()) {
             meshes_.UploadAhead(mesh, frame_);

@@ -53,8 +53,9 @@ class GlDrawQueue {
     void ClearMeshes() { meshes_.Clear(); }
 
   private:
-    // Uploads the meshes `world` hands over ahead and keeps room in every list for all it held
-    // at the end of its first frame, so that more coming into view grows nothing.
+    // Once the world has surveyed its scene (the end of its first frame): uploads the meshes it
+    // hands over ahead and keeps room in every list for all it held, so that more coming into
+    // view grows nothing.
     void KeepReady(RenderWorld& world);
     // Empties the lists and takes the camera's place and view for this frame.
     void Begin(const Camera& camera, const glm::mat4& clip, int height, uint64_t frame);

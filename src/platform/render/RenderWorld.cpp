@@ -19,6 +19,7 @@ RenderWorld* RenderWorld::Of(const Scene& scene) {
 
 void RenderWorld::SurveyScene() {
     held_ = {};
+    surveyNew_ = true;
     meshesToUpload_.clear();
     scene_.VisitEveryObject([&](const GameObject& object) {
         for (const auto& component : object.Components()) {

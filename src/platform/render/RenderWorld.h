@@ -98,6 +98,8 @@ class RenderWorld : public SceneSystem {
     std::vector<std::weak_ptr<const Mesh>> TakeMeshesToUpload() {
         return std::exchange(meshesToUpload_, {});
     }
+    // Whether the scene was surveyed since the last call: the renderer keeps ready once a survey.
+    bool TakeNewSurvey() { return std::exchange(surveyNew_, false); }
 
     SystemStage Stage() const override { return SystemStage::RENDER; }
     void AfterFirstFrame() override;
@@ -114,6 +116,7 @@ class RenderWorld : public SceneSystem {
 
     Scene& scene_;
     Held held_;
+    bool surveyNew_ = false;
     std::vector<std::weak_ptr<const Mesh>> meshesToUpload_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<DrawSlot> drawSlots_;
